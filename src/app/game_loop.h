@@ -1,0 +1,8 @@
+// The game loop and the small operations it calls directly.
+#pragma once
+
+[[noreturn]] void game_loop();
+void cursor_left();
+void cursor_right();
+int tap_to_cursor(int x, int y);
+void human_move();

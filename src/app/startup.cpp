@@ -1,0 +1,73 @@
+#include "app/startup.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/game_loop.h"
+#include "gfx/images.h"
+#include "gfx/screen.h"
+#include "gfx/text.h"
+#include "input/input.h"
+#include "platform/platform.h"
+#include "rules/game_state.h"
+
+SDL_Joystick *joystick;
+
+void start_program()
+{
+    if (!init_system()) {
+        fprintf(stderr, "unable to initialise SDL: %s\n", SDL_GetError());
+        quit_program(1);
+    }
+    set_defaults();
+    game_loop();
+}
+
+int init_system()
+{
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0)
+        return 0;
+    SDL_JoystickEventState(SDL_ENABLE);
+    joystick = SDL_JoystickOpen(0); // none on a desktop: the stick then reads as centred
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0)
+        return 0;
+    select_font_6x10();
+    screen = platform_set_video_mode();
+    if (!screen)
+        return 0;
+    platform_hide_cursor();
+    show_splash();
+    return 1;
+}
+
+void show_splash()
+{
+    draw_splash();
+    flip_screen();
+    draw_splash();
+    flip_screen();
+    input_sample sample;
+    for (int poll = 0; poll < 50; ++poll) {
+        sample_input(&sample);
+        if (sample.buttons & (BTN_X | BTN_SELECT))
+            return;
+        platform.pause_us(100000);
+    }
+}
+
+void quit_program(int status)
+{
+    SDL_Quit();
+    platform.leave(status);
+    // Only a test's replacement of `leave` comes back here, and it throws instead.
+    abort();
+}
+
+void return_to_launcher()
+{
+    fclose(stdout);
+    fclose(stderr);
+    platform.start_launcher();
+}

@@ -1,0 +1,27 @@
+// The 6x10 bitmap font and the two ways of drawing text with it.
+#pragma once
+
+#include <cstdint>
+
+struct SDL_Surface;
+
+// 256 glyphs of 10 rows; within a row bit 5 is the leftmost pixel.
+extern const uint8_t font_6x10[256 * 10];
+
+extern const uint8_t *font_glyphs;
+extern int font_width;
+extern int font_height;
+
+// Picture whose pixels fill the background of backdrop text, or null.
+extern SDL_Surface *text_backdrop;
+
+void select_font_6x10();
+void draw_glyph(int x, int y, uint32_t fg, uint32_t bg, uint8_t code, int draw_fg, int draw_bg);
+void draw_text(int x, int y, const char *text, uint32_t value);
+uint8_t utf8_pair_to_latin1(uint8_t lead, uint8_t next);
+uint32_t backdrop_pixel(int x, int y);
+void draw_glyph_on_backdrop(int x, int y, uint32_t value, uint8_t code);
+void draw_text_on_backdrop(int x, int y, const char *text, uint32_t value);
+// Makes text exactly n characters long: padded with spaces or cut.
+// The buffer must hold at least n + 1 bytes.
+void pad_text(char *text, int n);

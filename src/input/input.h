@@ -1,0 +1,42 @@
+// One poll of the buttons, the analog stick and the touch screen.
+#pragma once
+
+#include <cstdint>
+
+constexpr uint32_t BTN_UP = 0x1;
+constexpr uint32_t BTN_RIGHT = 0x2;
+constexpr uint32_t BTN_DOWN = 0x4;
+constexpr uint32_t BTN_LEFT = 0x8;
+constexpr uint32_t BTN_B3 = 0x10;
+constexpr uint32_t BTN_B2 = 0x20;
+constexpr uint32_t BTN_X = 0x40;
+constexpr uint32_t BTN_B0 = 0x80;
+constexpr uint32_t BTN_MENU = 0x100;
+constexpr uint32_t BTN_SELECT = 0x200;
+constexpr uint32_t BTN_B4 = 0x400;
+constexpr uint32_t BTN_B5 = 0x800;
+constexpr uint32_t BTN_B10 = 0x1000;
+constexpr uint32_t RAW_UP_RIGHT = 0x10000;
+constexpr uint32_t RAW_UP_LEFT = 0x20000;
+constexpr uint32_t RAW_DOWN_RIGHT = 0x40000;
+constexpr uint32_t RAW_DOWN_LEFT = 0x80000;
+
+constexpr uint16_t TOUCH_DOWN = 0x1;
+constexpr uint16_t TOUCH_UP = 0x2;
+constexpr uint16_t TOUCH_TAP = 0x10;
+constexpr uint16_t SWIPE_UP = 0x100;
+constexpr uint16_t SWIPE_DOWN = 0x200;
+constexpr uint16_t SWIPE_LEFT = 0x400;
+constexpr uint16_t SWIPE_RIGHT = 0x800;
+
+struct input_sample {
+    uint32_t buttons; // BTN_ bits, diagonals already split into two directions
+    uint32_t time_us; // poll time, wraps every 2^32 us
+    uint16_t touch;
+    uint16_t touch_x;
+    uint16_t touch_y;
+};
+
+int sample_input(input_sample *sample);
+int wait_input(input_sample *sample);
+void drain_input();

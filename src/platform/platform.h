@@ -1,0 +1,46 @@
+// What the handheld provides and a desktop lacks, behind one small layer:
+// time and pauses, the analog stick, the touch screen (read as the mouse),
+// the video surface and how a frame reaches the display, the keyboard
+// standing in for the handheld's buttons, and the hand-back to the launcher.
+//
+// Time, pauses, the stick, the mouse and the process exit are reached through
+// the `platform` record of function pointers so that tests can replace them.
+#pragma once
+
+#include <cstdint>
+
+struct SDL_Surface;
+union SDL_Event;
+
+struct platform_seams {
+    uint32_t (*ticks_ms)();                     // milliseconds since SDL started (SDL_GetTicks)
+    void (*pause_us)(uint32_t us);              // usleep, SDL_Delay and sleep all come here
+    void (*read_stick)(int16_t *x, int16_t *y); // axes 0 and 1 of joystick 0; centred when absent
+    uint8_t (*mouse_state)(int *x, int *y);     // buttons and position in screen pixels (320x240)
+    void (*leave)(int status);                  // ends the process: exit(status)
+    void (*start_launcher)();                   // chdir + execl of the handheld menu; returns on failure
+};
+
+extern platform_seams platform;
+
+// Puts back the real functions (tests that replaced some call this to restore them).
+void platform_use_defaults();
+
+// Whole factor by which the window shows the 320x240 screen (1 on the handheld).
+constexpr int WINDOW_SCALE = MANCALA_WINDOW_SCALE;
+
+// Opens the display and returns the 320x240 16-bit surface every drawing routine
+// writes. With a scale above 1 that is an off-screen 5-6-5 surface and the window
+// is larger; null on failure.
+SDL_Surface *platform_set_video_mode();
+
+// Presents the finished 320x240 screen, scaled into the window.
+void platform_present(SDL_Surface *surface);
+
+// Shows or hides the mouse pointer: hidden on the handheld, kept on a desktop
+// where the mouse stands in for the stylus.
+void platform_hide_cursor();
+
+// Turns a desktop key event into the joystick button event of the handheld's
+// numbering that stands for it, in place. Returns 1 when the event was changed.
+int platform_translate_event(SDL_Event *event);

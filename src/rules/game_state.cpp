@@ -1,0 +1,47 @@
+#include "rules/game_state.h"
+
+#include "ui/config.h"
+
+game_record game_state;
+int32_t need_redraw = 1;
+int32_t screenshot_pending;
+
+int set_defaults()
+{
+    game_state.game_mode = MODE_HUMAN_CPU;
+    game_state.game_rules = RULES_AWARI;
+    game_state.level = 1;
+    game_state.init_stones = 4;
+    game_state.frame_colour = 0;
+    screenshot_pending = 0;
+    load_config();
+    new_game();
+    return 0;
+}
+
+int new_game()
+{
+    // In "Human vs CPU" the human plays SOUTH and moves first.
+    game_state.cpu_side = NORTH;
+    game_state.player = SOUTH;
+    game_state.cursor[SOUTH] = game_state.cursor[NORTH] = 0;
+    game_state.store[SOUTH] = game_state.store[NORTH] = 0;
+    game_state.game_over = GAME_PLAYING;
+    for (int32_t &pit : game_state.pits)
+        pit = game_state.init_stones;
+    return 0;
+}
+
+int pit_of_cursor(int column)
+{
+    return game_state.player == NORTH ? 11 - column : column;
+}
+
+int cpu_to_move()
+{
+    if (game_state.game_over != GAME_PLAYING)
+        return 0;
+    if (game_state.game_mode == MODE_HUMAN_CPU)
+        return game_state.player == game_state.cpu_side;
+    return game_state.game_mode == MODE_CPU_CPU;
+}

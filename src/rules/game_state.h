@@ -1,0 +1,47 @@
+// The one record of the game in progress and its settings.
+//
+// Pits are numbered 0 to 11: SOUTH (side 0) owns pits 0 to 5 and store 0,
+// NORTH (side 1) pits 6 to 11 and store 1. Sowing goes up in pit number and
+// wraps from 11 to 0; pit p faces pit 11 - p. Screen column c shows SOUTH's
+// pit c in the lower row and NORTH's pit 11 - c in the upper row.
+#pragma once
+
+#include <cstdint>
+
+constexpr int SOUTH = 0;
+constexpr int NORTH = 1;
+
+constexpr int MODE_HUMAN_CPU = 0;
+constexpr int MODE_HUMAN_HUMAN = 1;
+constexpr int MODE_CPU_CPU = 2;
+
+constexpr int RULES_AWARI = 0;
+constexpr int RULES_MANCALA = 1;
+
+constexpr int GAME_PLAYING = 0;
+constexpr int GAME_OVER = 1;     // final count done
+constexpr int GAME_RESIGNED = 2; // resigned, final count still to come
+
+struct game_record {
+    int32_t screenshot_no; // next screenshot file, 0 to 9
+    int32_t game_mode;
+    int32_t game_rules;   // any non-zero value plays the Mancala rules
+    int32_t level;        // search depth of the computer
+    int32_t game_over;
+    int32_t init_stones;  // stones in every pit at the start
+    int32_t frame_colour; // pixel value of the board frame
+    int32_t cpu_side;     // side the computer plays in "Human vs CPU"
+    int32_t player;       // side to move
+    int32_t cursor[2];    // screen column of each side's cursor
+    int32_t store[2];
+    int32_t pits[12];
+};
+
+extern game_record game_state;
+extern int32_t need_redraw;        // starts at 1
+extern int32_t screenshot_pending;
+
+int set_defaults();
+int new_game();
+int pit_of_cursor(int column);
+int cpu_to_move();

@@ -1,0 +1,10 @@
+// The four settings kept in "./mancala.cfg".
+#pragma once
+
+#include <cstdio>
+
+int load_config();
+int save_config();
+
+// Reads settings from an open file into game_state (the body of load_config).
+void read_config(FILE *file);

@@ -1,0 +1,97 @@
+#include "test_support.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <unistd.h>
+
+#include "gfx/screen.h"
+#include "platform/platform.h"
+
+fake_platform_state fake;
+
+namespace {
+
+uint32_t fake_ticks_ms()
+{
+    if (fake.on_tick)
+        fake.on_tick();
+    uint32_t now = fake.now_ms;
+    fake.now_ms += fake.ms_per_tick_call;
+    return now;
+}
+
+void fake_pause_us(uint32_t us)
+{
+    fake.pauses_us.push_back(us);
+    fake.now_ms += us / 1000;
+}
+
+void fake_read_stick(int16_t *x, int16_t *y)
+{
+    *x = fake.stick_x;
+    *y = fake.stick_y;
+}
+
+uint8_t fake_mouse_state(int *x, int *y)
+{
+    *x = fake.mouse_x;
+    *y = fake.mouse_y;
+    return fake.mouse_buttons;
+}
+
+void fake_leave(int status)
+{
+    throw program_exit{status};
+}
+
+void fake_start_launcher()
+{
+    ++fake.launcher_starts;
+}
+
+} // namespace
+
+void install_fake_platform()
+{
+    fake = fake_platform_state{};
+    platform = {fake_ticks_ms, fake_pause_us, fake_read_stick,
+                fake_mouse_state, fake_leave, fake_start_launcher};
+}
+
+void open_test_screen()
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    if (!screen)
+        screen = platform_set_video_mode();
+    ASSERT_NE(screen, nullptr) << SDL_GetError();
+}
+
+void push_button(int button, bool pressed)
+{
+    SDL_Event event{};
+    event.type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    event.jbutton.which = 0;
+    event.jbutton.button = (uint8_t)button;
+    event.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&event);
+}
+
+void flush_events()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+    }
+}
+
+std::string make_temp_dir(bool enter)
+{
+    char path[] = "/tmp/mancala-test-XXXXXX";
+    const char *made = mkdtemp(path);
+    EXPECT_NE(made, nullptr);
+    if (enter && made)
+        EXPECT_EQ(chdir(made), 0);
+    return made ? made : "";
+}

@@ -1,0 +1,42 @@
+// Seams for headless, instant tests: fake time, scripted stick and mouse,
+// an exit that throws instead of ending the test program, and a dummy screen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Thrown by the fake `platform.leave`, so a test can leave loops that never return.
+struct program_exit {
+    int status;
+};
+
+struct fake_platform_state {
+    uint32_t now_ms = 0;                 // what ticks_ms reports
+    uint32_t ms_per_tick_call = 0;       // the clock advances by this at every ticks_ms call
+    std::vector<uint32_t> pauses_us;     // every pause asked for, in order
+    int16_t stick_x = 0, stick_y = 0;
+    uint8_t mouse_buttons = 0;
+    int mouse_x = 0, mouse_y = 0;
+    int launcher_starts = 0;
+    // Called at every ticks_ms call, before the time is read (scripts input, or throws to stop).
+    void (*on_tick)() = nullptr;
+};
+
+extern fake_platform_state fake;
+
+// Installs the fake seams: time only moves when a pause is asked for (by the
+// pause's length) or by ms_per_tick_call; `leave` throws program_exit.
+void install_fake_platform();
+
+// Starts SDL's video on the dummy driver and opens the game's 320x240 screen.
+void open_test_screen();
+
+// Pushes a joystick button event of the handheld's numbering onto SDL's queue.
+void push_button(int button, bool pressed);
+
+// Empties SDL's event queue.
+void flush_events();
+
+// A fresh, empty temporary folder; the test's working directory when `enter` is set.
+std::string make_temp_dir(bool enter);

@@ -1,0 +1,2 @@
+// Placeholder until the picture generator lands: draws nothing yet.
+int main() { return 0; }
