@@ -1,0 +1,42 @@
+// The computer's compact board and the rule hooks the search plays on it.
+//
+// A position is 14 signed 8-bit counts. Index k (0 to 5) holds SOUTH's live
+// pit 5 - k, index 6 + k NORTH's live pit 11 - k, then the two stores. With
+// the rows reversed, sowing runs from row index k down to k - 1, and after
+// index 0 of one row carries on at index 5 of the other; row index k faces
+// index 5 - k of the other row. A move is the mover's row index.
+#pragma once
+
+#include <cstdint>
+
+struct search_position {
+    int8_t counts[14];
+};
+
+constexpr int SEARCH_FRAMES = 21; // record 0 plus one per ply, so depth <= 20
+constexpr int SEARCH_STORE = 12;  // count 12 + side is side's store
+
+extern search_position search_stack[SEARCH_FRAMES];
+extern int32_t search_depth; // index of the current position
+extern int32_t move_slots[SEARCH_FRAMES][6];
+extern int32_t *move_lists[SEARCH_FRAMES][6];
+
+// Points the move lists at their slots, resets the depth and copies the live
+// pits into record 0 with both stores empty.
+void build_search_position();
+
+// Searches depth plies (1 to 20) for side under the current rules and
+// returns the chosen move: it points at a row index in move_slots[0].
+int32_t *run_search(int32_t side, int32_t depth);
+
+// The six hooks, in the order of search_hook_table.
+void push_position();
+void pop_position();
+int32_t **generate_moves(int32_t side, int32_t *count);
+int32_t sow_awari(int32_t side, int32_t *move);
+int32_t sow_mancala(int32_t side, int32_t *move);
+void ignore_move(int32_t side, int32_t *move);
+int32_t evaluate_position(int32_t side);
+
+// Counts a position with an empty row as finished: each row to its owner's store.
+void sweep_rows();
