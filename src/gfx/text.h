@@ -19,7 +19,11 @@ void select_font_6x10();
 void draw_glyph(int x, int y, uint32_t fg, uint32_t bg, uint8_t code, int draw_fg, int draw_bg);
 void draw_text(int x, int y, const char *text, uint32_t value);
 uint8_t utf8_pair_to_latin1(uint8_t lead, uint8_t next);
+// Black outside the picture's own area, so a picture smaller than the screen is safe.
 uint32_t backdrop_pixel(int x, int y);
+// The picture itself when its pixels already begin with 8-bit red, green and blue
+// bytes; otherwise a truecolour copy (the original is freed). Null stays null.
+SDL_Surface *make_backdrop_readable(SDL_Surface *picture);
 void draw_glyph_on_backdrop(int x, int y, uint32_t value, uint8_t code);
 void draw_text_on_backdrop(int x, int y, const char *text, uint32_t value);
 // Makes text exactly n characters long: padded with spaces or cut.

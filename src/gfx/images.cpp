@@ -1,0 +1,201 @@
+#include "gfx/images.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+
+#include "app/startup.h"
+#include "gfx/screen.h"
+#include "gfx/text.h"
+#include "rules/game_state.h"
+
+namespace {
+
+// A picture with its load-pending flag; the flag clears after the first attempt,
+// so a file that failed to load is never looked for again.
+struct full_screen_picture {
+    const char *file;
+    SDL_Surface *picture;
+    bool load_pending;
+};
+
+full_screen_picture splash_picture = {"./splash.png", nullptr, true};
+full_screen_picture board_picture = {"./board.png", nullptr, true};
+full_screen_picture help_picture = {"./help.png", nullptr, true};
+full_screen_picture background_picture = {"./background.png", nullptr, true};
+
+SDL_Surface *arrow_pictures[2];
+bool arrows_load_pending = true;
+
+SDL_Surface *stone_pictures[11];
+bool stones_load_pending = true;
+
+void load_full_screen(full_screen_picture &p, bool is_backdrop)
+{
+    if (p.load_pending && !p.picture) {
+        p.picture = IMG_Load(p.file);
+        // Backdrop text reads the pixel bytes, so odd layouts become truecolour once, here.
+        if (is_backdrop)
+            p.picture = make_backdrop_readable(p.picture);
+        p.load_pending = false;
+    }
+}
+
+void draw_full_screen(full_screen_picture &p, bool is_backdrop)
+{
+    load_full_screen(p, is_backdrop);
+    if (is_backdrop)
+        text_backdrop = p.picture;
+    if (p.picture)
+        SDL_UpperBlit(p.picture, nullptr, screen, nullptr);
+    else
+        clear_screen(map_rgb(0, 0, 0));
+}
+
+void load_arrow_pictures()
+{
+    arrow_pictures[ARROW_DOWN] = IMG_Load("./images/down-12x12.png");
+    arrow_pictures[ARROW_UP] = IMG_Load("./images/up-12x12.png");
+    if (!arrow_pictures[ARROW_DOWN] || !arrow_pictures[ARROW_UP]) {
+        fprintf(stderr, "unable to load up/down arrows png\n");
+        quit_program(1);
+    }
+}
+
+void load_stone_pictures()
+{
+    for (int n = 0; n <= 10; ++n) {
+        char file[64];
+        snprintf(file, sizeof file, "./images/stone%02d-50x50.png", n);
+        stone_pictures[n] = IMG_Load(file);
+        if (!stone_pictures[n]) {
+            fprintf(stderr, "unable to load %s\n", file);
+            quit_program(1);
+        }
+    }
+}
+
+void blit_at(SDL_Surface *picture, int x, int y, int size)
+{
+    SDL_Rect source = {0, 0, (Uint16)size, (Uint16)size};
+    SDL_Rect destination = {(Sint16)x, (Sint16)y, 0, 0};
+    SDL_UpperBlit(picture, &source, screen, &destination);
+}
+
+} // namespace
+
+void draw_splash()
+{
+    draw_full_screen(splash_picture, false);
+}
+
+void draw_board_picture()
+{
+    draw_full_screen(board_picture, false);
+}
+
+void draw_help_picture()
+{
+    draw_full_screen(help_picture, true);
+}
+
+void draw_background_picture()
+{
+    draw_full_screen(background_picture, true);
+}
+
+void draw_stones(int x, int y, int count)
+{
+    if (stones_load_pending && !stone_pictures[0]) {
+        load_stone_pictures();
+        stones_load_pending = false;
+    }
+    // Above ten, full pits stack one pixel lower right each.
+    while (count > 10) {
+        blit_at(stone_pictures[10], x, y, 50);
+        ++x;
+        ++y;
+        count -= 10;
+    }
+    blit_at(stone_pictures[count], x, y, 50);
+}
+
+void draw_arrow(int x, int y, int kind)
+{
+    if (arrows_load_pending && !arrow_pictures[ARROW_DOWN]) {
+        load_arrow_pictures();
+        arrows_load_pending = false;
+    }
+    // The down arrow stands just above its anchor row, the up arrow just below.
+    blit_at(arrow_pictures[kind], x - 6, kind == ARROW_DOWN ? y - 12 : y, 12);
+}
+
+void draw_board()
+{
+    const uint32_t frame = (uint32_t)game_state.frame_colour;
+    draw_board_picture();
+    draw_rect(10, 55, 300, 101, frame);
+    for (int c = 0; c < 6; ++c) {
+        const int x = 10 + 50 * c;
+        draw_stones(x, 56, 0);
+        draw_stones(x, 56, game_state.pits[11 - c]);
+    }
+    for (int c = 0; c < 6; ++c) {
+        const int x = 10 + 50 * c;
+        draw_stones(x, 106, 0);
+        draw_stones(x, 106, game_state.pits[c]);
+    }
+    draw_arrow(50 * game_state.cursor[NORTH] + 25, 56, ARROW_DOWN);
+    draw_arrow(50 * game_state.cursor[SOUTH] + 25, 156, ARROW_UP);
+    // The first column of pits covers the frame's left edge; put it back.
+    draw_rect(10, 56, 0, 100, frame);
+}
+
+void draw_status()
+{
+    const char *mode = game_state.game_mode == MODE_HUMAN_CPU     ? "Human vs CPU"
+                       : game_state.game_mode == MODE_HUMAN_HUMAN ? "Human vs Human"
+                                                                  : "CPU vs CPU";
+    draw_text(10, 10, mode, map_rgb(255, 255, 0));
+    if (game_state.game_over != GAME_PLAYING)
+        draw_text(10, 20, "GAME OVER !", map_rgb(255, 255, 0));
+    else if (cpu_to_move())
+        draw_text(10, 20, "CPU Thinking", map_rgb(255, 255, 255));
+    if (game_state.player == NORTH)
+        draw_text(10, 30, "North to play", map_rgb(255, 255, 255));
+    else
+        draw_text(10, 30, "South to play", map_rgb(0, 240, 240));
+    char score[40];
+    snprintf(score, sizeof score, "North %02d South %02d", game_state.store[NORTH],
+             game_state.store[SOUTH]);
+    draw_text(10, 180, score, map_rgb(255, 255, 255));
+}
+
+void draw_game()
+{
+    draw_board();
+    draw_status();
+}
+
+void forget_pictures()
+{
+    full_screen_picture *pictures[] = {&splash_picture, &board_picture, &help_picture,
+                                       &background_picture};
+    for (full_screen_picture *p : pictures) {
+        SDL_FreeSurface(p->picture);
+        p->picture = nullptr;
+        p->load_pending = true;
+    }
+    for (SDL_Surface *&picture : arrow_pictures) {
+        SDL_FreeSurface(picture);
+        picture = nullptr;
+    }
+    for (SDL_Surface *&picture : stone_pictures) {
+        SDL_FreeSurface(picture);
+        picture = nullptr;
+    }
+    arrows_load_pending = true;
+    stones_load_pending = true;
+    text_backdrop = nullptr;
+}

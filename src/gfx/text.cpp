@@ -1,0 +1,163 @@
+#include "gfx/text.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "gfx/screen.h"
+
+const uint8_t *font_glyphs;
+int font_width;
+int font_height;
+
+SDL_Surface *text_backdrop;
+
+void select_font_6x10()
+{
+    font_glyphs = font_6x10;
+    font_width = 6;
+    font_height = 10;
+}
+
+void draw_glyph(int x, int y, uint32_t fg, uint32_t bg, uint8_t code, int draw_fg, int draw_bg)
+{
+    const uint8_t *rows = font_glyphs + code * font_height;
+    for (int r = 0; r < font_height; ++r) {
+        uint16_t *pixel = pixel_address(x, y + r);
+        for (int k = 0; k < font_width; ++k) {
+            const bool set = (rows[r] >> (font_width - 1 - k)) & 1;
+            if (set && draw_fg)
+                pixel[k] = (uint16_t)fg;
+            else if (!set && draw_bg)
+                pixel[k] = (uint16_t)bg;
+        }
+    }
+}
+
+uint8_t utf8_pair_to_latin1(uint8_t lead, uint8_t next)
+{
+    if (lead == 0xC2)
+        return next;
+    if (lead == 0xC3)
+        return (uint8_t)(next | 0x40);
+    return 0;
+}
+
+namespace {
+
+// Byte position (0 = first in memory) of the channel at `shift` in a pixel of the format.
+int channel_byte(const SDL_PixelFormat *format, int shift)
+{
+    const int byte = shift / 8;
+    return SDL_BYTEORDER == SDL_LIL_ENDIAN ? byte : format->BytesPerPixel - 1 - byte;
+}
+
+bool begins_with_rgb_bytes(const SDL_PixelFormat *format)
+{
+    return (format->BytesPerPixel == 3 || format->BytesPerPixel == 4) &&
+           format->Rloss == 0 && format->Gloss == 0 && format->Bloss == 0 &&
+           format->Rshift % 8 == 0 && format->Gshift % 8 == 0 && format->Bshift % 8 == 0 &&
+           channel_byte(format, format->Rshift) == 0 &&
+           channel_byte(format, format->Gshift) == 1 &&
+           channel_byte(format, format->Bshift) == 2;
+}
+
+} // namespace
+
+SDL_Surface *make_backdrop_readable(SDL_Surface *picture)
+{
+    if (!picture || begins_with_rgb_bytes(picture->format))
+        return picture;
+    // 24 bits, red first in memory whatever the machine's byte order.
+    SDL_PixelFormat rgb{};
+    rgb.BitsPerPixel = 24;
+    rgb.BytesPerPixel = 3;
+    const bool little = SDL_BYTEORDER == SDL_LIL_ENDIAN;
+    rgb.Rshift = little ? 0 : 16;
+    rgb.Gshift = 8;
+    rgb.Bshift = little ? 16 : 0;
+    rgb.Rmask = 0xFFu << rgb.Rshift;
+    rgb.Gmask = 0xFFu << rgb.Gshift;
+    rgb.Bmask = 0xFFu << rgb.Bshift;
+    rgb.alpha = 255;
+    SDL_Surface *copy = SDL_ConvertSurface(picture, &rgb, SDL_SWSURFACE);
+    SDL_FreeSurface(picture);
+    return copy;
+}
+
+uint32_t backdrop_pixel(int x, int y)
+{
+    const SDL_Surface *picture = text_backdrop;
+    if (!picture || x < 0 || y < 0 || x >= picture->w || y >= picture->h)
+        return map_rgb(0, 0, 0);
+    const uint8_t *bytes = (const uint8_t *)picture->pixels + y * picture->pitch +
+                           x * picture->format->BytesPerPixel;
+    if (picture->format->BytesPerPixel < 3) {
+        // Only a picture that bypassed make_backdrop_readable gets here; never read past it.
+        Uint32 value = picture->format->BytesPerPixel == 1 ? bytes[0] : *(const Uint16 *)bytes;
+        Uint8 r, g, b;
+        SDL_GetRGB(value, picture->format, &r, &g, &b);
+        return map_rgb(r, g, b);
+    }
+    return map_rgb(bytes[0], bytes[1], bytes[2]);
+}
+
+void draw_glyph_on_backdrop(int x, int y, uint32_t value, uint8_t code)
+{
+    if (!text_backdrop) {
+        draw_glyph(x, y, value, 0, code, 1, 1);
+        return;
+    }
+    const uint8_t *rows = font_glyphs + code * font_height;
+    for (int r = 0; r < font_height; ++r) {
+        uint16_t *pixel = pixel_address(x, y + r);
+        for (int k = 0; k < font_width; ++k) {
+            const bool set = (rows[r] >> (font_width - 1 - k)) & 1;
+            pixel[k] = (uint16_t)(set ? value : backdrop_pixel(x + k, y + r));
+        }
+    }
+}
+
+namespace {
+
+// The pen walk both text routines share; only backdrop text decodes UTF-8 pairs.
+void walk_text(int x, int y, const char *text, uint32_t value, bool on_backdrop)
+{
+    const uint8_t *p = (const uint8_t *)text;
+    int pen_x = x;
+    int pen_y = y;
+    while (*p && pen_y + font_height <= SCREEN_HEIGHT) {
+        uint8_t code = *p++;
+        if (on_backdrop && (code == 0xC2 || code == 0xC3) && *p)
+            code = utf8_pair_to_latin1(code, *p++);
+        if (on_backdrop)
+            draw_glyph_on_backdrop(pen_x, pen_y, value, code);
+        else
+            draw_glyph(pen_x, pen_y, value, 0, code, 1, 0);
+        pen_x += font_width;
+        if (pen_x >= SCREEN_WIDTH - font_width) {
+            pen_x = x;
+            pen_y += font_height;
+        }
+    }
+}
+
+} // namespace
+
+void draw_text(int x, int y, const char *text, uint32_t value)
+{
+    walk_text(x, y, text, value, false);
+}
+
+void draw_text_on_backdrop(int x, int y, const char *text, uint32_t value)
+{
+    walk_text(x, y, text, value, true);
+}
+
+void pad_text(char *text, int n)
+{
+    int length = (int)strlen(text);
+    while (length < n)
+        text[length++] = ' ';
+    text[n] = '\0';
+}
