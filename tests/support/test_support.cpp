@@ -62,8 +62,9 @@ void install_fake_platform()
 
 void open_test_screen()
 {
-    if (!SDL_WasInit(SDL_INIT_VIDEO))
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    }
     if (!screen)
         screen = platform_set_video_mode();
     ASSERT_NE(screen, nullptr) << SDL_GetError();
@@ -91,7 +92,8 @@ std::string make_temp_dir(bool enter)
     char path[] = "/tmp/mancala-test-XXXXXX";
     const char *made = mkdtemp(path);
     EXPECT_NE(made, nullptr);
-    if (enter && made)
+    if (enter && made) {
         EXPECT_EQ(chdir(made), 0);
+    }
     return made ? made : "";
 }

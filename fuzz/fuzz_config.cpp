@@ -1,0 +1,26 @@
+// Feeds arbitrary bytes to the configuration reader: it must never crash, and
+// whatever it reads must land inside the ranges the game is built for.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "rules/game_state.h"
+#include "ui/config.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    game_state.game_mode = MODE_HUMAN_CPU;
+    game_state.game_rules = RULES_AWARI;
+    game_state.level = 1;
+    game_state.init_stones = 4;
+    FILE *file = fmemopen(size ? (void *)data : (void *)"", size ? size : 1, "r");
+    if (!file)
+        return 0;
+    read_config(file);
+    fclose(file);
+    if (game_state.game_mode < 0 || game_state.game_mode > 2 || game_state.game_rules < 0 ||
+        game_state.game_rules > 1 || game_state.level < 1 || game_state.level > 10 ||
+        game_state.init_stones < 4 || game_state.init_stones > 8)
+        abort();
+    return 0;
+}
