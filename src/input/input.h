@@ -37,6 +37,17 @@ struct input_sample {
     uint16_t touch_y;
 };
 
+// One poll: at most one queued event reaches the button mask, so a burst of
+// events shows over as many polls. Returns 1 when a button is held.
 int sample_input(input_sample *sample);
+// Polls without pause until a button is held; touch alone never ends it.
 int wait_input(input_sample *sample);
+// Polls without pause until no button is held, discarding every sample.
 void drain_input();
+
+// The reported mask for a set of held bits: diagonals split into their two directions.
+uint32_t expand_diagonals(uint32_t held);
+
+// Back to the start-up state: no buttons held, stick centred, touch idle.
+// SDL's queue is left alone.
+void reset_input();

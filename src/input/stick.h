@@ -1,0 +1,43 @@
+// The analog stick read as eight virtual direction buttons (joystick buttons
+// 11 to 18), queued like real presses so the button mask cannot tell them apart.
+#pragma once
+
+#include <cstdint>
+
+// Direction flags, one bit each, in the order their changes are queued.
+constexpr uint32_t STICK_LEFT = 0x01;
+constexpr uint32_t STICK_RIGHT = 0x02;
+constexpr uint32_t STICK_UP = 0x04;
+constexpr uint32_t STICK_DOWN = 0x08;
+constexpr uint32_t STICK_UP_RIGHT = 0x10;
+constexpr uint32_t STICK_DOWN_RIGHT = 0x20;
+constexpr uint32_t STICK_DOWN_LEFT = 0x40;
+constexpr uint32_t STICK_UP_LEFT = 0x80;
+constexpr int STICK_DIRECTIONS = 8;
+
+constexpr int STICK_STRAIGHT = 16384;
+constexpr int STICK_DIAGONAL = 11585; // 16384 / sqrt(2), rounded down
+
+// One virtual button press or release.
+struct stick_change {
+    int button;
+    int pressed;
+};
+
+// The direction flags for a stick position (axes negative to the left and upwards).
+uint32_t stick_directions(int16_t x, int16_t y);
+
+// The button events that turn the `before` flags into `after`, in queueing order;
+// returns how many were written to `out` (at most STICK_DIRECTIONS).
+int stick_changes(uint32_t before, uint32_t after, stick_change out[STICK_DIRECTIONS]);
+
+// Reads the stick and queues a button event for every direction that changed
+// since the last step. Run by every sample_input.
+void stick_step();
+
+// Queues a joystick-0 button event as if the handheld had reported it.
+// A full queue loses it.
+void push_joy_button(int button, int pressed);
+
+// Forgets the directions found so far (the stick counts as centred).
+void reset_stick();

@@ -1,0 +1,222 @@
+// The button mask: one event per poll, the button table, diagonals, the clock,
+// and the waiting loops built on the poll.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "input/input.h"
+#include "test_support.h"
+
+namespace {
+
+class InputTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        install_fake_platform();
+        open_test_screen();
+        flush_events();
+        reset_input();
+    }
+    void TearDown() override { flush_events(); }
+
+    uint32_t poll()
+    {
+        input_sample sample;
+        sample_input(&sample);
+        return sample.buttons;
+    }
+};
+
+struct button_case {
+    int button;
+    uint32_t bit;
+};
+
+class ButtonTableTest : public InputTest, public testing::WithParamInterface<button_case> {};
+
+TEST_P(ButtonTableTest, PressReportsItsBitAndReleaseClearsIt)
+{
+    const button_case c = GetParam();
+    push_button(c.button, true);
+    input_sample sample;
+    EXPECT_EQ(sample_input(&sample), c.bit ? 1 : 0);
+    EXPECT_EQ(sample.buttons, c.bit);
+    push_button(c.button, false);
+    EXPECT_EQ(poll(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ButtonTableTest,
+    testing::Values(button_case{0, BTN_B0}, button_case{1, BTN_X}, button_case{2, BTN_B2},
+                    button_case{3, BTN_B3}, button_case{4, BTN_B4}, button_case{5, BTN_B5},
+                    button_case{6, 0}, button_case{7, 0}, button_case{8, BTN_MENU},
+                    button_case{9, BTN_SELECT}, button_case{10, BTN_B10},
+                    button_case{11, BTN_UP}, button_case{12, BTN_DOWN},
+                    button_case{13, BTN_LEFT}, button_case{14, BTN_RIGHT},
+                    button_case{15, BTN_UP | BTN_LEFT}, button_case{16, BTN_UP | BTN_RIGHT},
+                    button_case{17, BTN_DOWN | BTN_LEFT},
+                    button_case{18, BTN_DOWN | BTN_RIGHT}, button_case{19, 0},
+                    button_case{31, 0}, button_case{255, 0}));
+
+TEST_F(InputTest, IgnoredButtonsKeepThePreviousMask)
+{
+    push_button(1, true);
+    ASSERT_EQ(poll(), BTN_X);
+    for (int button : {6, 7, 19, 200}) {
+        push_button(button, true);
+        EXPECT_EQ(poll(), BTN_X) << "button " << button;
+    }
+}
+
+TEST_F(InputTest, ReleaseOfAButtonNotHeldChangesNothing)
+{
+    push_button(9, true);
+    ASSERT_EQ(poll(), BTN_SELECT);
+    push_button(1, false);
+    EXPECT_EQ(poll(), BTN_SELECT);
+}
+
+TEST_F(InputTest, DiagonalMergesWithAHeldDirection)
+{
+    push_button(11, true);
+    push_button(16, true);
+    poll();
+    EXPECT_EQ(poll(), BTN_UP | BTN_RIGHT);
+    push_button(16, false);
+    EXPECT_EQ(poll(), BTN_UP);
+}
+
+TEST_F(InputTest, ExpansionNeverReportsRawOrHighBits)
+{
+    EXPECT_EQ(expand_diagonals(RAW_UP_LEFT | RAW_UP_RIGHT | RAW_DOWN_LEFT | RAW_DOWN_RIGHT),
+              BTN_UP | BTN_DOWN | BTN_LEFT | BTN_RIGHT);
+    EXPECT_EQ(expand_diagonals(0xffffffffu), 0x1fffu);
+}
+
+TEST_F(InputTest, EachPollTakesOneQueuedEvent)
+{
+    push_button(0, true);
+    push_button(1, true);
+    push_button(0, false);
+    EXPECT_EQ(poll(), BTN_B0);
+    EXPECT_EQ(poll(), BTN_B0 | BTN_X);
+    EXPECT_EQ(poll(), BTN_X);
+    EXPECT_EQ(poll(), BTN_X); // queue empty: the last mask again
+}
+
+TEST_F(InputTest, NonButtonEventsAreConsumedWithoutEffect)
+{
+    push_button(2, true);
+    poll();
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    SDL_PushEvent(&motion);
+    push_button(2, false);
+    EXPECT_EQ(poll(), BTN_B2); // took the motion event only
+    EXPECT_EQ(poll(), 0u);
+}
+
+TEST_F(InputTest, IdlePollReportsLastMaskAtTheCurrentTime)
+{
+    push_button(8, true);
+    poll();
+    fake.now_ms = 600000; // ten minutes on
+    input_sample sample;
+    EXPECT_EQ(sample_input(&sample), 1);
+    EXPECT_EQ(sample.buttons, BTN_MENU);
+    EXPECT_EQ(sample.time_us, 600000000u);
+}
+
+TEST_F(InputTest, TimeWrapsAfterTwoToTheThirtyTwoMicroseconds)
+{
+    input_sample before, after;
+    fake.now_ms = 4294967; // 4294967000 us, just short of 2^32
+    sample_input(&before);
+    fake.now_ms = 4294968;
+    sample_input(&after);
+    EXPECT_EQ(before.time_us, 4294967000u);
+    EXPECT_EQ(after.time_us, 704u);
+    EXPECT_EQ((uint32_t)(after.time_us - before.time_us), 1000u);
+}
+
+TEST_F(InputTest, SampleIsClearedAndTouchAloneReturnsZero)
+{
+    fake.mouse_buttons = 1;
+    fake.mouse_x = 40;
+    fake.mouse_y = 50;
+    input_sample sample;
+    sample.buttons = 0xdead;
+    EXPECT_EQ(sample_input(&sample), 0);
+    EXPECT_EQ(sample.buttons, 0u);
+    EXPECT_EQ(sample.touch, TOUCH_DOWN);
+    EXPECT_EQ(sample.touch_x, 40);
+    EXPECT_EQ(sample.touch_y, 50);
+}
+
+// Scripts for the waiting loops: on_tick runs once per poll, before it.
+int polls;
+std::vector<void (*)()> script;
+
+void run_script()
+{
+    if (polls < (int)script.size() && script[polls])
+        script[polls]();
+    ++polls;
+    if (polls > 100)
+        throw program_exit{-1}; // the loop should have ended long ago
+}
+
+TEST_F(InputTest, WaitInputIgnoresTouchAndReturnsTheFirstButtonSample)
+{
+    polls = 0;
+    script = {[] { fake.mouse_buttons = 1; },
+              nullptr,
+              [] { fake.mouse_buttons = 0; }, // a tap ends here
+              nullptr,
+              [] { push_button(2, true); }};
+    fake.on_tick = run_script;
+    fake.now_ms = 1000;
+    fake.ms_per_tick_call = 10;
+    input_sample sample;
+    EXPECT_EQ(wait_input(&sample), 1);
+    EXPECT_EQ(polls, 5);
+    EXPECT_EQ(sample.buttons, BTN_B2);
+    EXPECT_EQ(sample.time_us, 1040000u);
+    EXPECT_TRUE(fake.pauses_us.empty());
+}
+
+TEST_F(InputTest, DrainInputWaitsForReleaseAndLosesATap)
+{
+    push_button(1, true);
+    ASSERT_EQ(poll(), BTN_X);
+    polls = 0;
+    script = {[] { fake.mouse_buttons = 1; },
+              nullptr,
+              [] {
+                  fake.mouse_buttons = 0; // lift: a tap in a drained sample
+                  push_button(1, false);
+              }};
+    fake.on_tick = run_script;
+    fake.ms_per_tick_call = 50;
+    drain_input();
+    EXPECT_EQ(polls, 3);
+    fake.on_tick = nullptr;
+    input_sample after;
+    EXPECT_EQ(sample_input(&after), 0);
+    EXPECT_EQ(after.touch, 0);
+    EXPECT_TRUE(fake.pauses_us.empty());
+}
+
+TEST_F(InputTest, DrainInputReturnsAtOnceWhenNothingIsHeld)
+{
+    polls = 0;
+    script = {};
+    fake.on_tick = run_script;
+    drain_input();
+    EXPECT_EQ(polls, 1);
+}
+
+} // namespace
