@@ -4,9 +4,31 @@
 #include <cstdio>
 
 constexpr int HELP_MAX_LINES = 4096;
+constexpr int HELP_ROWS = 24;    // text rows on the screen
+constexpr int HELP_COLUMNS = 53; // characters in one row
 
 extern char *help_lines[HELP_MAX_LINES];
 extern int help_line_count; // -1 until the file was read
 extern int help_top;
 
 void help_viewer();
+
+// Reads the open text into help_lines, replacing help_line_count: lines of up
+// to 511 characters (longer ones arrive in pieces), line ends cut at the first
+// LF and then the first CR, at most HELP_MAX_LINES lines. When memory for a
+// line cannot be had, reading stops and the lines read so far are kept.
+void read_help_file(FILE *file);
+
+// Reads "./help.txt", or stores the single line "no help file found !".
+// Puts the first line on top.
+void load_help_text();
+
+// Frees the stored lines and marks the text unread again (help_line_count -1).
+// The game keeps its lines for the whole run; tests and the fuzzer start afresh.
+void forget_help_text();
+
+// Scrolling; each refuses quietly when it would leave the text.
+void help_line_up();
+void help_line_down();
+void help_page_back();
+void help_page_forward();

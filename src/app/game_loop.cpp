@@ -1,0 +1,136 @@
+#include "app/game_loop.h"
+
+#include "cpu/cpu_turn.h"
+#include "gfx/images.h"
+#include "gfx/screen.h"
+#include "gfx/screenshot.h"
+#include "input/input.h"
+#include "rules/end_game.h"
+#include "rules/game_state.h"
+#include "rules/sowing.h"
+#include "ui/options_menu.h"
+
+namespace {
+
+// A held mask acts again only this long after it was last accepted.
+constexpr uint32_t REPEAT_US = 200000;
+
+// After these the loop waits for every button to come up, so one press plays one move.
+constexpr uint32_t FACE_BUTTONS = BTN_B3 | BTN_B2 | BTN_X | BTN_B0;
+
+// The pit cells of the board picture: two rows of six 50-pixel squares.
+constexpr int BOARD_LEFT = 10;
+constexpr int BOARD_TOP = 56;
+constexpr int CELL_SIZE = 50;
+
+void present_game()
+{
+    draw_game();
+    flip_screen();
+}
+
+} // namespace
+
+void cursor_left()
+{
+    int32_t &column = game_state.cursor[game_state.player];
+    column = column > 0 ? column - 1 : 5;
+    need_redraw = 1;
+}
+
+void cursor_right()
+{
+    int32_t &column = game_state.cursor[game_state.player];
+    column = column < 5 ? column + 1 : 0;
+    need_redraw = 1;
+}
+
+int tap_to_cursor(int x, int y)
+{
+    if (x < BOARD_LEFT || x >= BOARD_LEFT + 6 * CELL_SIZE || y < BOARD_TOP ||
+        y >= BOARD_TOP + 2 * CELL_SIZE)
+        return 0;
+    const int column = (x - BOARD_LEFT) / CELL_SIZE;
+    const int row = (y - BOARD_TOP) / CELL_SIZE; // 0 is NORTH's row, 1 SOUTH's
+    if (row != (game_state.player == NORTH ? 0 : 1))
+        return 0;
+    game_state.cursor[game_state.player] = column;
+    need_redraw = 1;
+    return 1;
+}
+
+void human_move()
+{
+    if (game_state.game_over != GAME_PLAYING)
+        return;
+    try_move();
+    need_redraw = 1;
+}
+
+void game_loop()
+{
+    options_menu();
+    uint32_t last_buttons = 0;
+    uint32_t repeat_mask = 0;
+    uint32_t repeat_time = 0;
+    input_sample sample;
+    for (;;) {
+        if (screenshot_pending) {
+            screenshot_pending = 0;
+            // The screen still holds what the menu left; the picture must show the game.
+            present_game();
+            present_game();
+            take_screenshot();
+        }
+        if (need_redraw) {
+            need_redraw = 0;
+            present_game();
+        }
+        if (cpu_to_move() && cpu_turn()) {
+            present_game();
+            if (game_state.game_mode == MODE_CPU_CPU)
+                game_state.cpu_side = game_state.cpu_side ? 0 : 1;
+        }
+        if (no_move_left())
+            end_game();
+        if (need_redraw)
+            continue;
+        if (last_buttons & FACE_BUTTONS)
+            drain_input();
+
+        // Only "CPU vs CPU" goes on without input; the other modes wait for some.
+        for (;;) {
+            sample_input(&sample);
+            if (sample.buttons || sample.touch || game_state.game_mode == MODE_CPU_CPU)
+                break;
+        }
+        if (!sample.buttons && !sample.touch) {
+            last_buttons = 0;
+            continue;
+        }
+
+        last_buttons = sample.buttons;
+        if (sample.buttons) {
+            if (sample.buttons == repeat_mask && sample.time_us - repeat_time <= REPEAT_US)
+                continue;
+            repeat_mask = sample.buttons;
+            repeat_time = sample.time_us;
+        }
+
+        if ((sample.touch & TOUCH_TAP) && tap_to_cursor(sample.touch_x, sample.touch_y)) {
+            last_buttons = BTN_X;
+            human_move();
+            continue;
+        }
+        if (sample.buttons & BTN_MENU) {
+            options_menu();
+            need_redraw = 1;
+        } else if (sample.buttons & (BTN_X | BTN_B2)) {
+            human_move();
+        } else if (sample.buttons == BTN_LEFT) {
+            cursor_left();
+        } else if (sample.buttons == BTN_RIGHT) {
+            cursor_right();
+        }
+    }
+}

@@ -1,0 +1,78 @@
+// The help text in memory and the pager's scroll rules; no drawing, no input.
+#include "ui/help_viewer.h"
+
+#include <cstdlib>
+#include <cstring>
+
+char *help_lines[HELP_MAX_LINES];
+int help_line_count = -1;
+int help_top;
+
+namespace {
+
+// Kept outside the heap so that the fallback line can always be shown.
+char no_help_line[] = "no help file found !";
+
+} // namespace
+
+void read_help_file(FILE *file)
+{
+    help_line_count = 0;
+    char buffer[512];
+    while (help_line_count < HELP_MAX_LINES && fgets(buffer, sizeof buffer, file)) {
+        buffer[strcspn(buffer, "\n")] = '\0';
+        buffer[strcspn(buffer, "\r")] = '\0';
+        char *line = strdup(buffer);
+        if (!line)
+            break;
+        help_lines[help_line_count++] = line;
+    }
+}
+
+void load_help_text()
+{
+    help_top = 0;
+    FILE *file = fopen("./help.txt", "r");
+    if (file) {
+        read_help_file(file);
+        fclose(file);
+        return;
+    }
+    help_lines[0] = no_help_line;
+    help_line_count = 1;
+}
+
+void forget_help_text()
+{
+    for (int i = 0; i < help_line_count; ++i) {
+        if (help_lines[i] != no_help_line)
+            free(help_lines[i]);
+        help_lines[i] = nullptr;
+    }
+    help_line_count = -1;
+    help_top = 0;
+}
+
+void help_line_up()
+{
+    if (help_top > 0)
+        --help_top;
+}
+
+void help_line_down()
+{
+    if (help_top + 1 < help_line_count)
+        ++help_top;
+}
+
+void help_page_back()
+{
+    help_top = help_top > HELP_ROWS ? help_top - HELP_ROWS : 0;
+}
+
+// A page whose only line would be the last one is refused; that line comes by line steps.
+void help_page_forward()
+{
+    if (help_top + HELP_ROWS + 1 < help_line_count)
+        help_top += HELP_ROWS;
+}

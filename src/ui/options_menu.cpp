@@ -1,0 +1,328 @@
+#include "ui/options_menu.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/startup.h"
+#include "gfx/images.h"
+#include "gfx/screen.h"
+#include "gfx/text.h"
+#include "input/input.h"
+#include "platform/platform.h"
+#include "rules/end_game.h"
+#include "rules/game_state.h"
+#include "ui/config.h"
+#include "ui/help_viewer.h"
+
+menu_item menu_items[MENU_ITEM_COUNT] = {
+    {"Game mode       : ", 0, 0, 0, 0},
+    {"Game rules      : ", 0, 0, 0, 0},
+    {"Initial stones  : ", 0, 0, 0, 0},
+    {"Level           : ", 0, 0, 0, 0},
+    {"Save Screenshot : ", 0, 0, 0, 0},
+    {"Help", 0, 0, 0, 0},
+    {"New game", 0, 0, 0, 0},
+    {"Resign game", 0, 0, 0, 0},
+    {"Back to game", 0, 0, 0, 0},
+    {"Save config", 0, 0, 0, 0},
+    {"Exit", 0, 0, 0, 0},
+};
+
+int menu_selected = MENU_BACK;
+int menu_mode, menu_rules, menu_level, menu_stones;
+
+namespace {
+
+struct rgb {
+    int red, green, blue;
+};
+
+// Gaps after the screenshot, help and save-config lines set the groups apart.
+const int item_rows[MENU_ITEM_COUNT] = {15, 25, 35, 45, 55, 75, 95, 105, 115, 125, 145};
+
+const rgb item_colours[MENU_ITEM_COUNT] = {
+    {192, 192, 192}, {192, 192, 192}, {192, 192, 192}, {192, 192, 192},
+    {192, 192, 192}, {0, 255, 0},     {192, 192, 192}, {192, 192, 192},
+    {192, 192, 192}, {192, 192, 192}, {255, 0, 0},
+};
+
+constexpr int VALUE_X = 130;
+constexpr int MESSAGE_X = 140;
+constexpr int MESSAGE_Y = 100;
+constexpr uint32_t REPEAT_US = 150000;
+
+// The value column of the four settings and the screenshot number.
+void draw_item_value(int item, int y, uint32_t colour)
+{
+    char value[32];
+    int width = 4;
+    switch (item) {
+    case MENU_GAME_MODE:
+        snprintf(value, sizeof value, "%s",
+                 menu_mode == MODE_HUMAN_CPU     ? "Human vs CPU"
+                 : menu_mode == MODE_HUMAN_HUMAN ? "Human vs Human"
+                                                 : "CPU vs CPU");
+        width = 15;
+        break;
+    case MENU_GAME_RULES:
+        snprintf(value, sizeof value, "%s", menu_rules == RULES_AWARI ? "Awari" : "Mancala");
+        width = 8;
+        break;
+    case MENU_INITIAL_STONES:
+        snprintf(value, sizeof value, "%d", menu_stones);
+        break;
+    case MENU_LEVEL:
+        snprintf(value, sizeof value, "%d", menu_level);
+        break;
+    case MENU_SCREENSHOT:
+        snprintf(value, sizeof value, "%d", (int)game_state.screenshot_no);
+        break;
+    default:
+        return;
+    }
+    pad_text(value, width);
+    draw_text_on_backdrop(VALUE_X, y, value, colour);
+}
+
+void show_message(const char *text, uint32_t colour)
+{
+    draw_options_menu();
+    draw_text_on_backdrop(MESSAGE_X, MESSAGE_Y, text, colour);
+    flip_screen();
+}
+
+void save_settings()
+{
+    apply_menu_settings();
+    if (save_config() == 0)
+        show_message("File saved !", map_rgb(255, 255, 0));
+    else
+        show_message("Can't save file !", map_rgb(255, 0, 0));
+    platform.pause_us(1000000);
+}
+
+// Acts on the highlighted item; returns 1 when the menu is to be left.
+int activate_item(int direction, uint32_t *prev_buttons)
+{
+    switch (menu_selected) {
+    case MENU_GAME_MODE:
+        step_mode(direction);
+        return 0;
+    case MENU_GAME_RULES:
+        toggle_rules(direction);
+        return 0;
+    case MENU_INITIAL_STONES:
+        step_stones(direction);
+        return 0;
+    case MENU_LEVEL:
+        step_level(direction);
+        return 0;
+    case MENU_SCREENSHOT:
+        screenshot_pending = 1; // taken by the game loop, which shows the game, not the menu
+        apply_menu_settings();
+        return 1;
+    case MENU_HELP:
+        help_viewer();
+        *prev_buttons = 0;
+        return 0;
+    case MENU_NEW_GAME:
+        apply_menu_settings();
+        new_game();
+        return 1;
+    case MENU_RESIGN:
+        resign_game();
+        apply_menu_settings();
+        return 1;
+    case MENU_BACK:
+        apply_menu_settings();
+        return 1;
+    case MENU_SAVE_CONFIG:
+        save_settings();
+        return 0;
+    case MENU_EXIT:
+        confirm_exit();
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+// The stylus highlights the item under it; a tap also activates it, stepping a
+// value up on the right half of the item and down on the left half.
+// Returns -1 when the sample was not a tap on an item, else what activation returned.
+int handle_touch(const input_sample *sample, uint32_t *prev_buttons)
+{
+    for (int i = 0; i < MENU_ITEM_COUNT; ++i) {
+        int half = menu_hit(&menu_items[i], sample);
+        if (!half)
+            continue;
+        menu_selected = i;
+        if (sample->touch & TOUCH_TAP)
+            return activate_item(half, prev_buttons);
+        return -1;
+    }
+    return -1;
+}
+
+// Returns 1 when the menu is to be left.
+int handle_buttons(uint32_t buttons, uint32_t *prev_buttons)
+{
+    if (buttons == BTN_RIGHT)
+        return activate_item(+1, prev_buttons);
+    if (buttons == BTN_LEFT)
+        return activate_item(-1, prev_buttons);
+    if (buttons == BTN_B2 || buttons == BTN_X)
+        return activate_item(0, prev_buttons);
+    if (buttons & BTN_UP) {
+        menu_selected = menu_selected > 0 ? menu_selected - 1 : MENU_ITEM_COUNT - 1;
+    } else if (buttons & BTN_DOWN) {
+        menu_selected = menu_selected < MENU_ITEM_COUNT - 1 ? menu_selected + 1 : 0;
+    } else if (buttons & BTN_B0) {
+        return 1; // leaves without applying the working copies
+    } else if (buttons & BTN_MENU) {
+        apply_menu_settings();
+        return 1;
+    }
+    return 0;
+}
+
+void leave_menu()
+{
+    drain_input();
+    for (int i = 0; i < 2; ++i) {
+        clear_screen(map_rgb(0, 0, 0));
+        flip_screen();
+    }
+}
+
+} // namespace
+
+void set_item_box(menu_item *item, int x, int y, int height)
+{
+    item->x1 = x;
+    item->y1 = y + 1;
+    item->x2 = x + font_width * (int)strlen(item->label) + 12;
+    item->y2 = y + height - 2;
+}
+
+int menu_hit(const menu_item *item, const input_sample *sample)
+{
+    const int x = sample->touch_x;
+    const int y = sample->touch_y;
+    if (x < item->x1 || x > item->x2 || y < item->y1 || y > item->y2)
+        return 0;
+    return x > (item->x1 + item->x2) / 2 ? 1 : -1;
+}
+
+void draw_options_menu()
+{
+    draw_background_picture();
+    for (int i = 0; i < MENU_ITEM_COUNT; ++i) {
+        const int y = item_rows[i];
+        const rgb c = i == menu_selected ? rgb{0, 255, 255} : item_colours[i];
+        const uint32_t colour = map_rgb(c.red, c.green, c.blue);
+        draw_text_on_backdrop(10, y, menu_items[i].label, colour);
+        set_item_box(&menu_items[i], 10, y, 10);
+        draw_item_value(i, y, colour);
+    }
+}
+
+// The steppers wrap at both ends and bring any out-of-range value back into range.
+void step_mode(int direction)
+{
+    if (direction > 0)
+        menu_mode = menu_mode < MODE_CPU_CPU ? menu_mode + 1 : MODE_HUMAN_CPU;
+    else
+        menu_mode = menu_mode > MODE_HUMAN_CPU ? menu_mode - 1 : MODE_CPU_CPU;
+}
+
+void step_stones(int direction)
+{
+    if (direction > 0)
+        menu_stones = menu_stones < 8 ? menu_stones + 1 : 4;
+    else
+        menu_stones = menu_stones > 4 ? menu_stones - 1 : 8;
+}
+
+void step_level(int direction)
+{
+    if (direction > 0)
+        menu_level = menu_level < 10 ? menu_level + 1 : 1;
+    else
+        menu_level = menu_level > 1 ? menu_level - 1 : 10;
+}
+
+void toggle_rules(int)
+{
+    menu_rules = (menu_rules == RULES_AWARI || menu_rules == RULES_MANCALA) ? 1 - menu_rules
+                                                                              : RULES_AWARI;
+}
+
+// A new mode or level plays on in the running game; new rules or stones need a new board.
+void apply_menu_settings()
+{
+    int board_changed = 0;
+    if (game_state.game_mode != menu_mode)
+        game_state.game_mode = menu_mode;
+    if (game_state.game_rules != menu_rules) {
+        game_state.game_rules = menu_rules;
+        board_changed = 1;
+    }
+    if (game_state.level != menu_level)
+        game_state.level = menu_level;
+    if (game_state.init_stones != menu_stones) {
+        game_state.init_stones = menu_stones;
+        board_changed = 1;
+    }
+    if (board_changed)
+        new_game();
+}
+
+void confirm_exit()
+{
+    show_message("press X to confirm !", map_rgb(255, 0, 0));
+    drain_input();
+    input_sample sample;
+    wait_input(&sample);
+    if (sample.buttons & BTN_X)
+        quit_program(0);
+    drain_input();
+}
+
+void wait_menu_sample(input_sample *sample, uint32_t *prev_buttons, uint32_t *prev_us)
+{
+    for (;;) {
+        sample_input(sample);
+        if (sample->touch)
+            return;
+        if (sample->buttons != *prev_buttons || sample->time_us - *prev_us > REPEAT_US) {
+            *prev_buttons = sample->buttons;
+            *prev_us = sample->time_us;
+            return;
+        }
+    }
+}
+
+void options_menu()
+{
+    drain_input();
+    menu_mode = game_state.game_mode;
+    menu_rules = game_state.game_rules;
+    menu_level = game_state.level;
+    menu_stones = game_state.init_stones;
+    uint32_t prev_buttons = 0;
+    uint32_t prev_us = 0;
+    input_sample sample;
+    for (;;) {
+        draw_options_menu();
+        flip_screen();
+        wait_menu_sample(&sample, &prev_buttons, &prev_us);
+        int leave = handle_touch(&sample, &prev_buttons);
+        if (leave < 0)
+            leave = handle_buttons(sample.buttons, &prev_buttons);
+        if (leave) {
+            leave_menu();
+            return;
+        }
+    }
+}
