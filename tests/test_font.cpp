@@ -77,8 +77,9 @@ TEST(Font, CapitalsAndDigitsStandOnRowsOneToSevenInColumnsZeroToFour)
         codes.push_back(c);
     for (int c : codes) {
         EXPECT_EQ(glyph(c)[0] | glyph(c)[9], 0) << (char)c;
-        if (c != 'Q') // only the tail of Q dips below the baseline
+        if (c != 'Q') { // only the tail of Q dips below the baseline
             EXPECT_EQ(glyph(c)[8], 0) << (char)c;
+        }
         EXPECT_NE(glyph(c)[7], 0) << (char)c << " has no baseline";
         for (int r = 0; r < 10; ++r)
             EXPECT_FALSE(pixel(c, 5, r)) << (char)c;
