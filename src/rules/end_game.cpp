@@ -1,0 +1,70 @@
+#include "rules/end_game.h"
+
+#include "gfx/images.h"
+#include "rules/game_state.h"
+
+namespace {
+
+int row_sum(int first)
+{
+    int sum = 0;
+    for (int pit = first; pit < first + 6; ++pit)
+        sum += game_state.pits[pit];
+    return sum;
+}
+
+} // namespace
+
+int move_is_legal(int pit)
+{
+    const int stones = game_state.pits[pit];
+    if (stones == 0)
+        return 0;
+    const int opponent_first = game_state.player == SOUTH ? 6 : 0;
+    if (row_sum(opponent_first) > 0)
+        return 1;
+    // The opponent's row is empty, so the move must feed it. Counted along the
+    // pits, the stones reach that row once there are as many as the pits up to
+    // its first one. A longer sowing runs through the whole row and wraps back
+    // into the mover's own, so where the last stone lands does not matter.
+    const int distance = (opponent_first - pit + 12) % 12;
+    return stones >= distance;
+}
+
+int no_move_left()
+{
+    if (game_state.game_over != GAME_PLAYING)
+        return 1;
+    for (int column = 0; column < 6; ++column)
+        if (move_is_legal(pit_of_cursor(column)))
+            return 0;
+    return 1;
+}
+
+void final_count()
+{
+    // The pits keep their stones, so the board still shows what was counted.
+    const int south = row_sum(0);
+    const int north = row_sum(6);
+    game_state.store[SOUTH] += south;
+    game_state.store[NORTH] += north;
+}
+
+void end_game()
+{
+    const bool counted = game_state.game_over == GAME_OVER;
+    if (!counted)
+        final_count();
+    // Drawn now, presented by the game loop at its next turn.
+    draw_game();
+    if (!counted) {
+        need_redraw = 1;
+        game_state.game_over = GAME_OVER;
+    }
+}
+
+void resign_game()
+{
+    if (game_state.game_over == GAME_PLAYING)
+        game_state.game_over = GAME_RESIGNED;
+}

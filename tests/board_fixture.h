@@ -1,0 +1,116 @@
+// A live board ready to play on: fake time, a dummy screen with the font
+// selected, and the stone and arrow pictures that every shown step draws.
+#pragma once
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "gfx/images.h"
+#include "gfx/screen.h"
+#include "gfx/text.h"
+#include "rules/game_state.h"
+#include "test_support.h"
+
+using pit_counts = std::array<int32_t, 12>;
+
+// Plain one-colour pictures of the sizes the game expects, saved as BMP under
+// the game's .png names: SDL_image tells the format by the content.
+inline void write_test_picture(const std::string &path, int size, uint8_t colour)
+{
+    SDL_Surface *picture = SDL_CreateRGBSurface(SDL_SWSURFACE, size, size, 8, 0, 0, 0, 0);
+    ASSERT_NE(picture, nullptr) << SDL_GetError();
+    SDL_FillRect(picture, nullptr, colour);
+    ASSERT_EQ(SDL_SaveBMP(picture, path.c_str()), 0) << SDL_GetError();
+    SDL_FreeSurface(picture);
+}
+
+// Pictures are loaded once and kept for the life of the program, so one
+// drawing from a temporary folder is enough; the folder goes away after it.
+inline void load_test_pictures()
+{
+    static bool loaded = false;
+    if (loaded)
+        return;
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    const std::string folder = make_temp_dir(true);
+    ASSERT_FALSE(folder.empty());
+    std::filesystem::create_directory(folder + "/images");
+    for (int n = 0; n <= 10; ++n) {
+        char name[64];
+        snprintf(name, sizeof name, "/images/stone%02d-50x50.png", n);
+        write_test_picture(folder + name, 50, (uint8_t)(n * 20));
+    }
+    write_test_picture(folder + "/images/down-12x12.png", 12, 200);
+    write_test_picture(folder + "/images/up-12x12.png", 12, 220);
+    draw_game();
+    ASSERT_EQ(chdir(here), 0);
+    std::filesystem::remove_all(folder);
+    loaded = true;
+}
+
+// The record of a game just set up: Awari, 4 stones, level 1, SOUTH to move.
+inline void reset_game(int rules = RULES_AWARI, int stones = 4)
+{
+    game_state = game_record{};
+    game_state.game_mode = MODE_HUMAN_CPU;
+    game_state.game_rules = rules;
+    game_state.level = 1;
+    game_state.init_stones = stones;
+    new_game();
+}
+
+// Puts an arbitrary position on the live board, with `player` to move.
+inline void set_board(int rules, int player, const pit_counts &pits, int south_store = 0,
+                      int north_store = 0)
+{
+    reset_game(rules);
+    game_state.player = player;
+    for (int p = 0; p < 12; ++p)
+        game_state.pits[p] = pits[p];
+    game_state.store[SOUTH] = south_store;
+    game_state.store[NORTH] = north_store;
+}
+
+inline pit_counts live_pits()
+{
+    pit_counts pits;
+    for (int p = 0; p < 12; ++p)
+        pits[p] = game_state.pits[p];
+    return pits;
+}
+
+// The whole record, field by field: a refused operation must leave all of it.
+inline bool same_record(const game_record &a, const game_record &b)
+{
+    return std::memcmp(&a, &b, sizeof(game_record)) == 0;
+}
+
+// Number of stones shown with their own frame: every shown step pauses 300 ms.
+inline int shown_steps()
+{
+    int steps = 0;
+    for (uint32_t us : fake.pauses_us)
+        steps += us == 300000;
+    return steps;
+}
+
+struct board_test : testing::Test {
+    void SetUp() override
+    {
+        install_fake_platform();
+        open_test_screen();
+        select_font_6x10();
+        load_test_pictures();
+        reset_game();
+        need_redraw = 0;
+        fake.pauses_us.clear();
+    }
+};

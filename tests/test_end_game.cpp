@@ -1,0 +1,180 @@
+// Which pits may be played, when a game is over, and its one final count.
+#include <gtest/gtest.h>
+
+#include "board_fixture.h"
+#include "rules/end_game.h"
+
+namespace {
+
+struct legality_case {
+    const char *name;
+    int player;
+    pit_counts pits;
+    int pit;
+    int legal;
+};
+
+std::ostream &operator<<(std::ostream &out, const legality_case &c)
+{
+    return out << c.name;
+}
+
+const pit_counts opening = {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4};
+
+const legality_case legality_cases[] = {
+    {"empty_pit", SOUTH, {4, 4, 0, 4, 4, 4, 4, 4, 4, 4, 4, 4}, 2, 0},
+    {"opponent_holds_stones", SOUTH, opening, 3, 1},
+    {"short_move_when_opponent_holds_one_stone", SOUTH, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, 0, 1},
+    // The opponent's row is empty: the move must put stones into it.
+    {"pit_4_one_stone_stays_home", SOUTH, {0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0}, 4, 0},
+    {"pit_5_one_stone_feeds", SOUTH, {0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0}, 5, 1},
+    {"pit_0_five_stones_stay_home", SOUTH, {5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 0},
+    {"pit_0_six_stones_feed", SOUTH, {6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 1},
+    {"pit_0_eleven_stones_feed", SOUTH, {11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 1},
+    // These laps run through the whole opponent's row before they end at home.
+    {"pit_0_twelve_stones_feed", SOUTH, {12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 1},
+    {"pit_5_seven_stones_feed", SOUTH, {0, 0, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0}, 5, 1},
+    {"north_pit_11_one_stone_feeds", NORTH, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, 11, 1},
+    {"north_pit_6_five_stones_stay_home", NORTH, {0, 0, 0, 0, 0, 0, 5, 0, 0, 0, 0, 0}, 6, 0},
+    {"north_pit_6_six_stones_feed", NORTH, {0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}, 6, 1},
+    {"north_pit_6_twelve_stones_feed", NORTH, {0, 0, 0, 0, 0, 0, 12, 0, 0, 0, 0, 0}, 6, 1},
+};
+
+struct legality_test : board_test, testing::WithParamInterface<legality_case> {
+};
+
+// The same test serves both rule sets.
+TEST_P(legality_test, under_both_rule_sets)
+{
+    const legality_case &c = GetParam();
+    for (int rules : {RULES_AWARI, RULES_MANCALA}) {
+        set_board(rules, c.player, c.pits);
+        const game_record before = game_state;
+        EXPECT_EQ(move_is_legal(c.pit), c.legal) << "rules " << rules;
+        EXPECT_TRUE(same_record(game_state, before));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(feed_rule, legality_test, testing::ValuesIn(legality_cases),
+                         [](const testing::TestParamInfo<legality_case> &info) {
+                             return std::string(info.param.name);
+                         });
+
+struct move_left_case {
+    const char *name;
+    int player;
+    int game_over;
+    pit_counts pits;
+    int none_left;
+};
+
+std::ostream &operator<<(std::ostream &out, const move_left_case &c)
+{
+    return out << c.name;
+}
+
+const move_left_case move_left_cases[] = {
+    {"opening", SOUTH, GAME_PLAYING, opening, 0},
+    {"game_over", SOUTH, GAME_OVER, opening, 1},
+    {"resigned", NORTH, GAME_RESIGNED, opening, 1},
+    {"own_row_empty", SOUTH, GAME_PLAYING, {0, 0, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4}, 1},
+    {"north_row_empty", NORTH, GAME_PLAYING, {4, 4, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0}, 1},
+    {"cannot_feed", SOUTH, GAME_PLAYING, {1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0}, 1},
+    {"one_pit_can_feed", SOUTH, GAME_PLAYING, {1, 1, 1, 1, 2, 0, 0, 0, 0, 0, 0, 0}, 0},
+    {"twelve_in_pit_0_can_feed", SOUTH, GAME_PLAYING, {12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
+    {"north_cannot_feed", NORTH, GAME_PLAYING, {0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 1, 0}, 1},
+};
+
+struct move_left_test : board_test, testing::WithParamInterface<move_left_case> {
+};
+
+TEST_P(move_left_test, tells_whether_the_game_is_over)
+{
+    const move_left_case &c = GetParam();
+    set_board(RULES_AWARI, c.player, c.pits);
+    game_state.game_over = c.game_over;
+    const game_record before = game_state;
+    EXPECT_EQ(no_move_left(), c.none_left);
+    EXPECT_TRUE(same_record(game_state, before));
+}
+
+INSTANTIATE_TEST_SUITE_P(positions, move_left_test, testing::ValuesIn(move_left_cases),
+                         [](const testing::TestParamInfo<move_left_case> &info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(board_test, final_count_gives_each_row_to_its_owner_and_leaves_the_pits)
+{
+    const pit_counts pits = {1, 2, 3, 0, 0, 0, 0, 0, 5, 0, 0, 4};
+    set_board(RULES_AWARI, SOUTH, pits, 10, 20);
+    final_count();
+    EXPECT_EQ(game_state.store[SOUTH], 16);
+    EXPECT_EQ(game_state.store[NORTH], 29);
+    EXPECT_EQ(live_pits(), pits);
+}
+
+TEST_F(board_test, game_ends_when_the_mover_has_no_pit_and_counts_once)
+{
+    const pit_counts pits = {0, 0, 0, 0, 0, 0, 3, 0, 2, 0, 0, 1};
+    set_board(RULES_AWARI, SOUTH, pits, 20, 22);
+    ASSERT_EQ(no_move_left(), 1);
+
+    end_game();
+    EXPECT_EQ(game_state.game_over, GAME_OVER);
+    EXPECT_EQ(game_state.store[SOUTH], 20);
+    EXPECT_EQ(game_state.store[NORTH], 28);
+    EXPECT_EQ(live_pits(), pits);
+    EXPECT_EQ(need_redraw, 1);
+    EXPECT_TRUE(fake.pauses_us.empty()) << "the game loop presents the final picture";
+
+    // The game loop calls it at every turn while the game is over.
+    need_redraw = 0;
+    const game_record counted = game_state;
+    end_game();
+    end_game();
+    EXPECT_TRUE(same_record(game_state, counted));
+    EXPECT_EQ(need_redraw, 0);
+}
+
+TEST_F(board_test, resigned_game_is_counted_by_end_game)
+{
+    const pit_counts pits = {1, 0, 2, 0, 3, 0, 0, 4, 0, 5, 0, 0};
+    set_board(RULES_MANCALA, NORTH, pits, 6, 7);
+    resign_game();
+    EXPECT_EQ(game_state.game_over, GAME_RESIGNED);
+    EXPECT_EQ(game_state.store[SOUTH], 6) << "resigning counts nothing at once";
+    EXPECT_EQ(game_state.store[NORTH], 7);
+    ASSERT_EQ(no_move_left(), 1);
+
+    end_game();
+    EXPECT_EQ(game_state.game_over, GAME_OVER);
+    EXPECT_EQ(game_state.store[SOUTH], 12);
+    EXPECT_EQ(game_state.store[NORTH], 16);
+    EXPECT_EQ(live_pits(), pits);
+
+    end_game();
+    EXPECT_EQ(game_state.store[SOUTH], 12);
+    EXPECT_EQ(game_state.store[NORTH], 16);
+}
+
+TEST_F(board_test, resign_does_nothing_unless_playing)
+{
+    for (int state : {GAME_OVER, GAME_RESIGNED}) {
+        reset_game();
+        game_state.game_over = state;
+        const game_record before = game_state;
+        resign_game();
+        EXPECT_TRUE(same_record(game_state, before)) << "state " << state;
+    }
+}
+
+TEST_F(board_test, new_game_after_the_end_plays_again)
+{
+    set_board(RULES_AWARI, SOUTH, {0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0});
+    end_game();
+    ASSERT_EQ(game_state.game_over, GAME_OVER);
+    new_game();
+    EXPECT_EQ(no_move_left(), 0);
+}
+
+} // namespace
