@@ -1,0 +1,406 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <png.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "gfx/images.h"
+#include "gfx/screen.h"
+#include "gfx/text.h"
+#include "rules/game_state.h"
+#include "test_support.h"
+
+namespace {
+
+struct rgb {
+    uint8_t r, g, b;
+};
+
+// A picture file of any PNG layout; `bytes` holds the rows as libpng expects them.
+void write_picture(const std::string &file, int w, int h, int colour_type, int depth,
+                   const std::vector<uint8_t> &bytes, const std::vector<rgb> &palette = {})
+{
+    FILE *f = fopen(file.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << file;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_set_IHDR(png, info, w, h, depth, colour_type, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> colours;
+    for (const rgb &c : palette)
+        colours.push_back({c.r, c.g, c.b});
+    if (!colours.empty())
+        png_set_PLTE(png, info, colours.data(), (int)colours.size());
+    png_write_info(png, info);
+    const size_t row = bytes.size() / h;
+    for (int y = 0; y < h; ++y)
+        png_write_row(png, bytes.data() + y * row);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    fclose(f);
+}
+
+// A square RGBA picture: `core` inside a centred square of side `inner`, `rim` around it.
+void write_square(const std::string &file, int size, int inner, rgb core, rgb rim, bool rim_transparent)
+{
+    std::vector<uint8_t> bytes;
+    const int from = (size - inner) / 2;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const bool in = x >= from && x < from + inner && y >= from && y < from + inner;
+            const rgb c = in ? core : rim;
+            bytes.insert(bytes.end(), {c.r, c.g, c.b, (uint8_t)(in || !rim_transparent ? 255 : 0)});
+        }
+    write_picture(file, size, size, PNG_COLOR_TYPE_RGB_ALPHA, 8, bytes);
+}
+
+void write_plain(const std::string &file, int w, int h, rgb c)
+{
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < w * h; ++i)
+        bytes.insert(bytes.end(), {c.r, c.g, c.b});
+    write_picture(file, w, h, PNG_COLOR_TYPE_RGB, 8, bytes);
+}
+
+// Colours whose 5-6-5 values are exact, so a blit keeps them unchanged.
+rgb stone_colour(int n)
+{
+    return {(uint8_t)(8 * (n + 1)), (uint8_t)(4 * (60 - n)), (uint8_t)(8 * (20 + n))};
+}
+const rgb EMPTY_PIT = {96, 64, 32};
+const rgb BOARD = {16, 32, 48};
+const rgb DOWN_ARROW = {248, 0, 248};
+const rgb UP_ARROW = {0, 252, 248};
+
+uint16_t value_of(rgb c)
+{
+    return (uint16_t)map_rgb(c.r, c.g, c.b);
+}
+
+uint16_t at(int x, int y)
+{
+    return *pixel_address(x, y);
+}
+
+std::string stone_file(int n)
+{
+    char name[64];
+    snprintf(name, sizeof name, "images/stone%02d-50x50.png", n);
+    return name;
+}
+
+// Pictures 1 to 10 are a 20x20 square of their own colour on a transparent surround,
+// so the empty pit (picture 0, opaque) shows around them.
+void write_game_pictures()
+{
+    mkdir("images", 0755);
+    write_square(stone_file(0), 50, 50, EMPTY_PIT, EMPTY_PIT, false);
+    for (int n = 1; n <= 10; ++n)
+        write_square(stone_file(n), 50, 20, stone_colour(n), {0, 0, 0}, true);
+    write_square("images/down-12x12.png", 12, 12, DOWN_ARROW, DOWN_ARROW, false);
+    write_square("images/up-12x12.png", 12, 12, UP_ARROW, UP_ARROW, false);
+}
+
+class Images : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        install_fake_platform();
+        open_test_screen();
+        select_font_6x10();
+        forget_pictures();
+        make_temp_dir(true);
+        write_game_pictures();
+        write_plain("board.png", 320, 240, BOARD);
+        game_state.init_stones = 4;
+        game_state.game_mode = MODE_HUMAN_CPU;
+        game_state.frame_colour = 0;
+        new_game();
+        clear_screen(0x1234);
+    }
+    void TearDown() override { forget_pictures(); }
+};
+
+bool font_bit(uint8_t code, int k, int r)
+{
+    return (font_6x10[code * 10 + r] >> (5 - k)) & 1;
+}
+
+// The text at (x, y) in `ink`: exactly the glyphs' set bits carry the ink colour.
+testing::AssertionResult shows_text(int x, int y, const std::string &text, uint16_t ink)
+{
+    for (size_t i = 0; i < text.size(); ++i)
+        for (int r = 0; r < 10; ++r)
+            for (int k = 0; k < 6; ++k) {
+                const int px = x + 6 * (int)i + k, py = y + r;
+                if ((at(px, py) == ink) != font_bit((uint8_t)text[i], k, r))
+                    return testing::AssertionFailure() << "'" << text << "' differs at glyph " << i
+                                                       << " pixel (" << k << "," << r << ")";
+            }
+    return testing::AssertionSuccess();
+}
+
+bool row_band_has(int y, uint16_t ink)
+{
+    for (int r = 0; r < 10; ++r)
+        for (int x = 0; x < 320; ++x)
+            if (at(x, y + r) == ink)
+                return true;
+    return false;
+}
+
+// Centre of the pit in screen column c of the upper (row 0) or lower (row 1) row.
+int pit_x(int c) { return 10 + 50 * c; }
+int pit_y(int row) { return row == 0 ? 56 : 106; }
+
+} // namespace
+
+TEST_F(Images, NewGameScreenShowsBoardFrameFourStonesInEveryPitAndBothArrows)
+{
+    draw_game();
+    EXPECT_EQ(at(5, 5), value_of(BOARD));
+    for (int row = 0; row < 2; ++row)
+        for (int c = 0; c < 6; ++c) {
+            const int x = pit_x(c), y = pit_y(row);
+            EXPECT_EQ(at(x + 25, y + 25), value_of(stone_colour(4))) << c << "," << row;
+            EXPECT_EQ(at(x + 2, y + 2), value_of(EMPTY_PIT)) << c << "," << row;
+            EXPECT_EQ(at(x + 49, y + 47), value_of(EMPTY_PIT)) << c << "," << row;
+        }
+    // The frame, its left edge restored over the first column of pits.
+    for (int y = 55; y <= 156; ++y) {
+        EXPECT_EQ(at(10, y), 0) << y;
+        EXPECT_EQ(at(310, y), 0) << y;
+    }
+    EXPECT_EQ(at(160, 55), 0);
+    EXPECT_EQ(at(300, 156), 0);
+    // Both cursors in column 0.
+    EXPECT_EQ(at(19, 44), value_of(DOWN_ARROW));
+    EXPECT_EQ(at(30, 55), value_of(DOWN_ARROW));
+    EXPECT_EQ(at(19, 157), value_of(UP_ARROW));
+    EXPECT_EQ(at(30, 167), value_of(UP_ARROW));
+    EXPECT_TRUE(shows_text(10, 10, "Human vs CPU", map_rgb(255, 255, 0)));
+    EXPECT_TRUE(shows_text(10, 30, "South to play", map_rgb(0, 240, 240)));
+    EXPECT_TRUE(shows_text(10, 180, "North 00 South 00", map_rgb(255, 255, 255)));
+    EXPECT_FALSE(row_band_has(20, map_rgb(255, 255, 255)));
+    EXPECT_FALSE(row_band_has(20, map_rgb(255, 255, 0)));
+}
+
+TEST_F(Images, EachPitShowsThePictureOfItsOwnCount)
+{
+    for (int p = 0; p < 12; ++p)
+        game_state.pits[p] = p <= 10 ? p : 0;
+    draw_board();
+    for (int c = 0; c < 6; ++c) {
+        const int south = c, north = 11 - c;
+        const uint16_t south_want = south ? value_of(stone_colour(south)) : value_of(EMPTY_PIT);
+        const uint16_t north_want = north <= 10 && north ? value_of(stone_colour(north)) : value_of(EMPTY_PIT);
+        EXPECT_EQ(at(pit_x(c) + 25, pit_y(1) + 25), south_want) << "pit " << south;
+        EXPECT_EQ(at(pit_x(c) + 25, pit_y(0) + 25), north_want) << "pit " << north;
+    }
+}
+
+TEST_F(Images, PitsAboveTenStonesStackFullPicturesOnePixelLowerRight)
+{
+    // Stone pictures are a 20x20 square at offset 15 to 34 on a transparent surround.
+    const uint16_t none = 0x1234;
+    struct probe {
+        int dx, dy;
+        int picture; // -1: untouched
+    };
+    struct stack_case {
+        int count;
+        std::vector<probe> probes;
+    };
+    const stack_case cases[] = {
+        {0, {{0, 0, 0}, {49, 49, 0}, {50, 50, -1}}},
+        {4, {{14, 14, -1}, {15, 15, 4}, {34, 34, 4}, {35, 35, -1}}},
+        {10, {{15, 15, 10}, {34, 34, 10}, {35, 35, -1}}},
+        {11, {{15, 15, 10}, {16, 16, 1}, {35, 35, 1}, {36, 36, -1}}},
+        {20, {{15, 15, 10}, {35, 35, 10}, {36, 36, -1}}},
+        {25, {{15, 15, 10}, {16, 16, 10}, {17, 17, 5}, {36, 36, 5}, {37, 37, -1}}},
+    };
+    for (const stack_case &c : cases) {
+        clear_screen(none);
+        draw_stones(100, 170, c.count);
+        for (const probe &p : c.probes) {
+            const uint16_t want = p.picture < 0    ? none
+                                  : p.picture == 0 ? value_of(EMPTY_PIT)
+                                                   : value_of(stone_colour(p.picture));
+            EXPECT_EQ(at(100 + p.dx, 170 + p.dy), want)
+                << c.count << " stones at (+" << p.dx << ",+" << p.dy << ")";
+        }
+    }
+}
+
+TEST_F(Images, ArrowsStandAboveAndBelowTheirCursorColumns)
+{
+    game_state.cursor[NORTH] = 0;
+    game_state.cursor[SOUTH] = 5;
+    draw_board();
+    EXPECT_EQ(at(19, 44), value_of(DOWN_ARROW));
+    EXPECT_EQ(at(30, 55), value_of(DOWN_ARROW));
+    EXPECT_EQ(at(18, 44), value_of(BOARD));
+    EXPECT_EQ(at(19, 43), value_of(BOARD));
+    EXPECT_EQ(at(269, 156), value_of(UP_ARROW));
+    EXPECT_EQ(at(280, 167), value_of(UP_ARROW));
+    EXPECT_EQ(at(281, 167), value_of(BOARD));
+    EXPECT_EQ(at(280, 168), value_of(BOARD));
+    EXPECT_EQ(at(19, 157), value_of(BOARD)); // no arrow left behind in column 0
+}
+
+namespace {
+
+struct status_case {
+    const char *name;
+    int mode, player, over, north_store, south_store;
+    const char *line1;
+    const char *line2; // null: nothing on the second line
+    rgb line2_colour;
+    const char *line3;
+    rgb line3_colour;
+    const char *score;
+};
+
+class Status : public Images, public testing::WithParamInterface<status_case> {};
+
+const rgb YELLOW = {255, 255, 0}, WHITE = {255, 255, 255}, CYAN = {0, 240, 240};
+
+} // namespace
+
+TEST_P(Status, LinesFollowTheGame)
+{
+    const status_case c = GetParam();
+    game_state.game_mode = c.mode;
+    game_state.player = c.player;
+    game_state.game_over = c.over;
+    game_state.store[NORTH] = c.north_store;
+    game_state.store[SOUTH] = c.south_store;
+    draw_game();
+    EXPECT_TRUE(shows_text(10, 10, c.line1, value_of(YELLOW)));
+    if (c.line2) {
+        EXPECT_TRUE(shows_text(10, 20, c.line2, value_of(c.line2_colour)));
+    } else {
+        EXPECT_FALSE(row_band_has(20, value_of(WHITE)));
+        EXPECT_FALSE(row_band_has(20, value_of(YELLOW)));
+    }
+    EXPECT_TRUE(shows_text(10, 30, c.line3, value_of(c.line3_colour)));
+    EXPECT_TRUE(shows_text(10, 180, c.score, value_of(WHITE)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, Status,
+    testing::Values(
+        status_case{"human_to_move", 0, SOUTH, GAME_PLAYING, 0, 0, "Human vs CPU", nullptr, {}, "South to play", CYAN, "North 00 South 00"},
+        status_case{"cpu_to_move", 0, NORTH, GAME_PLAYING, 3, 12, "Human vs CPU", "CPU Thinking", WHITE, "North to play", WHITE, "North 03 South 12"},
+        status_case{"two_humans", 1, NORTH, GAME_PLAYING, 24, 24, "Human vs Human", nullptr, {}, "North to play", WHITE, "North 24 South 24"},
+        status_case{"cpu_vs_cpu", 2, SOUTH, GAME_PLAYING, 0, 7, "CPU vs CPU", "CPU Thinking", WHITE, "South to play", CYAN, "North 00 South 07"},
+        status_case{"unknown_mode", 7, SOUTH, GAME_PLAYING, 0, 0, "CPU vs CPU", nullptr, {}, "South to play", CYAN, "North 00 South 00"},
+        status_case{"over", 2, NORTH, GAME_OVER, 30, 18, "CPU vs CPU", "GAME OVER !", YELLOW, "North to play", WHITE, "North 30 South 18"},
+        status_case{"resigned", 0, SOUTH, GAME_RESIGNED, 5, 6, "Human vs CPU", "GAME OVER !", YELLOW, "South to play", CYAN, "North 05 South 06"}),
+    [](const testing::TestParamInfo<status_case> &info) { return std::string(info.param.name); });
+
+TEST_F(Images, MissingBoardPictureGivesABlackScreenAndIsNotLookedForAgain)
+{
+    remove("board.png");
+    draw_game();
+    EXPECT_EQ(at(5, 5), 0);
+    EXPECT_EQ(at(319, 239), 0);
+    EXPECT_EQ(at(35, 81), value_of(stone_colour(4)));
+    EXPECT_EQ(at(19, 44), value_of(DOWN_ARROW));
+    EXPECT_TRUE(shows_text(10, 180, "North 00 South 00", map_rgb(255, 255, 255)));
+    write_plain("board.png", 320, 240, BOARD);
+    draw_game();
+    EXPECT_EQ(at(5, 5), 0);
+}
+
+TEST_F(Images, PicturesAreLoadedOnceAndKept)
+{
+    draw_game();
+    remove("board.png");
+    for (int n = 0; n <= 10; ++n)
+        remove(stone_file(n).c_str());
+    remove("images/up-12x12.png");
+    remove("images/down-12x12.png");
+    clear_screen(0x1234);
+    draw_game();
+    EXPECT_EQ(at(5, 5), value_of(BOARD));
+    EXPECT_EQ(at(35, 81), value_of(stone_colour(4)));
+    EXPECT_EQ(at(19, 157), value_of(UP_ARROW));
+}
+
+TEST_F(Images, FullScreenPicturesAndTheTextBackdrop)
+{
+    write_plain("splash.png", 320, 240, {200, 0, 0});
+    write_plain("help.png", 320, 240, {0, 200, 0});
+    draw_splash();
+    EXPECT_EQ(at(160, 120), map_rgb(200, 0, 0));
+    EXPECT_EQ(text_backdrop, nullptr);
+    draw_help_picture();
+    EXPECT_EQ(at(160, 120), map_rgb(0, 200, 0));
+    ASSERT_NE(text_backdrop, nullptr);
+    EXPECT_EQ(backdrop_pixel(3, 3), map_rgb(0, 200, 0));
+    // No background picture: black screen, and backdrop text goes on black cells.
+    draw_background_picture();
+    EXPECT_EQ(at(160, 120), 0);
+    EXPECT_EQ(text_backdrop, nullptr);
+    draw_help_picture();
+    EXPECT_NE(text_backdrop, nullptr);
+}
+
+namespace {
+
+struct backdrop_case {
+    const char *name;
+    int colour_type, depth;
+    std::vector<uint8_t> pixel; // bytes of one pixel (or palette index)
+    std::vector<rgb> palette;
+    rgb seen;
+};
+
+class OddBackdrop : public Images, public testing::WithParamInterface<backdrop_case> {};
+
+} // namespace
+
+TEST_P(OddBackdrop, IsConvertedOnceWhenLoadedAndReadsRight)
+{
+    const backdrop_case c = GetParam();
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < 320 * 240; ++i)
+        bytes.insert(bytes.end(), c.pixel.begin(), c.pixel.end());
+    write_picture("background.png", 320, 240, c.colour_type, c.depth, bytes, c.palette);
+    draw_background_picture();
+    ASSERT_NE(text_backdrop, nullptr);
+    EXPECT_GE(text_backdrop->format->BytesPerPixel, 3);
+    EXPECT_EQ(at(200, 200), map_rgb(c.seen.r, c.seen.g, c.seen.b));
+    draw_text_on_backdrop(314 - 6, 230, "  ", 0xFFFF);
+    for (int y = 230; y < 240; ++y)
+        for (int x = 308; x < 320; ++x)
+            ASSERT_EQ(at(x, y), map_rgb(c.seen.r, c.seen.g, c.seen.b)) << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, OddBackdrop,
+    testing::Values(
+        backdrop_case{"paletted", PNG_COLOR_TYPE_PALETTE, 8, {1}, {{0, 0, 0}, {40, 80, 120}}, {40, 80, 120}},
+        backdrop_case{"grey", PNG_COLOR_TYPE_GRAY, 8, {96}, {}, {96, 96, 96}},
+        backdrop_case{"grey_alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, {160, 255}, {}, {160, 160, 160}},
+        backdrop_case{"sixteen_bit", PNG_COLOR_TYPE_RGB, 16, {24, 0, 72, 0, 200, 0}, {}, {24, 72, 200}},
+        backdrop_case{"rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8, {24, 72, 200, 255}, {}, {24, 72, 200}}),
+    [](const testing::TestParamInfo<backdrop_case> &info) { return std::string(info.param.name); });
+
+TEST_F(Images, SmallBackdropPictureReadsBlackOutsideItself)
+{
+    write_plain("help.png", 100, 50, {40, 80, 120});
+    draw_help_picture();
+    draw_text_on_backdrop(96, 45, "  ", 0xFFFF);
+    for (int y = 45; y < 55; ++y)
+        for (int x = 96; x < 108; ++x) {
+            const uint32_t want = x < 100 && y < 50 ? map_rgb(40, 80, 120) : 0;
+            ASSERT_EQ(at(x, y), want) << x << "," << y;
+        }
+}
