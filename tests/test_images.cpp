@@ -111,6 +111,8 @@ protected:
     void SetUp() override
     {
         install_fake_platform();
+        if (!SDL_WasInit(SDL_INIT_VIDEO))
+            screen = nullptr; // a fatal test's quit_program shut SDL down
         open_test_screen();
         select_font_6x10();
         forget_pictures();
@@ -404,3 +406,45 @@ TEST_F(Images, SmallBackdropPictureReadsBlackOutsideItself)
             ASSERT_EQ(at(x, y), want) << x << "," << y;
         }
 }
+
+namespace {
+
+struct fatal_case {
+    const char *name;
+    std::vector<std::string> missing;
+    std::string message;
+};
+
+class MissingPicture : public Images, public testing::WithParamInterface<fatal_case> {};
+
+} // namespace
+
+TEST_P(MissingPicture, EndsTheProgramWithStatusOneAndAMessage)
+{
+    const fatal_case c = GetParam();
+    for (const std::string &file : c.missing)
+        remove(file.c_str());
+    testing::internal::CaptureStderr();
+    int status = -1;
+    try {
+        draw_game();
+    } catch (const program_exit &e) {
+        status = e.status;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fatal, MissingPicture,
+    testing::Values(
+        fatal_case{"stone03", {"images/stone03-50x50.png"}, "unable to load ./images/stone03-50x50.png\n"},
+        fatal_case{"first_missing_stone_only", {"images/stone07-50x50.png", "images/stone02-50x50.png"},
+                   "unable to load ./images/stone02-50x50.png\n"},
+        fatal_case{"stone10", {"images/stone10-50x50.png"}, "unable to load ./images/stone10-50x50.png\n"},
+        fatal_case{"down_arrow", {"images/down-12x12.png"}, "unable to load up/down arrows png\n"},
+        fatal_case{"up_arrow", {"images/up-12x12.png"}, "unable to load up/down arrows png\n"},
+        fatal_case{"both_arrows", {"images/up-12x12.png", "images/down-12x12.png"},
+                   "unable to load up/down arrows png\n"}),
+    [](const testing::TestParamInfo<fatal_case> &info) { return std::string(info.param.name); });
