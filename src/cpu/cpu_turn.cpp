@@ -1,0 +1,40 @@
+#include "cpu/cpu_turn.h"
+
+#include "cpu/search_position.h"
+#include "platform/platform.h"
+#include "rules/end_game.h"
+#include "rules/game_state.h"
+#include "rules/sowing.h"
+
+namespace {
+
+constexpr uint32_t THINKING_PAUSE_US = 1500000;
+
+} // namespace
+
+int cpu_turn()
+{
+    if (no_move_left())
+        return 0;
+    platform.pause_us(THINKING_PAUSE_US);
+    int column = choose_cpu_move();
+    game_state.cursor[game_state.player] = column;
+    // The search knows nothing of the must-feed rule, so its pit may be
+    // refused; then the next columns are tried in turn. One of them is legal,
+    // and a refused move changes nothing, so this ends within six tries.
+    while (!play_move()) {
+        column = (column + 1) % 6;
+        game_state.cursor[game_state.player] = column;
+    }
+    return 1;
+}
+
+int choose_cpu_move()
+{
+    build_search_position();
+    const int32_t *move = run_search(game_state.player, game_state.level);
+    const int row_index = *move;
+    // NORTH's row index k is pit 11 - k, shown in column k; SOUTH's is pit
+    // 5 - k, shown in column 5 - k.
+    return game_state.player == NORTH ? row_index : 5 - row_index;
+}

@@ -1,0 +1,223 @@
+// The computer's turn: its pause, the search's choice, and the move it plays.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "board_fixture.h"
+#include "cpu/cpu_turn.h"
+#include "rules/end_game.h"
+
+namespace {
+
+constexpr uint32_t THINKING_US = 1500000;
+constexpr uint32_t STEP_US = 300000;
+
+// A seed after which the first `tosses` rand() results are all odd (parity 1)
+// or all even (parity 0), so the search's coin tosses at ties are known.
+unsigned seed_for_tosses(int tosses, int parity)
+{
+    for (unsigned seed = 1;; ++seed) {
+        srand(seed);
+        bool fits = true;
+        for (int i = 0; i < tosses && fits; ++i)
+            fits = (rand() & 1) == parity;
+        if (fits)
+            return seed;
+    }
+}
+
+// The rand() result that follows the first `skipped` ones after seeding.
+int rand_after(unsigned seed, int skipped)
+{
+    srand(seed);
+    for (int i = 0; i < skipped; ++i)
+        rand();
+    return rand();
+}
+
+int pit_of_column(int side, int column)
+{
+    return side == NORTH ? 11 - column : column;
+}
+
+struct no_move_case {
+    const char *name;
+    int game_over;
+    int player;
+    pit_counts pits;
+};
+
+std::ostream &operator<<(std::ostream &out, const no_move_case &c)
+{
+    return out << c.name;
+}
+
+const no_move_case no_move_cases[] = {
+    {"game_over", GAME_OVER, SOUTH, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}},
+    {"resigned", GAME_RESIGNED, NORTH, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}},
+    {"own_row_empty", GAME_PLAYING, NORTH, {4, 4, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0}},
+    {"cannot_feed", GAME_PLAYING, SOUTH, {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+};
+
+struct cpu_no_move_test : board_test, testing::WithParamInterface<no_move_case> {
+};
+
+TEST_P(cpu_no_move_test, returns_at_once_without_pause)
+{
+    const no_move_case &c = GetParam();
+    set_board(RULES_AWARI, c.player, c.pits);
+    game_state.game_over = c.game_over;
+    game_state.cursor[SOUTH] = 2;
+    game_state.cursor[NORTH] = 4;
+    const game_record before = game_state;
+    const int next_rand = rand_after(99, 0);
+    srand(99);
+
+    EXPECT_EQ(cpu_turn(), 0);
+    EXPECT_TRUE(same_record(game_state, before));
+    EXPECT_TRUE(fake.pauses_us.empty());
+    EXPECT_EQ(rand(), next_rand) << "no search was run";
+}
+
+INSTANTIATE_TEST_SUITE_P(positions, cpu_no_move_test, testing::ValuesIn(no_move_cases),
+                         [](const testing::TestParamInfo<no_move_case> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// The search prefers pit 0, which leaves NORTH's row empty and so counts as a
+// won ending; the live rules refuse it because it does not feed NORTH, and the
+// next column holding a legal pit is played instead.
+TEST_F(board_test, refused_choice_falls_through_to_the_next_legal_column)
+{
+    set_board(RULES_AWARI, SOUTH, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(choose_cpu_move(), 0);
+
+    EXPECT_EQ(cpu_turn(), 1);
+    EXPECT_EQ(game_state.cursor[SOUTH], 5);
+    EXPECT_EQ(live_pits(), (pit_counts{1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(game_state.player, NORTH);
+    EXPECT_EQ(fake.pauses_us, (std::vector<uint32_t>{THINKING_US, STEP_US}));
+}
+
+// At the opening every Awari move is worth nothing at level 1, so the five
+// ties are settled by five coin tosses, each favouring the later move.
+struct toss_case {
+    int player;
+    int parity;
+    int column;
+};
+
+class awari_opening_test : public board_test, public testing::WithParamInterface<toss_case> {
+};
+
+TEST_P(awari_opening_test, ties_follow_the_coin_tosses)
+{
+    const toss_case &c = GetParam();
+    const unsigned seed = seed_for_tosses(5, c.parity);
+    const int after_tosses = rand_after(seed, 5);
+    game_state.player = c.player;
+    srand(seed);
+
+    ASSERT_EQ(cpu_turn(), 1);
+    EXPECT_EQ(rand(), after_tosses) << "exactly five tosses";
+    EXPECT_EQ(game_state.cursor[c.player], c.column);
+    EXPECT_EQ(game_state.pits[pit_of_column(c.player, c.column)], 0);
+    EXPECT_EQ(game_state.player, 1 - c.player);
+    ASSERT_FALSE(fake.pauses_us.empty());
+    EXPECT_EQ(fake.pauses_us.front(), THINKING_US);
+    EXPECT_EQ(shown_steps(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(level_1, awari_opening_test,
+                         testing::Values(toss_case{SOUTH, 1, 0}, toss_case{SOUTH, 0, 5},
+                                         toss_case{NORTH, 1, 5}, toss_case{NORTH, 0, 0}));
+
+// Pits 5, 4, 3 and 2 each reach the store and are worth 1: three ties. With
+// every toss odd, pit 2 wins, whose last stone ends in the store.
+TEST_F(board_test, mancala_opening_takes_the_extra_turn)
+{
+    reset_game(RULES_MANCALA);
+    need_redraw = 0;
+    const unsigned seed = seed_for_tosses(3, 1);
+    const int after_tosses = rand_after(seed, 3);
+    srand(seed);
+
+    ASSERT_EQ(cpu_turn(), 1);
+    EXPECT_EQ(rand(), after_tosses) << "exactly three tosses";
+    EXPECT_EQ(game_state.cursor[SOUTH], 2);
+    EXPECT_EQ(live_pits(), (pit_counts{4, 4, 0, 5, 5, 5, 4, 4, 4, 4, 4, 4}));
+    EXPECT_EQ(game_state.store[SOUTH], 1);
+    EXPECT_EQ(game_state.player, SOUTH);
+    EXPECT_EQ(fake.pauses_us, (std::vector<uint32_t>{THINKING_US, STEP_US, STEP_US, STEP_US}));
+
+    // Still the computer's move: the next turn pauses and searches again.
+    fake.pauses_us.clear();
+    ASSERT_EQ(cpu_turn(), 1);
+    EXPECT_EQ(fake.pauses_us.front(), THINKING_US);
+}
+
+// One pit of the mover captures (its last stone makes 3 in the opponent's row);
+// every other pit holds a single stone that stays at home or lands on four.
+struct mapping_case {
+    const char *name;
+    int player;
+    int pit;
+    int stones;
+    int target;
+    int column;
+};
+
+std::ostream &operator<<(std::ostream &out, const mapping_case &c)
+{
+    return out << c.name;
+}
+
+const mapping_case mapping_cases[] = {
+    {"south_pit_1", SOUTH, 1, 7, 8, 1},
+    {"south_pit_4", SOUTH, 4, 4, 8, 4},
+    {"north_pit_7", NORTH, 7, 7, 2, 4},
+    {"north_pit_10", NORTH, 10, 4, 2, 1},
+};
+
+struct mapping_test : board_test, testing::WithParamInterface<mapping_case> {
+};
+
+TEST_P(mapping_test, plays_the_searched_pit_from_its_column)
+{
+    const mapping_case &c = GetParam();
+    const int own_first = c.player == SOUTH ? 0 : 6;
+    pit_counts pits;
+    for (int p = 0; p < 12; ++p)
+        pits[p] = p >= own_first && p < own_first + 6 ? 1 : 4;
+    pits[c.pit] = c.stones;
+    pits[c.target] = 2;
+    set_board(RULES_AWARI, c.player, pits);
+    game_state.level = 1;
+
+    EXPECT_EQ(choose_cpu_move(), c.column);
+    ASSERT_EQ(cpu_turn(), 1);
+    EXPECT_EQ(game_state.cursor[c.player], c.column);
+    EXPECT_EQ(game_state.pits[c.pit], 0);
+    EXPECT_EQ(game_state.pits[c.target], 0);
+    EXPECT_EQ(game_state.store[c.player], 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(both_sides, mapping_test, testing::ValuesIn(mapping_cases),
+                         [](const testing::TestParamInfo<mapping_case> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// The level is read at every move: a deeper search sees further.
+TEST_F(board_test, level_is_read_at_each_move)
+{
+    // SOUTH's pit 5 captures 2 at once but lets NORTH's pit 11 take back 3
+    // from pit 0 (worth -1 two plies deep); pit 0 captures nothing and risks nothing.
+    set_board(RULES_AWARI, SOUTH, {2, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 1});
+    game_state.level = 1;
+    EXPECT_EQ(choose_cpu_move(), 5);
+    game_state.level = 2;
+    EXPECT_EQ(choose_cpu_move(), 0);
+}
+
+} // namespace
