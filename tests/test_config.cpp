@@ -86,6 +86,11 @@ struct parse_case {
     settings expected;
 };
 
+void PrintTo(const parse_case &c, std::ostream *out)
+{
+    *out << c.what;
+}
+
 class ConfigParse : public ::testing::TestWithParam<parse_case> {};
 
 TEST_P(ConfigParse, ReadsSettings)
@@ -126,6 +131,11 @@ struct clamp_case {
     const char *text;
     settings expected;
 };
+
+void PrintTo(const clamp_case &c, std::ostream *out)
+{
+    *out << c.text;
+}
 
 class ConfigClamp : public ::testing::TestWithParam<clamp_case> {};
 

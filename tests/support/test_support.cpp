@@ -64,6 +64,7 @@ void open_test_screen()
 {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        screen = nullptr; // a screen from before an SDL_Quit is gone
     }
     if (!screen)
         screen = platform_set_video_mode();
