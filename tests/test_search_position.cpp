@@ -1,0 +1,270 @@
+// The compact board and its rule hooks, written in live pit numbers.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+#include "cpu/search_position.h"
+#include "rules/game_state.h"
+
+namespace {
+
+using board = std::array<int32_t, 12>;
+
+// Puts the live pits into game_state and copies them into record 0.
+void set_board(const board &pits, int32_t rules = RULES_AWARI)
+{
+    for (int i = 0; i < 12; ++i)
+        game_state.pits[i] = pits[i];
+    game_state.game_rules = rules;
+    build_search_position();
+}
+
+// Count of the current position at a live pit number.
+int32_t pit(int p)
+{
+    const int8_t *c = search_stack[search_depth].counts;
+    return p < 6 ? c[5 - p] : c[6 + 11 - p];
+}
+
+int32_t store(int side)
+{
+    return search_stack[search_depth].counts[SEARCH_STORE + side];
+}
+
+// The handle of a row index, as the move lists hand it out.
+int32_t *row_index(int32_t k)
+{
+    static int32_t slot;
+    slot = k;
+    return &slot;
+}
+
+TEST(SearchPosition, RecordZeroHoldsReversedRowsAndEmptyStores)
+{
+    game_state.store[SOUTH] = 9;
+    game_state.store[NORTH] = 4;
+    set_board({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    const std::vector<int> expected = {6, 5, 4, 3, 2, 1, 12, 11, 10, 9, 8, 7, 0, 0};
+    EXPECT_EQ(std::vector<int>(search_stack[0].counts, search_stack[0].counts + 14), expected);
+    EXPECT_EQ(search_depth, 0);
+    for (int d = 0; d < SEARCH_FRAMES; ++d)
+        for (int j = 0; j < 6; ++j)
+            EXPECT_EQ(move_lists[d][j], &move_slots[d][j]);
+}
+
+TEST(SearchPosition, PushCopiesAndPopAbandonsTheCopy)
+{
+    set_board({4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4});
+    push_position();
+    EXPECT_EQ(search_depth, 1);
+    sow_awari(SOUTH, row_index(5)); // pit 0
+    EXPECT_EQ(pit(0), 0);
+    pop_position();
+    EXPECT_EQ(search_depth, 0);
+    EXPECT_EQ(pit(0), 4);
+    push_position();
+    EXPECT_EQ(pit(0), 4); // a sibling starts from the unchanged position
+}
+
+TEST(SearchPosition, GenerateListsNonEmptyPitsInRowIndexOrder)
+{
+    set_board({1, 0, 0, 2, 0, 0, 0, 0, 3, 0, 0, 5});
+    int32_t count = -1;
+    int32_t **list = generate_moves(SOUTH, &count);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(list, move_lists[0]);
+    EXPECT_EQ(*list[0], 2); // pit 3
+    EXPECT_EQ(*list[1], 5); // pit 0
+    list = generate_moves(NORTH, &count);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(*list[0], 0); // pit 11
+    EXPECT_EQ(*list[1], 3); // pit 8
+
+    set_board({0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0});
+    EXPECT_EQ(generate_moves(SOUTH, &count), nullptr);
+    EXPECT_EQ(count, 0);
+}
+
+TEST(SearchPosition, EachDepthListsIntoItsOwnSlots)
+{
+    set_board({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+    int32_t count = 0;
+    int32_t **root = generate_moves(SOUTH, &count);
+    push_position();
+    int32_t **deeper = generate_moves(NORTH, &count);
+    EXPECT_EQ(root, move_lists[0]);
+    EXPECT_EQ(deeper, move_lists[1]);
+}
+
+struct sow_case {
+    const char *name;
+    int32_t rules;
+    int32_t side;
+    int32_t pit_played;
+    board before;
+    board after;
+    int32_t gained;    // stones added to the mover's store
+    int32_t next_side;
+};
+
+class SearchSowing : public testing::TestWithParam<sow_case> {};
+
+TEST_P(SearchSowing, MatchesTheLiveRules)
+{
+    const sow_case &c = GetParam();
+    set_board(c.before, c.rules);
+    const int32_t k = c.side == SOUTH ? 5 - c.pit_played : 11 - c.pit_played;
+    int32_t count = 0;
+    int32_t **list = generate_moves(c.side, &count);
+    int32_t *move = nullptr;
+    for (int32_t i = 0; i < count; ++i)
+        if (*list[i] == k)
+            move = list[i];
+    ASSERT_NE(move, nullptr);
+    push_position();
+    const int32_t next = (c.rules == RULES_AWARI ? sow_awari : sow_mancala)(c.side, move);
+    EXPECT_EQ(next, c.next_side);
+    board after{};
+    for (int p = 0; p < 12; ++p)
+        after[p] = pit(p);
+    EXPECT_EQ(after, c.after);
+    EXPECT_EQ(store(c.side), c.gained);
+    EXPECT_EQ(store(1 - c.side), 0);
+    pop_position();
+}
+
+const sow_case sow_cases[] = {
+    // Twelve stones lap the board, skip the origin and make 2 in pit 6.
+    {"AwariLapSkipsOriginAndCaptures", RULES_AWARI, SOUTH, 5,
+     {0, 0, 0, 0, 0, 12, 0, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 1, 0, 0, 1, 1, 1, 1, 1}, 2, NORTH},
+    // Pit 7 becomes 3 and pit 6 becomes 2: both captured, back to the row's end.
+    {"AwariChainRunsBackToRowStart", RULES_AWARI, SOUTH, 5,
+     {0, 0, 0, 0, 1, 2, 1, 2, 4, 0, 0, 0}, {0, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0}, 5, NORTH},
+    // Last stone makes 3 in pit 8, pit 7 holds 2, pit 6 holds 4: the chain stops at 6.
+    {"AwariChainStopsAtOtherCount", RULES_AWARI, SOUTH, 5,
+     {0, 0, 0, 0, 0, 3, 4, 1, 2, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 5, 0, 0, 0, 0, 0}, 5, NORTH},
+    // NORTH makes 2 in pit 0; pit 11 (its own) and pit 1 are not taken.
+    {"AwariChainNeverWraps", RULES_AWARI, NORTH, 11,
+     {1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 3, 1}, {0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0}, 2, SOUTH},
+    {"AwariLastStoneInOwnRowTakesNothing", RULES_AWARI, SOUTH, 1,
+     {0, 2, 2, 1, 0, 0, 2, 2, 0, 0, 0, 0}, {0, 0, 3, 2, 0, 0, 2, 2, 0, 0, 0, 0}, 0, NORTH},
+    {"AwariMayTakeEveryOpponentStone", RULES_AWARI, SOUTH, 4,
+     {0, 0, 0, 0, 2, 0, 1, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}, 2, NORTH},
+    {"MancalaLastStoneInStoreMovesAgain", RULES_MANCALA, SOUTH, 5,
+     {0, 0, 0, 0, 0, 1, 3, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0}, 1, SOUTH},
+    {"MancalaNorthIntoItsStoreMovesAgain", RULES_MANCALA, NORTH, 11,
+     {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 1, NORTH},
+    {"MancalaPassesStoreIntoOpponentRow", RULES_MANCALA, NORTH, 11,
+     {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}, {4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 1, SOUTH},
+    {"MancalaSouthPit5TwoStones", RULES_MANCALA, SOUTH, 5,
+     {0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, 1, NORTH},
+    // 13 stones from pit 2: one everywhere, the store too, and the last one in
+    // the emptied origin takes itself and pit 9.
+    {"MancalaThirteenStonesCaptureFromOrigin", RULES_MANCALA, SOUTH, 2,
+     {1, 2, 13, 1, 2, 1, 2, 1, 2, 1, 2, 1}, {2, 3, 0, 2, 3, 2, 3, 2, 3, 0, 3, 2}, 4, NORTH},
+    {"MancalaLandingFacingEmptyTakesNothing", RULES_MANCALA, SOUTH, 0,
+     {2, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0}, {0, 1, 1, 0, 0, 0, 0, 0, 3, 0, 0, 0}, 0, NORTH},
+    {"MancalaLandingInEmptyOwnPitCaptures", RULES_MANCALA, SOUTH, 0,
+     {2, 0, 0, 0, 0, 0, 0, 0, 4, 3, 0, 0}, {0, 1, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0}, 4, NORTH},
+    // NORTH's 9 stones from pit 6: pits 7 to 11, its store, pits 0 to 2.
+    {"MancalaSowsThroughOwnStoreOnly", RULES_MANCALA, NORTH, 6,
+     {0, 0, 0, 0, 0, 0, 9, 0, 0, 0, 0, 0}, {1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 1}, 1, SOUTH},
+    // SOUTH's 14 stones from pit 4 pass NORTH's store by: pit 11 is followed by pit 0.
+    {"MancalaSkipsOpponentStore", RULES_MANCALA, SOUTH, 4,
+     {0, 0, 0, 0, 14, 0, 0, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 1}, 1, NORTH},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SearchSowing, testing::ValuesIn(sow_cases),
+                         [](const testing::TestParamInfo<sow_case> &info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(SearchPosition, EvaluationSweepsAFinishedPosition)
+{
+    // NORTH's row empty: SOUTH's 7 stones go to SOUTH, 3 + 7 against 5.
+    set_board({1, 0, 2, 0, 4, 0, 0, 0, 0, 0, 0, 0});
+    int8_t *c = search_stack[0].counts;
+    c[SEARCH_STORE + SOUTH] = 3;
+    c[SEARCH_STORE + NORTH] = 5;
+    EXPECT_EQ(evaluate_position(SOUTH), 5);
+    EXPECT_EQ(store(SOUTH), 10);
+    for (int p = 0; p < 12; ++p)
+        EXPECT_EQ(pit(p), 0);
+
+    // One stone left in NORTH's row: nothing moves.
+    set_board({1, 0, 2, 0, 4, 0, 0, 0, 0, 1, 0, 0});
+    c[SEARCH_STORE + SOUTH] = 3;
+    c[SEARCH_STORE + NORTH] = 5;
+    EXPECT_EQ(evaluate_position(SOUTH), -2);
+    EXPECT_EQ(evaluate_position(NORTH), 2);
+    EXPECT_EQ(store(SOUTH), 3);
+    EXPECT_EQ(pit(9), 1);
+}
+
+TEST(SearchPosition, SweepGivesEachRowToItsOwner)
+{
+    set_board({0, 0, 0, 0, 0, 0, 2, 0, 5, 0, 0, 0});
+    sweep_rows();
+    EXPECT_EQ(store(SOUTH), 0);
+    EXPECT_EQ(store(NORTH), 7);
+}
+
+// Whether exactly `calls_made` rand calls happened since srand(seed).
+bool rand_calls_since(unsigned seed, int calls_made)
+{
+    const int next = rand();
+    srand(seed);
+    for (int i = 0; i < calls_made; ++i)
+        rand();
+    return rand() == next;
+}
+
+TEST(SearchPosition, SearchPrefersTheMoveThatLeavesTheOpponentStarved)
+{
+    // Pit 5 feeds NORTH (worth 0); pit 0 leaves NORTH's row empty, so the
+    // position is swept and worth 2, though the live rules refuse that move.
+    set_board({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0});
+    srand(11);
+    int32_t *move = run_search(SOUTH, 1);
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(*move, 5);
+    EXPECT_TRUE(rand_calls_since(11, 0));
+    EXPECT_EQ(search_depth, 0);
+    EXPECT_EQ(pit(0), 1); // record 0 still holds the live board
+}
+
+TEST(SearchPosition, OpeningsAtLevelOneTossForEveryTie)
+{
+    struct opening {
+        int32_t rules;
+        int32_t side;
+        int tosses;
+        int32_t all_odd;  // row index chosen when every toss is odd
+        int32_t all_even;
+    };
+    // Awari: all six moves worth 0. Mancala: four moves worth 1, then two worth 0.
+    const opening openings[] = {{RULES_AWARI, SOUTH, 5, 5, 0},
+                                {RULES_AWARI, NORTH, 5, 5, 0},
+                                {RULES_MANCALA, SOUTH, 3, 3, 0},
+                                {7, NORTH, 3, 3, 0}}; // any non-zero rules play Mancala
+    for (const opening &o : openings) {
+        set_board({4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}, o.rules);
+        for (unsigned seed = 1; seed <= 400; ++seed) {
+            srand(seed);
+            int odd = 0;
+            for (int i = 0; i < o.tosses; ++i)
+                odd += rand() & 1;
+            if (odd != 0 && odd != o.tosses)
+                continue;
+            srand(seed);
+            int32_t *move = run_search(o.side, 1);
+            ASSERT_NE(move, nullptr);
+            EXPECT_EQ(*move, odd ? o.all_odd : o.all_even) << o.rules << " seed " << seed;
+            EXPECT_TRUE(rand_calls_since(seed, o.tosses)) << o.rules;
+        }
+    }
+}
+
+} // namespace
