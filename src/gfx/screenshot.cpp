@@ -5,6 +5,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <sys/stat.h>
 
 #include "gfx/screen.h"
 #include "rules/game_state.h"
@@ -75,6 +76,8 @@ void write_png(const char *file_name)
     // A short write can also surface only when the buffered tail is flushed.
     if (fclose(file) != 0)
         written = false;
-    if (!written)
+    // A half-written picture is worse than none; but never unlink a device such as /dev/full.
+    struct stat info_on_disk;
+    if (!written && stat(file_name, &info_on_disk) == 0 && S_ISREG(info_on_disk.st_mode))
         remove(file_name);
 }

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <png.h>
+
+#include <csetjmp>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <vector>
+
+#include "gfx/screen.h"
+#include "gfx/screenshot.h"
+#include "rules/game_state.h"
+#include "test_support.h"
+
+namespace {
+
+struct png_file {
+    bool ok = false;
+    png_uint_32 width = 0, height = 0;
+    int depth = 0, colour_type = 0, interlace = 0;
+    std::vector<std::vector<uint8_t>> rows;
+};
+
+png_file read_png(const std::string &name)
+{
+    png_file result;
+    FILE *f = fopen(name.c_str(), "rb");
+    if (!f)
+        return result;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        fclose(f);
+        return png_file{};
+    }
+    png_init_io(png, f);
+    png_read_info(png, info);
+    png_get_IHDR(png, info, &result.width, &result.height, &result.depth, &result.colour_type,
+                 &result.interlace, nullptr, nullptr);
+    result.rows.assign(result.height, std::vector<uint8_t>(png_get_rowbytes(png, info)));
+    for (auto &row : result.rows)
+        png_read_row(png, row.data(), nullptr);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    fclose(f);
+    result.ok = true;
+    return result;
+}
+
+bool exists(const std::string &name)
+{
+    struct stat st;
+    return stat(name.c_str(), &st) == 0;
+}
+
+std::string shot(int n)
+{
+    return "scr/screenshot_" + std::to_string(n) + ".png";
+}
+
+// Every pixel different, so the picture does not compress away to nothing.
+void fill_with_noise()
+{
+    uint32_t state = 12345;
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+            state = state * 1103515245u + 12345u;
+            *pixel_address(x, y) = (uint16_t)(state >> 16);
+        }
+}
+
+class Screenshot : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        install_fake_platform();
+        open_test_screen();
+        make_temp_dir(true);
+        mkdir("scr", 0755);
+        game_state.screenshot_no = 0;
+        clear_screen(0);
+    }
+};
+
+} // namespace
+
+TEST_F(Screenshot, FileIs320x240EightBitRgbWithScreenRowsTopToBottom)
+{
+    fill_with_noise();
+    *pixel_address(0, 0) = 0xFFFF;
+    *pixel_address(1, 0) = 0;
+    *pixel_address(2, 0) = (uint16_t)map_rgb(255, 0, 0);
+    *pixel_address(319, 239) = (uint16_t)map_rgb(0, 255, 0);
+    write_png("scr/any.png");
+    const png_file f = read_png("scr/any.png");
+    ASSERT_TRUE(f.ok);
+    EXPECT_EQ(f.width, 320u);
+    EXPECT_EQ(f.height, 240u);
+    EXPECT_EQ(f.depth, 8);
+    EXPECT_EQ(f.colour_type, PNG_COLOR_TYPE_RGB);
+    EXPECT_EQ(f.interlace, PNG_INTERLACE_NONE);
+    const std::vector<uint8_t> white = {248, 252, 248}, black = {0, 0, 0}, red = {248, 0, 0},
+                               green = {0, 252, 0};
+    EXPECT_EQ(std::vector<uint8_t>(f.rows[0].begin(), f.rows[0].begin() + 3), white);
+    EXPECT_EQ(std::vector<uint8_t>(f.rows[0].begin() + 3, f.rows[0].begin() + 6), black);
+    EXPECT_EQ(std::vector<uint8_t>(f.rows[0].begin() + 6, f.rows[0].begin() + 9), red);
+    EXPECT_EQ(std::vector<uint8_t>(f.rows[239].end() - 3, f.rows[239].end()), green);
+    // Every pixel: 5-6-5 fields shifted up, low bits left at zero.
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const uint16_t p = *pixel_address(x, y);
+            ASSERT_EQ(f.rows[y][3 * x], (p >> 11) << 3) << x << "," << y;
+            ASSERT_EQ(f.rows[y][3 * x + 1], ((p >> 5) & 0x3F) << 2) << x << "," << y;
+            ASSERT_EQ(f.rows[y][3 * x + 2], (p & 0x1F) << 3) << x << "," << y;
+        }
+}
+
+TEST_F(Screenshot, ElevenShotsWriteFilesZeroToNineThenZeroAgain)
+{
+    for (int n = 0; n < 10; ++n) {
+        *pixel_address(0, 0) = (uint16_t)(n << 11);
+        take_screenshot();
+        ASSERT_TRUE(exists(shot(n))) << n;
+        EXPECT_EQ(game_state.screenshot_no, (n + 1) % 10);
+    }
+    EXPECT_FALSE(exists(shot(10)));
+    *pixel_address(0, 0) = 0xFFFF;
+    take_screenshot();
+    EXPECT_EQ(game_state.screenshot_no, 1);
+    EXPECT_EQ(read_png(shot(0)).rows[0][0], 248);
+    EXPECT_EQ(read_png(shot(9)).rows[0][0], 9 << 3);
+}
+
+TEST_F(Screenshot, WithoutTheFolderNothingIsWrittenButTheNumberMovesOn)
+{
+    rmdir("scr");
+    game_state.screenshot_no = 9;
+    take_screenshot();
+    EXPECT_EQ(game_state.screenshot_no, 0);
+    EXPECT_FALSE(exists("scr"));
+    mkdir("scr", 0755);
+    take_screenshot();
+    EXPECT_TRUE(exists(shot(0)));
+    EXPECT_EQ(game_state.screenshot_no, 1);
+}
+
+TEST_F(Screenshot, FullDeviceNeitherCrashesNorEndsTheGame)
+{
+    // Noise makes libpng fail while writing rows; a plain screen fails only at the final flush.
+    fill_with_noise();
+    write_png("/dev/full");
+    clear_screen(0);
+    write_png("/dev/full");
+    EXPECT_TRUE(exists("/dev/full"));
+    write_png("scr/after.png");
+    EXPECT_TRUE(read_png("scr/after.png").ok);
+}
+
+TEST_F(Screenshot, WriteThatRunsOutOfRoomLeavesNoPartialFile)
+{
+    // A file size limit stands in for a full disk; writes past it fail with EFBIG.
+    fill_with_noise();
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 20000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    write_png("scr/big.png");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, SIG_DFL);
+    EXPECT_FALSE(exists("scr/big.png"));
+    write_png("scr/big.png");
+    EXPECT_TRUE(read_png("scr/big.png").ok);
+}
