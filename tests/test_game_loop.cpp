@@ -1,0 +1,332 @@
+// The game loop driven through its real input path: scripted buttons and
+// stylus, fake time, and a deadline that ends the loop.
+#include <SDL_image.h>
+
+#include <array>
+#include <sys/stat.h>
+
+#include "app/game_loop.h"
+#include "rules/end_game.h"
+#include "ui_script.h"
+
+namespace {
+
+// The loop opens the options menu first; B0 leaves it, so the game starts about here.
+constexpr uint32_t GAME_MS = 100;
+
+using board = std::array<int32_t, 12>;
+
+board pits_now()
+{
+    board b;
+    std::copy(std::begin(game_state.pits), std::end(game_state.pits), b.begin());
+    return b;
+}
+
+void set_pits(const board &b)
+{
+    std::copy(b.begin(), b.end(), game_state.pits);
+}
+
+class game_loop_test : public ui_test {
+protected:
+    void SetUp() override
+    {
+        ui_test::SetUp();
+        game_state.game_mode = MODE_HUMAN_HUMAN;
+        click(20, JOY_B0); // out of the opening menu, settings untouched
+    }
+
+    void run(uint32_t stop_ms)
+    {
+        stop_at(stop_ms);
+        run_until_stopped(game_loop);
+    }
+};
+
+struct repeat_case {
+    int button;
+    uint32_t hold_ms;
+    std::vector<uint32_t> move_times; // poll times at which the cursor moved
+    int final_column;
+};
+
+void PrintTo(const repeat_case &c, std::ostream *os)
+{
+    *os << "button " << c.button << " held " << c.hold_ms << " ms";
+}
+
+class cursor_repeat : public game_loop_test, public testing::WithParamInterface<repeat_case> {};
+
+// A held direction acts at once, then on the first poll more than 200 ms
+// after the last time it acted.
+TEST_P(cursor_repeat, held_direction_repeats_after_200_ms)
+{
+    const repeat_case &c = GetParam();
+    press(GAME_MS, c.button);
+    release(GAME_MS + c.hold_ms, c.button);
+    std::vector<uint32_t> moves;
+    int32_t column = game_state.cursor[SOUTH];
+    ui_script.on_poll = [&] {
+        if (game_state.cursor[SOUTH] != column) {
+            column = game_state.cursor[SOUTH];
+            moves.push_back(fake.now_ms - POLL_MS); // acted on the previous poll
+        }
+    };
+    run(GAME_MS + c.hold_ms + 300);
+    EXPECT_EQ(moves, c.move_times);
+    EXPECT_EQ(game_state.cursor[SOUTH], c.final_column);
+    EXPECT_EQ(game_state.cursor[NORTH], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    game_loop, cursor_repeat,
+    testing::Values(repeat_case{JOY_RIGHT, 150, {100}, 1},
+                    repeat_case{JOY_RIGHT, 250, {100, 310}, 2},
+                    repeat_case{JOY_RIGHT, 1000, {100, 310, 520, 730, 940}, 5},
+                    repeat_case{JOY_RIGHT, 1200, {100, 310, 520, 730, 940, 1150}, 0},
+                    repeat_case{JOY_LEFT, 150, {100}, 5},
+                    repeat_case{JOY_LEFT, 450, {100, 310, 520}, 3}));
+
+// Pressing again within 200 ms of the last acceptance waits for the 200 ms.
+TEST_F(game_loop_test, quick_second_press_of_same_direction_waits_out_the_repeat_time)
+{
+    click(GAME_MS, JOY_RIGHT, 50);
+    press(GAME_MS + 100, JOY_RIGHT); // still held when the 200 ms are up
+    release(GAME_MS + 400, JOY_RIGHT);
+    std::vector<int32_t> columns;
+    ui_script.on_poll = [&] { columns.push_back(game_state.cursor[SOUTH]); };
+    run(GAME_MS + 600);
+    // polls at 100 + 10 k; entry k holds the state before poll k
+    const size_t first = (GAME_MS + POLL_MS) / POLL_MS;
+    EXPECT_EQ(columns.at(first), 1);
+    EXPECT_EQ(columns.at(first + 20), 1);  // 300: 200 ms not yet exceeded
+    EXPECT_EQ(columns.at(first + 21), 2);  // acted at 310
+    EXPECT_EQ(game_state.cursor[SOUTH], 2);
+}
+
+// Masks that are not exactly left or right leave the cursor alone. Buttons go
+// down in the order given and come up in reverse, so no mask on the way is a
+// lone left or right.
+TEST_F(game_loop_test, diagonals_and_other_directions_do_not_move_the_cursor)
+{
+    const std::vector<std::vector<int>> combinations = {
+        {JOY_UP_RIGHT}, {JOY_UP_LEFT}, {JOY_DOWN_RIGHT}, {JOY_DOWN_LEFT},
+        {JOY_UP, JOY_RIGHT}, {JOY_DOWN, JOY_LEFT}, {JOY_UP}, {JOY_DOWN}};
+    uint32_t t = GAME_MS;
+    for (const auto &buttons : combinations) {
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            press(t + 10 * i, buttons[i]);
+            release(t + 300 - 10 * i, buttons[i]);
+        }
+        t += 500;
+    }
+    run(t);
+    EXPECT_EQ(game_state.cursor[SOUTH], 0);
+    EXPECT_EQ(game_state.player, SOUTH);
+}
+
+struct tap_case {
+    int player;
+    int x, y;
+    int taken;
+    int column; // cursor of the player afterwards
+};
+
+void PrintTo(const tap_case &c, std::ostream *os)
+{
+    *os << (c.player == NORTH ? "NORTH" : "SOUTH") << " taps (" << c.x << ", " << c.y << ")";
+}
+
+class board_tap : public ui_test, public testing::WithParamInterface<tap_case> {};
+
+TEST_P(board_tap, tap_chooses_a_pit_only_in_the_row_of_the_side_to_move)
+{
+    const tap_case &c = GetParam();
+    game_state.player = c.player;
+    game_state.cursor[c.player] = 2;
+    need_redraw = 0;
+    EXPECT_EQ(tap_to_cursor(c.x, c.y), c.taken);
+    EXPECT_EQ(game_state.cursor[c.player], c.column);
+    EXPECT_EQ(need_redraw, c.taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    game_loop, board_tap,
+    testing::Values(tap_case{SOUTH, 309, 130, 1, 5}, tap_case{SOUTH, 310, 130, 0, 2},
+                    tap_case{SOUTH, 10, 106, 1, 0}, tap_case{SOUTH, 9, 130, 0, 2},
+                    tap_case{SOUTH, 59, 155, 1, 0}, tap_case{SOUTH, 60, 155, 1, 1},
+                    tap_case{SOUTH, 100, 156, 0, 2}, tap_case{SOUTH, 100, 80, 0, 2},
+                    tap_case{NORTH, 35, 56, 1, 0}, tap_case{NORTH, 300, 105, 1, 5},
+                    tap_case{NORTH, 100, 55, 0, 2}, tap_case{NORTH, 100, 130, 0, 2}));
+
+TEST_F(game_loop_test, tap_on_the_movers_row_plays_that_pit)
+{
+    tap(GAME_MS, 135, 130);  // SOUTH, column 2: pit 2
+    tap(5000, 135, 130);     // NORTH to move now: the lower row is not theirs
+    tap(6000, 35, 80);       // NORTH, column 0: pit 11
+    board after_south = {4, 4, 0, 5, 5, 5, 5, 4, 4, 4, 4, 4};
+    std::vector<board> seen;
+    ui_script.on_poll = [&] { seen.push_back(pits_now()); };
+    run(9000);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), after_south), seen.end());
+    board after_north = {5, 5, 1, 6, 5, 5, 5, 4, 4, 4, 4, 0};
+    EXPECT_EQ(pits_now(), after_north);
+    EXPECT_EQ(game_state.cursor[NORTH], 0);
+    EXPECT_EQ(game_state.player, SOUTH);
+}
+
+TEST_F(game_loop_test, tap_on_an_empty_pit_moves_the_cursor_and_plays_nothing)
+{
+    set_pits({4, 4, 4, 0, 4, 4, 4, 4, 4, 4, 4, 8});
+    tap(GAME_MS, 185, 130);
+    run(1000);
+    EXPECT_EQ(game_state.cursor[SOUTH], 3);
+    EXPECT_EQ(game_state.player, SOUTH);
+    EXPECT_EQ(pits_now(), (board{4, 4, 4, 0, 4, 4, 4, 4, 4, 4, 4, 8}));
+}
+
+class face_button : public game_loop_test, public testing::WithParamInterface<int> {};
+
+// Holding a face button plays one move; the loop waits for the release.
+TEST_P(face_button, one_move_per_press)
+{
+    game_state.cursor[SOUTH] = 1;
+    press(GAME_MS, GetParam());
+    release(GAME_MS + 5000, GetParam()); // far beyond the repeat time and the animation
+    int moves = 0;
+    int32_t player = game_state.player;
+    ui_script.on_poll = [&] {
+        if (game_state.player != player) {
+            ++moves;
+            player = game_state.player;
+        }
+    };
+    run(GAME_MS + 6000);
+    EXPECT_EQ(moves, 1);
+    EXPECT_EQ(game_state.pits[1], 0);
+    EXPECT_EQ(game_state.player, NORTH);
+}
+
+INSTANTIATE_TEST_SUITE_P(game_loop, face_button, testing::Values(JOY_X, JOY_B2));
+
+TEST_F(game_loop_test, each_new_press_plays_again)
+{
+    click(GAME_MS, JOY_X);   // SOUTH plays column 0: pit 0
+    click(3000, JOY_X);      // NORTH plays column 0: pit 11
+    run(6000);
+    EXPECT_EQ(game_state.pits[0], 1); // emptied, then one stone from pit 11
+    EXPECT_EQ(game_state.pits[11], 0);
+    EXPECT_EQ(game_state.player, SOUTH);
+}
+
+// After the human's move the computer answers before the loop reads input again.
+TEST_F(game_loop_test, computer_answers_a_human_move_in_human_vs_cpu)
+{
+    game_state.game_mode = MODE_HUMAN_CPU;
+    click(GAME_MS, JOY_X);
+    std::vector<int32_t> players;
+    ui_script.on_poll = [&] { players.push_back(game_state.player); };
+    run(20000);
+    EXPECT_EQ(game_state.pits[0], 0);
+    EXPECT_EQ(game_state.player, SOUTH);
+    // every poll found the human to move: the computer moved within the same turn
+    EXPECT_EQ(std::count(players.begin(), players.end(), NORTH), 0);
+    EXPECT_NE(std::find(fake.pauses_us.begin(), fake.pauses_us.end(), 1500000u),
+              fake.pauses_us.end());
+    int sum = game_state.store[0] + game_state.store[1];
+    for (int32_t p : game_state.pits)
+        sum += p;
+    EXPECT_EQ(sum, 48);
+}
+
+// After a mode change alone the computer plays whichever side cpu_side holds.
+TEST_F(game_loop_test, human_vs_cpu_computer_plays_the_side_cpu_side_holds)
+{
+    game_state.game_mode = MODE_HUMAN_CPU;
+    game_state.cpu_side = SOUTH;
+    run(20000);
+    EXPECT_EQ(game_state.player, NORTH); // the computer moved for SOUTH, now waits for NORTH
+    int moved = 0;
+    for (int p = 0; p < 6; ++p)
+        moved += game_state.pits[p] == 0;
+    EXPECT_EQ(moved, 1);
+}
+
+// "CPU vs CPU" needs no input: one computer move per turn, cpu_side flipping with each.
+TEST_F(game_loop_test, cpu_vs_cpu_plays_without_input_and_flips_cpu_side)
+{
+    game_state.game_mode = MODE_CPU_CPU;
+    std::vector<std::pair<board, int32_t>> polls;
+    ui_script.on_poll = [&] { polls.push_back({pits_now(), game_state.cpu_side}); };
+    run(60000);
+    int moves = 0;
+    for (size_t i = 1; i < polls.size(); ++i) {
+        const bool moved = polls[i].first != polls[i - 1].first;
+        moves += moved;
+        EXPECT_EQ(polls[i].second != polls[i - 1].second, moved) << "poll " << i;
+    }
+    EXPECT_GE(moves, 5);
+}
+
+TEST_F(game_loop_test, cpu_vs_cpu_flips_cpu_side_after_an_extra_turn_too)
+{
+    game_state.game_mode = MODE_CPU_CPU;
+    game_state.game_rules = RULES_MANCALA;
+    set_pits({0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1}); // SOUTH's one stone lands in its store
+    game_state.cpu_side = NORTH;
+    run(10000);
+    EXPECT_EQ(game_state.store[SOUTH], 1);
+    EXPECT_EQ(game_state.player, SOUTH);    // the extra turn kept the mover...
+    EXPECT_EQ(game_state.cpu_side, SOUTH);  // ...and cpu_side flipped all the same
+    EXPECT_EQ(game_state.game_over, GAME_OVER);
+}
+
+// Over: X plays nothing, the cursor still moves, MENU still opens the options.
+TEST_F(game_loop_test, finished_game_ignores_x_but_moves_cursor_and_opens_menu)
+{
+    set_pits({0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0});
+    click(GAME_MS, JOY_X);
+    click(400, JOY_RIGHT);
+    click(700, JOY_MENU);
+    click(1000, JOY_DOWN); // in the menu: highlight moves from "Back to game"
+    click(1300, JOY_B0);
+    menu_selected = MENU_BACK;
+    run(2000);
+    EXPECT_EQ(game_state.game_over, GAME_OVER);
+    EXPECT_EQ(game_state.store[NORTH], 3); // counted once
+    EXPECT_EQ(pits_now(), (board{0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(game_state.cursor[SOUTH], 1);
+    EXPECT_EQ(menu_selected, MENU_SAVE_CONFIG);
+}
+
+// The screenshot asked for in the menu shows the game screen, taken at the next turn.
+TEST_F(game_loop_test, screenshot_from_the_menu_is_taken_of_the_game_at_the_next_turn)
+{
+    remove("scr/screenshot_0.png");
+    click(GAME_MS, JOY_MENU);
+    tap(300, 50, 60); // "Save Screenshot : "
+    bool seen_after_menu = false;
+    ui_script.on_poll = [&] {
+        if (game_state.screenshot_no == 1 && !seen_after_menu) {
+            seen_after_menu = true;
+            struct stat info;
+            EXPECT_EQ(stat("scr/screenshot_0.png", &info), 0);
+            EXPECT_EQ(screenshot_pending, 0);
+            EXPECT_EQ(need_redraw, 0); // the redraw after the menu came in the same turn
+        }
+    };
+    run(1000);
+    ASSERT_TRUE(seen_after_menu);
+    SDL_Surface *shot = IMG_Load("scr/screenshot_0.png");
+    ASSERT_NE(shot, nullptr);
+    SDL_Surface *rgb = SDL_ConvertSurface(shot, screen->format, SDL_SWSURFACE);
+    ASSERT_NE(rgb, nullptr);
+    // The board picture, not the black screen the menu leaves behind.
+    const uint16_t corner = ((uint16_t *)rgb->pixels)[rgb->pitch / 2 * 235 + 315];
+    EXPECT_EQ(corner, (uint16_t)map_rgb(0, 0, 128));
+    SDL_FreeSurface(rgb);
+    SDL_FreeSurface(shot);
+}
+
+} // namespace

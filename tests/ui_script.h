@@ -1,0 +1,217 @@
+// Drives the game's modal loops headless: input steps that the fake clock
+// applies when their time comes, an observer called at every poll, and a
+// deadline at which the clock throws so that a loop that never returns ends.
+#pragma once
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include "gfx/images.h"
+#include "gfx/screen.h"
+#include "gfx/screenshot.h"
+#include "gfx/text.h"
+#include "input/input.h"
+#include "platform/platform.h"
+#include "rules/game_state.h"
+#include "test_support.h"
+#include "ui/help_viewer.h"
+#include "ui/options_menu.h"
+
+// Joystick button numbers of the handheld.
+constexpr int JOY_B0 = 0;
+constexpr int JOY_X = 1;
+constexpr int JOY_B2 = 2;
+constexpr int JOY_B3 = 3;
+constexpr int JOY_MENU = 8;
+constexpr int JOY_UP = 11;
+constexpr int JOY_DOWN = 12;
+constexpr int JOY_LEFT = 13;
+constexpr int JOY_RIGHT = 14;
+constexpr int JOY_UP_LEFT = 15;
+constexpr int JOY_UP_RIGHT = 16;
+constexpr int JOY_DOWN_LEFT = 17;
+constexpr int JOY_DOWN_RIGHT = 18;
+
+constexpr uint32_t POLL_MS = 10; // the fake clock moves this much at every poll
+
+// Thrown by the clock once the script's time is up.
+struct script_stop {};
+
+struct ui_script_state {
+    std::vector<std::pair<uint32_t, std::function<void()>>> steps; // in time order
+    size_t next = 0;
+    uint32_t stop_ms = UINT32_MAX;
+    std::function<void()> on_poll; // sees the game as the loop left it before this poll
+};
+
+inline ui_script_state ui_script;
+
+inline void script_tick()
+{
+    if (ui_script.on_poll)
+        ui_script.on_poll();
+    while (ui_script.next < ui_script.steps.size() &&
+           ui_script.steps[ui_script.next].first <= fake.now_ms) {
+        auto step = ui_script.steps[ui_script.next++].second;
+        step();
+    }
+    if (fake.now_ms >= ui_script.stop_ms)
+        throw script_stop{};
+}
+
+inline void at(uint32_t ms, std::function<void()> step)
+{
+    auto later = std::upper_bound(
+        ui_script.steps.begin(), ui_script.steps.end(), ms,
+        [](uint32_t t, const std::pair<uint32_t, std::function<void()>> &s) { return t < s.first; });
+    ui_script.steps.insert(later, {ms, std::move(step)});
+}
+
+inline void press(uint32_t ms, int button)
+{
+    at(ms, [button] { push_button(button, true); });
+}
+
+inline void release(uint32_t ms, int button)
+{
+    at(ms, [button] { push_button(button, false); });
+}
+
+// A short press: down at ms, up hold_ms later.
+inline void click(uint32_t ms, int button, uint32_t hold_ms = 30)
+{
+    press(ms, button);
+    release(ms + hold_ms, button);
+}
+
+inline void stylus_at(uint32_t ms, int x, int y)
+{
+    at(ms, [x, y] {
+        fake.mouse_buttons = SDL_BUTTON(1);
+        fake.mouse_x = x;
+        fake.mouse_y = y;
+    });
+}
+
+inline void stylus_up(uint32_t ms)
+{
+    at(ms, [] { fake.mouse_buttons = 0; });
+}
+
+// Down and up again 50 ms later without moving: a tap.
+inline void tap(uint32_t ms, int x, int y)
+{
+    stylus_at(ms, x, y);
+    stylus_up(ms + 50);
+}
+
+// A quick stroke from one point to another, lifted 10 ms after it arrives.
+inline void swipe(uint32_t ms, int x0, int y0, int x1, int y1)
+{
+    stylus_at(ms, x0, y0);
+    stylus_at(ms + 50, x1, y1);
+    stylus_up(ms + 60);
+}
+
+inline void stop_at(uint32_t ms)
+{
+    ui_script.stop_ms = ms;
+}
+
+// Runs a loop until it returns or the script's deadline throws.
+template <typename Loop> void run_until_stopped(Loop loop)
+{
+    try {
+        loop();
+    } catch (const script_stop &) {
+    }
+}
+
+// A copy of the screen's pixels, to compare what was shown with what is expected.
+inline std::vector<uint16_t> screen_pixels()
+{
+    std::vector<uint16_t> pixels;
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x)
+            pixels.push_back(*pixel_address(x, y));
+    return pixels;
+}
+
+// One-colour picture files under the game's names, written by the game's own
+// PNG writer from the screen.
+inline void write_picture(const char *file, int red, int green, int blue)
+{
+    clear_screen(map_rgb(red, green, blue));
+    write_png(file);
+}
+
+// A folder holding every picture the game reads, with a "scr" folder for
+// screenshots; the working directory of every test.
+inline const std::string &picture_folder()
+{
+    static std::string folder;
+    if (!folder.empty())
+        return folder;
+    folder = make_temp_dir(true);
+    mkdir("images", 0755);
+    mkdir("scr", 0755);
+    for (int n = 0; n <= 10; ++n) {
+        char file[64];
+        snprintf(file, sizeof file, "./images/stone%02d-50x50.png", n);
+        write_picture(file, 20 * n, 100, 50);
+    }
+    write_picture("./images/down-12x12.png", 250, 250, 250);
+    write_picture("./images/up-12x12.png", 240, 240, 240);
+    write_picture("./board.png", 0, 0, 128);
+    write_picture("./background.png", 64, 0, 0);
+    write_picture("./help.png", 0, 64, 0);
+    return folder;
+}
+
+// Fresh defaults, fake time that moves POLL_MS per poll, no input held, and
+// the script above in charge of the clock.
+class ui_test : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        install_fake_platform();
+        open_test_screen();
+        select_font_6x10();
+        picture_folder();
+    }
+
+    void SetUp() override
+    {
+        install_fake_platform();
+        ASSERT_EQ(chdir(picture_folder().c_str()), 0);
+        remove("mancala.cfg");
+        remove("help.txt");
+        ui_script = ui_script_state{};
+        fake.ms_per_tick_call = POLL_MS;
+        fake.on_tick = script_tick;
+        flush_events();
+        reset_input();
+        set_defaults();
+        need_redraw = 1;
+        screenshot_pending = 0;
+        forget_help_text();
+    }
+
+    void TearDown() override
+    {
+        fake.on_tick = nullptr;
+        flush_events();
+        reset_input();
+        forget_help_text();
+    }
+};
