@@ -198,8 +198,8 @@ void draw_stone(canvas &cv, double cx, double cy, double r, colour base)
             const double lambert = std::max(0.0, (-0.5 * dx - 0.6 * dy + 0.62 * nz));
             colour c = scale(base, 0.35 + 0.75 * lambert);
             const double hx = dx + 0.35, hy = dy + 0.4;
-            const double spec = std::exp(-(hx * hx + hy * hy) * 14.0);
-            c = mix(c, {1, 1, 1}, 0.75 * spec);
+            const double shine = std::exp(-(hx * hx + hy * hy) * 14.0);
+            c = mix(c, {1, 1, 1}, 0.75 * shine);
             blend(cv, x, y, c, cover);
         }
 }
