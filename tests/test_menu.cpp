@@ -1,0 +1,558 @@
+// The options menu driven through its real input path.
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+#include "ui/config.h"
+#include "ui_script.h"
+
+namespace {
+
+// Stylus points inside each item's box (items 0 to 4 span x 10 to 130, split at 70).
+struct point {
+    int x, y;
+};
+constexpr point GAME_MODE_RIGHT = {100, 20};
+constexpr point GAME_RULES = {40, 30};
+constexpr point STONES_RIGHT = {100, 40};
+constexpr point LEVEL_RIGHT = {100, 50};
+constexpr point LEVEL_LEFT = {40, 50};
+constexpr point HELP = {20, 80};
+constexpr point NEW_GAME = {20, 100};
+constexpr point RESIGN = {20, 110};
+constexpr point BACK = {20, 120};
+constexpr point SAVE_CONFIG = {20, 130};
+constexpr point EXIT = {20, 150};
+
+void tap(uint32_t ms, point p)
+{
+    ::tap(ms, p.x, p.y);
+}
+
+// A position from the middle of a game, to tell a kept game from a new one.
+void set_game_in_progress()
+{
+    const int32_t pits[12] = {0, 5, 5, 5, 5, 4, 4, 4, 4, 4, 4, 4};
+    std::copy(std::begin(pits), std::end(pits), game_state.pits);
+    game_state.player = NORTH;
+}
+
+bool game_is_fresh(int stones)
+{
+    for (int32_t p : game_state.pits)
+        if (p != stones)
+            return false;
+    return game_state.player == SOUTH && game_state.game_over == GAME_PLAYING &&
+           game_state.store[0] == 0 && game_state.store[1] == 0;
+}
+
+class menu_test : public ui_test {
+protected:
+    void SetUp() override
+    {
+        ui_test::SetUp();
+        menu_selected = MENU_BACK;
+    }
+
+    // True when the menu returned by itself before the deadline.
+    bool run_menu(uint32_t stop_ms)
+    {
+        stop_at(stop_ms);
+        try {
+            options_menu();
+            return true;
+        } catch (const script_stop &) {
+            return false;
+        }
+    }
+};
+
+struct highlight_case {
+    int start;
+    int button;
+    int expected;
+};
+
+class menu_highlight : public menu_test, public testing::WithParamInterface<highlight_case> {};
+
+TEST_P(menu_highlight, up_and_down_move_the_highlight_and_wrap)
+{
+    menu_selected = GetParam().start;
+    click(100, GetParam().button);
+    click(400, JOY_B0);
+    EXPECT_TRUE(run_menu(2000));
+    EXPECT_EQ(menu_selected, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(menu, menu_highlight,
+                         testing::Values(highlight_case{0, JOY_UP, 10},
+                                         highlight_case{10, JOY_DOWN, 0},
+                                         highlight_case{5, JOY_UP, 4},
+                                         highlight_case{5, JOY_DOWN, 6},
+                                         // the diagonal is not exactly right: it moves up
+                                         highlight_case{5, JOY_UP_RIGHT, 4},
+                                         highlight_case{5, JOY_DOWN_LEFT, 6}));
+
+struct hold_case {
+    uint32_t hold_ms;
+    std::vector<uint32_t> move_times;
+};
+
+class menu_hold : public menu_test, public testing::WithParamInterface<hold_case> {};
+
+// A held button acts at once and again on the first poll more than 150 ms later.
+TEST_P(menu_hold, held_down_repeats_after_150_ms)
+{
+    menu_selected = 0;
+    press(100, JOY_DOWN);
+    release(100 + GetParam().hold_ms, JOY_DOWN);
+    click(GetParam().hold_ms + 400, JOY_B0);
+    std::vector<uint32_t> moves;
+    int selected = menu_selected;
+    ui_script.on_poll = [&] {
+        if (menu_selected != selected) {
+            selected = menu_selected;
+            moves.push_back(fake.now_ms - POLL_MS);
+        }
+    };
+    EXPECT_TRUE(run_menu(5000));
+    EXPECT_EQ(moves, GetParam().move_times);
+}
+
+INSTANTIATE_TEST_SUITE_P(menu, menu_hold,
+                         testing::Values(hold_case{100, {100}}, hold_case{200, {100, 260}},
+                                         hold_case{500, {100, 260, 420, 580}}));
+
+struct value_case {
+    const char *what;
+    int selected;
+    int button;
+    int start;    // the setting's value in game_state
+    int expected; // the working copy afterwards
+};
+
+void PrintTo(const value_case &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+int *working_copy(int item)
+{
+    switch (item) {
+    case MENU_GAME_MODE:
+        return &menu_mode;
+    case MENU_GAME_RULES:
+        return &menu_rules;
+    case MENU_INITIAL_STONES:
+        return &menu_stones;
+    default:
+        return &menu_level;
+    }
+}
+
+int32_t *setting(int item)
+{
+    switch (item) {
+    case MENU_GAME_MODE:
+        return &game_state.game_mode;
+    case MENU_GAME_RULES:
+        return &game_state.game_rules;
+    case MENU_INITIAL_STONES:
+        return &game_state.init_stones;
+    default:
+        return &game_state.level;
+    }
+}
+
+class menu_value : public menu_test, public testing::WithParamInterface<value_case> {};
+
+// Left and right step a value down and up, X and B2 step it down; B0 then leaves
+// without touching game_state.
+TEST_P(menu_value, buttons_step_the_working_copy)
+{
+    const value_case &c = GetParam();
+    *setting(c.selected) = c.start;
+    menu_selected = c.selected;
+    click(100, c.button);
+    click(400, JOY_B0);
+    EXPECT_TRUE(run_menu(2000));
+    EXPECT_EQ(*working_copy(c.selected), c.expected);
+    EXPECT_EQ(*setting(c.selected), c.start);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    menu, menu_value,
+    testing::Values(value_case{"level 10 right", MENU_LEVEL, JOY_RIGHT, 10, 1},
+                    value_case{"level 1 left", MENU_LEVEL, JOY_LEFT, 1, 10},
+                    value_case{"level 5 right", MENU_LEVEL, JOY_RIGHT, 5, 6},
+                    value_case{"stones 4 X", MENU_INITIAL_STONES, JOY_X, 4, 8},
+                    value_case{"stones 4 B2", MENU_INITIAL_STONES, JOY_B2, 4, 8},
+                    value_case{"stones 8 right", MENU_INITIAL_STONES, JOY_RIGHT, 8, 4},
+                    value_case{"mode 2 right", MENU_GAME_MODE, JOY_RIGHT, 2, 0},
+                    value_case{"mode 0 left", MENU_GAME_MODE, JOY_LEFT, 0, 2},
+                    value_case{"mode 1 X", MENU_GAME_MODE, JOY_X, 1, 0},
+                    value_case{"rules 0 right", MENU_GAME_RULES, JOY_RIGHT, 0, 1},
+                    value_case{"rules 1 X", MENU_GAME_RULES, JOY_X, 1, 0},
+                    value_case{"stones from file 12 right", MENU_INITIAL_STONES, JOY_RIGHT, 12, 4},
+                    value_case{"level from file 0 left", MENU_LEVEL, JOY_LEFT, 0, 10}));
+
+// Right together with B2 is not exactly either: holding both steps nothing.
+// One button always lands first, so B2 alone acts once on the way in (5 to 4)
+// and once on the way out when right comes up first (4 to 3).
+TEST_F(menu_test, right_with_b2_held_steps_nothing)
+{
+    game_state.level = 5;
+    menu_selected = MENU_LEVEL;
+    press(100, JOY_B2);
+    press(200, JOY_RIGHT);
+    release(1200, JOY_RIGHT); // a second of repeats of the combination
+    release(1300, JOY_B2);
+    click(1600, JOY_B0);
+    EXPECT_TRUE(run_menu(3000));
+    EXPECT_EQ(menu_level, 3);
+}
+
+struct stepper_case {
+    void (*step)(int);
+    int *value;
+    int start, direction, expected;
+};
+
+class menu_stepper : public testing::TestWithParam<stepper_case> {};
+
+TEST_P(menu_stepper, wraps_at_both_ends_and_brings_strays_into_range)
+{
+    const stepper_case &c = GetParam();
+    *c.value = c.start;
+    c.step(c.direction);
+    EXPECT_EQ(*c.value, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    menu, menu_stepper,
+    testing::Values(stepper_case{step_mode, &menu_mode, 0, 1, 1},
+                    stepper_case{step_mode, &menu_mode, 2, 1, 0},
+                    stepper_case{step_mode, &menu_mode, 0, 0, 2},
+                    stepper_case{step_mode, &menu_mode, 1, -1, 0},
+                    stepper_case{step_stones, &menu_stones, 7, 1, 8},
+                    stepper_case{step_stones, &menu_stones, 8, 1, 4},
+                    stepper_case{step_stones, &menu_stones, 4, 0, 8},
+                    stepper_case{step_stones, &menu_stones, 2, -1, 8},
+                    stepper_case{step_stones, &menu_stones, 20, 1, 4},
+                    stepper_case{step_level, &menu_level, 10, 1, 1},
+                    stepper_case{step_level, &menu_level, 1, -1, 10},
+                    stepper_case{step_level, &menu_level, 0, -1, 10},
+                    stepper_case{step_level, &menu_level, 99, 5, 1},
+                    stepper_case{toggle_rules, &menu_rules, 0, 1, 1},
+                    stepper_case{toggle_rules, &menu_rules, 1, -1, 0},
+                    stepper_case{toggle_rules, &menu_rules, 7, 1, 0}));
+
+TEST_F(menu_test, hit_boxes_follow_the_labels)
+{
+    draw_options_menu();
+    const int right_edges[MENU_ITEM_COUNT] = {130, 130, 130, 130, 130, 46, 70, 88, 94, 88, 46};
+    const int rows[MENU_ITEM_COUNT] = {15, 25, 35, 45, 55, 75, 95, 105, 115, 125, 145};
+    for (int i = 0; i < MENU_ITEM_COUNT; ++i) {
+        SCOPED_TRACE(menu_items[i].label);
+        EXPECT_EQ(menu_items[i].x1, 10);
+        EXPECT_EQ(menu_items[i].x2, right_edges[i]);
+        EXPECT_EQ(menu_items[i].y1, rows[i] + 1);
+        EXPECT_EQ(menu_items[i].y2, rows[i] + 8);
+    }
+    // The level's box: left half, right half, just outside.
+    input_sample s{};
+    const std::vector<std::tuple<int, int, int>> probes = {
+        {10, 46, -1}, {70, 53, -1}, {71, 46, 1}, {130, 53, 1},
+        {9, 50, 0},   {131, 50, 0}, {50, 45, 0}, {50, 54, 0}};
+    for (auto [x, y, half] : probes) {
+        s.touch_x = x;
+        s.touch_y = y;
+        EXPECT_EQ(menu_hit(&menu_items[MENU_LEVEL], &s), half) << x << ", " << y;
+    }
+}
+
+struct tap_case {
+    const char *what;
+    point where;
+    int level_after;
+    int selected_after;
+};
+
+void PrintTo(const tap_case &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+class menu_tap : public menu_test, public testing::WithParamInterface<tap_case> {};
+
+// A tap highlights and activates: the right half of a value steps up, the left half down.
+TEST_P(menu_tap, tap_on_a_value_steps_it_by_the_half_it_hits)
+{
+    game_state.level = 5;
+    tap(100, GetParam().where);
+    click(400, JOY_B0);
+    EXPECT_TRUE(run_menu(2000));
+    EXPECT_EQ(menu_level, GetParam().level_after);
+    EXPECT_EQ(menu_selected, GetParam().selected_after);
+}
+
+INSTANTIATE_TEST_SUITE_P(menu, menu_tap,
+                         testing::Values(tap_case{"right half", LEVEL_RIGHT, 6, MENU_LEVEL},
+                                         tap_case{"left half", LEVEL_LEFT, 4, MENU_LEVEL},
+                                         tap_case{"value column", {150, 50}, 5, MENU_BACK},
+                                         tap_case{"between rows", {40, 64}, 5, MENU_BACK}));
+
+TEST_F(menu_test, tap_on_game_rules_toggles_them)
+{
+    tap(100, GAME_RULES);
+    click(400, JOY_B0);
+    EXPECT_TRUE(run_menu(2000));
+    EXPECT_EQ(menu_selected, MENU_GAME_RULES);
+    EXPECT_EQ(menu_rules, RULES_MANCALA);
+}
+
+// Dragging over the items highlights each one under the stylus and activates none.
+TEST_F(menu_test, dragging_highlights_without_activating)
+{
+    set_game_in_progress();
+    stylus_at(100, NEW_GAME.x, NEW_GAME.y);
+    stylus_at(150, RESIGN.x, RESIGN.y);
+    stylus_at(200, BACK.x, BACK.y);
+    stylus_up(700); // held too long for a tap, moved too little for a swipe
+    click(800, JOY_B0);
+    std::vector<int> highlights;
+    ui_script.on_poll = [&] {
+        if (highlights.empty() || highlights.back() != menu_selected)
+            highlights.push_back(menu_selected);
+    };
+    uint32_t returned_ms = 0;
+    EXPECT_TRUE(run_menu(2000));
+    returned_ms = fake.now_ms;
+    EXPECT_EQ(highlights, (std::vector<int>{MENU_BACK, MENU_NEW_GAME, MENU_RESIGN, MENU_BACK}));
+    EXPECT_GE(returned_ms, 800u);
+    EXPECT_EQ(game_state.game_over, GAME_PLAYING);
+    EXPECT_EQ(game_state.player, NORTH);
+}
+
+struct apply_case {
+    const char *what;
+    point where;
+    bool new_game;
+};
+
+void PrintTo(const apply_case &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+class menu_apply : public menu_test, public testing::WithParamInterface<apply_case> {};
+
+// MENU applies the working copies; only new rules or stones need a new board.
+TEST_P(menu_apply, menu_button_applies_and_renews_the_game_only_for_rules_or_stones)
+{
+    set_game_in_progress();
+    tap(100, GetParam().where);
+    click(400, JOY_MENU);
+    EXPECT_TRUE(run_menu(2000));
+    EXPECT_EQ(game_state.game_mode, menu_mode);
+    EXPECT_EQ(game_state.game_rules, menu_rules);
+    EXPECT_EQ(game_state.level, menu_level);
+    EXPECT_EQ(game_state.init_stones, menu_stones);
+    EXPECT_EQ(game_is_fresh(game_state.init_stones), GetParam().new_game);
+    if (!GetParam().new_game) {
+        EXPECT_EQ(game_state.pits[0], 0);
+        EXPECT_EQ(game_state.player, NORTH);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(menu, menu_apply,
+                         testing::Values(apply_case{"mode", GAME_MODE_RIGHT, false},
+                                         apply_case{"level", LEVEL_RIGHT, false},
+                                         apply_case{"rules", GAME_RULES, true},
+                                         apply_case{"stones", STONES_RIGHT, true}));
+
+TEST_F(menu_test, mode_change_keeps_the_running_game_and_its_cpu_side)
+{
+    game_state.game_mode = MODE_CPU_CPU;
+    set_game_in_progress();
+    game_state.cpu_side = SOUTH;
+    tap(100, GAME_MODE_RIGHT); // CPU vs CPU wraps to Human vs CPU
+    tap(300, BACK);
+    EXPECT_TRUE(run_menu(2000));
+    EXPECT_EQ(game_state.game_mode, MODE_HUMAN_CPU);
+    EXPECT_EQ(game_state.cpu_side, SOUTH);
+    EXPECT_EQ(game_state.player, NORTH);
+    EXPECT_EQ(game_state.pits[0], 0);
+    EXPECT_EQ(cpu_to_move(), 0); // the computer now plays SOUTH, and NORTH is to move
+}
+
+TEST_F(menu_test, new_game_uses_the_changed_rules_and_stones)
+{
+    set_game_in_progress();
+    tap(100, GAME_RULES);
+    tap(300, STONES_RIGHT);
+    tap(500, NEW_GAME);
+    EXPECT_TRUE(run_menu(2000));
+    EXPECT_EQ(game_state.game_rules, RULES_MANCALA);
+    EXPECT_EQ(game_state.init_stones, 5);
+    EXPECT_TRUE(game_is_fresh(5));
+}
+
+struct resign_case {
+    int before, after;
+};
+
+class menu_resign : public menu_test, public testing::WithParamInterface<resign_case> {};
+
+TEST_P(menu_resign, resign_marks_only_a_running_game)
+{
+    set_game_in_progress();
+    game_state.game_over = GetParam().before;
+    tap(100, RESIGN);
+    EXPECT_TRUE(run_menu(2000));
+    EXPECT_EQ(game_state.game_over, GetParam().after);
+    EXPECT_EQ(game_state.pits[1], 5); // the count is the game loop's business
+}
+
+INSTANTIATE_TEST_SUITE_P(menu, menu_resign,
+                         testing::Values(resign_case{GAME_PLAYING, GAME_RESIGNED},
+                                         resign_case{GAME_OVER, GAME_OVER},
+                                         resign_case{GAME_RESIGNED, GAME_RESIGNED}));
+
+// B0 leaves without applying, and the next visit starts from game_state again.
+TEST_F(menu_test, b0_discards_the_working_copies)
+{
+    set_game_in_progress();
+    tap(100, LEVEL_RIGHT);
+    tap(300, GAME_RULES);
+    click(500, JOY_B0);
+    EXPECT_TRUE(run_menu(2000));
+    EXPECT_EQ(menu_level, 2);
+    EXPECT_EQ(game_state.level, 1);
+    EXPECT_EQ(game_state.game_rules, RULES_AWARI);
+    EXPECT_EQ(game_state.pits[0], 0);
+
+    click(1000, JOY_B0);
+    EXPECT_TRUE(run_menu(3000));
+    EXPECT_EQ(menu_level, 1);
+    EXPECT_EQ(menu_rules, RULES_AWARI);
+}
+
+TEST_F(menu_test, highlight_is_kept_from_one_visit_to_the_next)
+{
+    click(100, JOY_DOWN);
+    click(400, JOY_B0);
+    EXPECT_TRUE(run_menu(1000));
+    click(1200, JOY_X); // "Save config" is still highlighted: it saves and stays
+    click(3000, JOY_B0);
+    EXPECT_TRUE(run_menu(4000));
+    EXPECT_EQ(menu_selected, MENU_SAVE_CONFIG);
+    struct stat info;
+    EXPECT_EQ(stat("mancala.cfg", &info), 0);
+}
+
+// What the screen showed while the game paused; the snapshot is taken by the pause itself.
+std::vector<uint16_t> shown_during_pause;
+void (*real_pause)(uint32_t);
+void snapshot_pause(uint32_t us)
+{
+    shown_during_pause = screen_pixels();
+    real_pause(us);
+}
+
+std::vector<uint16_t> menu_with_message(const char *text, uint32_t colour)
+{
+    draw_options_menu();
+    draw_text_on_backdrop(140, 100, text, colour);
+    return screen_pixels();
+}
+
+std::string file_text(const char *name)
+{
+    std::ifstream in(name);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct save_case {
+    bool writable;
+    const char *message;
+    int red, green, blue;
+};
+
+void PrintTo(const save_case &c, std::ostream *os)
+{
+    *os << c.message;
+}
+
+class menu_save : public menu_test, public testing::WithParamInterface<save_case> {};
+
+// "Save config" applies, writes, shows its message for one second, and stays.
+TEST_P(menu_save, save_config_applies_writes_and_reports_for_a_second)
+{
+    const save_case &c = GetParam();
+    if (!c.writable) {
+        ASSERT_EQ(mkdir("mancala.cfg", 0755), 0); // nothing can replace a folder
+    }
+    real_pause = platform.pause_us;
+    platform.pause_us = snapshot_pause;
+    tap(100, LEVEL_RIGHT);
+    tap(300, SAVE_CONFIG);
+    click(2000, JOY_B0);
+    EXPECT_TRUE(run_menu(4000));
+    EXPECT_EQ(fake.pauses_us, std::vector<uint32_t>{1000000});
+    EXPECT_EQ(game_state.level, 2); // applied before saving, kept after B0
+    EXPECT_EQ(menu_selected, MENU_SAVE_CONFIG);
+    EXPECT_TRUE(shown_during_pause ==
+                menu_with_message(c.message, map_rgb(c.red, c.green, c.blue)));
+    if (c.writable) {
+        EXPECT_EQ(file_text("mancala.cfg"), "mancala_game_mode=0\nmancala_game_rules=0\n"
+                                            "mancala_level=2\nmancala_init_stones=4\n");
+    } else {
+        EXPECT_EQ(rmdir("mancala.cfg"), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(menu, menu_save,
+                         testing::Values(save_case{true, "File saved !", 255, 255, 0},
+                                         save_case{false, "Can't save file !", 255, 0, 0}));
+
+TEST_F(menu_test, help_item_opens_the_pager_and_comes_back)
+{
+    tap(100, HELP);
+    click(400, JOY_MENU); // leaves the pager
+    click(700, JOY_B0);   // then the menu
+    EXPECT_TRUE(run_menu(2000));
+    ASSERT_EQ(help_line_count, 1);
+    EXPECT_STREQ(help_lines[0], "no help file found !");
+    EXPECT_EQ(menu_selected, MENU_HELP);
+}
+
+class exit_cancel : public menu_test, public testing::WithParamInterface<int> {};
+
+// Only X confirms the exit; a tap does nothing and any other button cancels.
+TEST_P(exit_cancel, any_other_button_cancels_the_exit)
+{
+    tap(100, EXIT);
+    std::vector<uint16_t> shown;
+    ui_script.on_poll = [&] {
+        if (fake.now_ms == 250)
+            shown = screen_pixels();
+    };
+    ::tap(300, 160, 100); // where the message stands
+    click(600, GetParam());
+    click(1000, JOY_B0);
+    try {
+        EXPECT_TRUE(run_menu(2000));
+    } catch (const program_exit &e) {
+        ADD_FAILURE() << "the program ended with status " << e.status;
+    }
+    EXPECT_EQ(menu_selected, MENU_EXIT);
+    EXPECT_TRUE(shown == menu_with_message("press X to confirm !", map_rgb(255, 0, 0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(menu, exit_cancel,
+                         testing::Values(JOY_B0, JOY_B2, JOY_B3, JOY_MENU, JOY_UP, JOY_LEFT));
+
+} // namespace
