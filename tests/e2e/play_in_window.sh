@@ -1,0 +1,73 @@
+#!/bin/sh
+# Plays the real program in a real X window, as a user would: ends the splash
+# with a key, leaves the options with "Back to game", plays a move with the keys,
+# saves a screenshot from the options, checks it against the expected game
+# screen, then leaves through "Exit" and its confirmation.
+# Usage: play_in_window.sh RUN_FOLDER EXPECTED_SCREEN_PROGRAM
+set -eu
+run_folder="$1"
+expected_screen="$2"
+limit=30 # seconds any one step may take
+
+work="$(mktemp -d /tmp/mancala-e2e-XXXXXX)"
+cleanup() {
+    [ -n "${game:-}" ] && kill "$game" 2>/dev/null || true
+    [ -n "${xserver:-}" ] && kill "$xserver" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A fresh copy of the run folder: pictures, help text, an empty scr, no saved settings.
+cp -r "$run_folder" "$work/run"
+rm -f "$work/run/mancala.cfg" "$work/run"/scr/*
+
+display=":$(( $$ % 400 + 100 ))"
+Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xserver=$!
+export DISPLAY="$display"
+unset SDL_VIDEODRIVER
+
+waited=0
+until xdotool getmouselocation >/dev/null 2>&1; do
+    waited=$((waited + 1)); [ "$waited" -le $((limit * 10)) ] || { echo "no X server"; exit 1; }
+    sleep 0.1
+done
+
+(cd "$work/run" && exec ./mancala) >"$work/game.log" 2>&1 &
+game=$!
+
+window="$(timeout "$limit" xdotool search --sync --name '^Mancala$' | head -n 1)"
+[ -n "$window" ] || { echo "the game opened no window"; exit 1; }
+xdotool windowfocus --sync "$window"
+
+press() { xdotool key --delay 150 "$@"; }
+
+press Return               # ends the splash
+press Return               # "Back to game" is highlighted when the options open
+press Right Return         # SOUTH plays the pit in column 1; the computer answers
+press Escape               # the options again
+press Up Up Up Up Return   # "Save Screenshot"
+
+shot="$work/run/scr/screenshot_0.png"
+waited=0
+# Complete once its closing IEND chunk is there.
+until [ -f "$shot" ] && tail -c 12 "$shot" | grep -q IEND; do
+    waited=$((waited + 1)); [ "$waited" -le $((limit * 10)) ] || { echo "no screenshot written"; cat "$work/game.log"; exit 1; }
+    sleep 0.1
+done
+"$expected_screen" "$work/run" "$shot"
+
+press Escape                  # the options again, "Save Screenshot" still highlighted
+press Down Down Down Down Down Down Return   # "Exit"
+press Return                  # confirms
+
+waited=0
+while kill -0 "$game" 2>/dev/null; do
+    waited=$((waited + 1)); [ "$waited" -le $((limit * 10)) ] || { echo "the game did not end"; exit 1; }
+    sleep 0.1
+done
+status=0
+wait "$game" || status=$?
+game=""
+[ "$status" -eq 0 ] || { echo "the game ended with status $status"; cat "$work/game.log"; exit 1; }
+echo "played, saved a matching screenshot and left with status 0"
