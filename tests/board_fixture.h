@@ -20,8 +20,9 @@
 
 using pit_counts = std::array<int32_t, 12>;
 
-// Plain one-colour pictures of the sizes the game expects, saved as BMP under
-// the game's .png names: SDL_image tells the format by the content.
+// Plain one-colour pictures, saved as BMP under the game's .png names: SDL_image
+// tells the format by the content. They are far smaller than the real ones (the
+// blits clip to the picture), so that the many frames of a whole game cost little.
 inline void write_test_picture(const std::string &path, int size, uint8_t colour)
 {
     SDL_Surface *picture = SDL_CreateRGBSurface(SDL_SWSURFACE, size, size, 8, 0, 0, 0, 0);
@@ -46,10 +47,10 @@ inline void load_test_pictures()
     for (int n = 0; n <= 10; ++n) {
         char name[64];
         snprintf(name, sizeof name, "/images/stone%02d-50x50.png", n);
-        write_test_picture(folder + name, 50, (uint8_t)(n * 20));
+        write_test_picture(folder + name, 2, (uint8_t)(n * 20));
     }
-    write_test_picture(folder + "/images/down-12x12.png", 12, 200);
-    write_test_picture(folder + "/images/up-12x12.png", 12, 220);
+    write_test_picture(folder + "/images/down-12x12.png", 2, 200);
+    write_test_picture(folder + "/images/up-12x12.png", 2, 220);
     draw_game();
     ASSERT_EQ(chdir(here), 0);
     std::filesystem::remove_all(folder);
@@ -102,10 +103,24 @@ inline int shown_steps()
     return steps;
 }
 
+// The screen as the handheld has it: the video surface itself, presented as
+// it is. A desktop build's scaled window would cost a 640x480 copy at every
+// shown step, which is most of the time of a test that plays whole games.
+inline void open_unscaled_screen()
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    }
+    if (!screen)
+        screen = SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, 16, SDL_SWSURFACE);
+    ASSERT_NE(screen, nullptr) << SDL_GetError();
+}
+
 struct board_test : testing::Test {
     void SetUp() override
     {
         install_fake_platform();
+        open_unscaled_screen();
         open_test_screen();
         select_font_6x10();
         load_test_pictures();

@@ -1,0 +1,102 @@
+// The live rules and the search's compact rules play every move alike.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "board_fixture.h"
+#include "cpu/search_position.h"
+#include "rules/end_game.h"
+#include "rules/sowing.h"
+
+namespace {
+
+constexpr int POSITIONS_PER_SETTING = 100;
+
+std::vector<int> legal_columns()
+{
+    std::vector<int> columns;
+    for (int column = 0; column < 6; ++column)
+        if (move_is_legal(pit_of_cursor(column)))
+            columns.push_back(column);
+    return columns;
+}
+
+// Plays random legal moves from the opening; stops early when a game ends.
+void reach_random_position(std::mt19937 &random, int plies)
+{
+    for (int i = 0; i < plies && !no_move_left(); ++i) {
+        const std::vector<int> columns = legal_columns();
+        game_state.cursor[game_state.player] = columns[random() % columns.size()];
+        ASSERT_EQ(play_move(), 1);
+    }
+}
+
+struct agreement_setting {
+    int rules;
+    int stones;
+};
+
+struct agreement_test : board_test, testing::WithParamInterface<agreement_setting> {
+};
+
+TEST_P(agreement_test, same_pits_stores_and_turn)
+{
+    const agreement_setting &s = GetParam();
+    std::mt19937 random(1000 * s.rules + s.stones);
+    int compared = 0;
+    while (compared < POSITIONS_PER_SETTING) {
+        reset_game(s.rules, s.stones);
+        ASSERT_NO_FATAL_FAILURE(reach_random_position(random, random() % 80));
+        if (no_move_left())
+            continue;
+
+        const int side = game_state.player;
+        const std::vector<int> columns = legal_columns();
+        const int column = columns[random() % columns.size()];
+        const int south_store = game_state.store[SOUTH];
+        const int north_store = game_state.store[NORTH];
+
+        // The compact board: row index k of SOUTH is pit 5 - k, of NORTH pit 11 - k.
+        build_search_position();
+        push_position();
+        int32_t move = side == NORTH ? column : 5 - column;
+        const int32_t searched_next = game_state.game_rules == RULES_AWARI
+                                          ? sow_awari(side, &move)
+                                          : sow_mancala(side, &move);
+        const search_position &searched = search_stack[search_depth];
+
+        game_state.cursor[side] = column;
+        ASSERT_EQ(play_move(), 1);
+
+        SCOPED_TRACE(testing::Message() << "compared " << compared << ", side " << side
+                                        << ", column " << column);
+        for (int k = 0; k < 6; ++k) {
+            EXPECT_EQ(searched.counts[k], game_state.pits[5 - k]) << "SOUTH index " << k;
+            EXPECT_EQ(searched.counts[6 + k], game_state.pits[11 - k]) << "NORTH index " << k;
+        }
+        EXPECT_EQ(searched.counts[SEARCH_STORE + SOUTH], game_state.store[SOUTH] - south_store);
+        EXPECT_EQ(searched.counts[SEARCH_STORE + NORTH], game_state.store[NORTH] - north_store);
+        EXPECT_EQ(searched_next, game_state.player);
+        if (HasFailure())
+            return;
+        ++compared;
+    }
+}
+
+std::string setting_name(const testing::TestParamInfo<agreement_setting> &info)
+{
+    return std::string(info.param.rules == RULES_AWARI ? "awari_" : "mancala_") +
+           std::to_string(info.param.stones);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    random_positions, agreement_test,
+    testing::Values(agreement_setting{RULES_AWARI, 4}, agreement_setting{RULES_AWARI, 5},
+                    agreement_setting{RULES_AWARI, 6}, agreement_setting{RULES_AWARI, 7},
+                    agreement_setting{RULES_AWARI, 8}, agreement_setting{RULES_MANCALA, 4},
+                    agreement_setting{RULES_MANCALA, 5}, agreement_setting{RULES_MANCALA, 6},
+                    agreement_setting{RULES_MANCALA, 7}, agreement_setting{RULES_MANCALA, 8}),
+    setting_name);
+
+} // namespace
