@@ -209,7 +209,10 @@ TEST(InitSystem, OpensTheScreenAndShowsTheSplash)
         reset_input();
         int ok = init_system();
         bool good = ok == 1 && screen && screen->w == 320 && screen->h == 240 &&
-                    screen->format->BitsPerPixel == 16 && fake.pauses_us.size() == 50;
+                    screen->format->BitsPerPixel == 16 && fake.pauses_us.size() == 50 &&
+                    SDL_EventState(SDL_MOUSEMOTION, SDL_QUERY) == SDL_IGNORE &&
+                    SDL_EventState(SDL_JOYAXISMOTION, SDL_QUERY) == SDL_IGNORE &&
+                    SDL_EventState(SDL_JOYBUTTONDOWN, SDL_QUERY) == SDL_ENABLE;
         _exit(good ? 0 : 4);
     });
     EXPECT_EQ(result.status, 0) << result.output;
