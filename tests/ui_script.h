@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <sys/stat.h>
@@ -163,6 +165,7 @@ inline const std::string &picture_folder()
     if (!folder.empty())
         return folder;
     folder = make_temp_dir(true);
+    std::atexit([] { std::filesystem::remove_all(picture_folder()); });
     mkdir("images", 0755);
     mkdir("scr", 0755);
     for (int n = 0; n <= 10; ++n) {

@@ -1,0 +1,242 @@
+// The help text reader and the pager, driven through its real input path.
+#include <fstream>
+
+#include "ui_script.h"
+
+namespace {
+
+std::vector<std::string> stored_lines()
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < help_line_count; ++i)
+        lines.push_back(help_lines[i]);
+    return lines;
+}
+
+void write_help(const std::string &text)
+{
+    std::ofstream("help.txt", std::ios::binary) << text;
+}
+
+// A help file of n lines "line 1" to "line n".
+void write_numbered_help(int n)
+{
+    std::string text;
+    for (int i = 1; i <= n; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    write_help(text);
+}
+
+// The pager's picture for these row texts, each cut or padded to 53 characters.
+std::vector<uint16_t> page_showing(const std::vector<std::string> &rows)
+{
+    draw_help_picture();
+    for (int r = 0; r < HELP_ROWS; ++r) {
+        std::string row = r < (int)rows.size() ? rows[r] : "";
+        row.resize(HELP_COLUMNS, ' ');
+        draw_text_on_backdrop(0, 10 * r, row.c_str(), map_rgb(0, 255, 255));
+    }
+    return screen_pixels();
+}
+
+struct read_case {
+    const char *what;
+    std::string text;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const read_case &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+class help_reader : public ui_test, public testing::WithParamInterface<read_case> {};
+
+TEST_P(help_reader, splits_the_text_into_lines_without_their_ends)
+{
+    FILE *file = tmpfile();
+    ASSERT_NE(file, nullptr);
+    fwrite(GetParam().text.data(), 1, GetParam().text.size(), file);
+    rewind(file);
+    read_help_file(file);
+    fclose(file);
+    EXPECT_EQ(stored_lines(), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    help, help_reader,
+    testing::Values(read_case{"line feeds", "one\ntwo\n", {"one", "two"}},
+                    read_case{"carriage return and line feed", "one\r\ntwo\r\n", {"one", "two"}},
+                    read_case{"carriage return inside a line", "ab\rcd\nef\n", {"ab", "ef"}},
+                    read_case{"last line without line feed", "one\ntwo", {"one", "two"}},
+                    read_case{"empty lines", "\n\nx\n", {"", "", "x"}},
+                    read_case{"empty file", "", {}},
+                    read_case{"600 characters", std::string(600, 'a') + "\n",
+                              {std::string(511, 'a'), std::string(89, 'a')}},
+                    read_case{"511 characters", std::string(511, 'b') + "\nc\n",
+                              {std::string(511, 'b'), "", "c"}}));
+
+TEST_F(ui_test, reader_keeps_the_first_4096_lines)
+{
+    write_numbered_help(5000);
+    load_help_text();
+    ASSERT_EQ(help_line_count, HELP_MAX_LINES);
+    EXPECT_STREQ(help_lines[HELP_MAX_LINES - 1], "line 4096");
+}
+
+class help_test : public ui_test {
+protected:
+    // Opens the pager, gives it the clicks 300 ms apart from 100 ms after now,
+    // then leaves it with MENU half a second after the last one.
+    void run_pager(const std::vector<int> &buttons)
+    {
+        uint32_t t = fake.now_ms + 100;
+        for (int b : buttons) {
+            click(t, b);
+            t += 300;
+        }
+        click(t + 500, JOY_MENU);
+        stop_at(t + 3000);
+        help_viewer();
+        EXPECT_LT(fake.now_ms, t + 3000);
+    }
+};
+
+TEST_F(help_test, missing_file_shows_one_line_and_is_not_looked_for_again)
+{
+    run_pager({});
+    EXPECT_EQ(stored_lines(), std::vector<std::string>{"no help file found !"});
+    EXPECT_TRUE(screen_pixels() == page_showing({"no help file found !"}));
+    write_numbered_help(3);
+    ui_script = ui_script_state{};
+    run_pager({});
+    EXPECT_EQ(help_line_count, 1);
+}
+
+TEST_F(help_test, empty_file_is_read_again_at_the_next_visit)
+{
+    write_help("");
+    run_pager({});
+    EXPECT_EQ(help_line_count, 0);
+    write_numbered_help(3);
+    ui_script = ui_script_state{};
+    run_pager({});
+    EXPECT_EQ(stored_lines(), (std::vector<std::string>{"line 1", "line 2", "line 3"}));
+}
+
+struct page_case {
+    int lines;
+    int start_top;
+    std::vector<int> buttons;
+    int top;
+};
+
+void PrintTo(const page_case &c, std::ostream *os)
+{
+    *os << c.lines << " lines from " << c.start_top << ", " << c.buttons.size() << " presses";
+}
+
+class help_paging : public help_test, public testing::WithParamInterface<page_case> {};
+
+TEST_P(help_paging, buttons_scroll_by_line_and_page)
+{
+    const page_case &c = GetParam();
+    write_numbered_help(c.lines);
+    load_help_text();
+    help_top = c.start_top;
+    run_pager(c.buttons);
+    EXPECT_EQ(help_top, c.top);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    help, help_paging,
+    testing::Values(page_case{30, 0, {JOY_RIGHT}, 24},
+                    page_case{30, 0, {JOY_RIGHT, JOY_RIGHT}, 24},
+                    page_case{26, 0, {JOY_RIGHT}, 24},
+                    // the next page would hold only line 25: refused
+                    page_case{25, 0, {JOY_RIGHT}, 0},
+                    page_case{25, 0, {JOY_DOWN}, 1},
+                    page_case{40, 10, {JOY_LEFT}, 0},
+                    page_case{40, 30, {JOY_LEFT}, 6},
+                    page_case{40, 0, {JOY_UP}, 0},
+                    page_case{40, 5, {JOY_UP}, 4},
+                    page_case{3, 1, {JOY_DOWN, JOY_DOWN}, 2},
+                    // up wins over the other directions held with it
+                    page_case{40, 5, {JOY_UP_RIGHT}, 4}));
+
+TEST_F(help_test, page_forward_of_30_lines_shows_the_last_six_over_blank_rows)
+{
+    write_numbered_help(30);
+    run_pager({JOY_RIGHT});
+    EXPECT_TRUE(screen_pixels() ==
+                page_showing({"line 25", "line 26", "line 27", "line 28", "line 29", "line 30"}));
+}
+
+TEST_F(help_test, long_lines_are_cut_to_the_row_and_line_ends_never_shown)
+{
+    const std::string long_line = std::string(53, 'a') + std::string(7, 'b');
+    write_help(long_line + "\r\nshort\r\n");
+    run_pager({});
+    EXPECT_TRUE(screen_pixels() == page_showing({std::string(53, 'a'), "short"}));
+}
+
+TEST_F(help_test, reopening_shows_the_same_first_line)
+{
+    write_numbered_help(60);
+    run_pager({JOY_RIGHT, JOY_DOWN});
+    EXPECT_EQ(help_top, 25);
+    char *first = help_lines[0];
+    ui_script = ui_script_state{};
+    run_pager({});
+    EXPECT_EQ(help_top, 25);
+    EXPECT_EQ(help_lines[0], first); // not read again
+}
+
+struct stylus_case {
+    const char *what;
+    int start_top;
+    std::function<void()> gesture; // starts at 100 ms
+    int top;
+};
+
+void PrintTo(const stylus_case &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+class help_stylus : public help_test, public testing::WithParamInterface<stylus_case> {};
+
+TEST_P(help_stylus, strips_scroll_while_held_and_swipes_page)
+{
+    write_numbered_help(60);
+    load_help_text();
+    help_top = GetParam().start_top;
+    GetParam().gesture();
+    run_pager({});
+    EXPECT_EQ(help_top, GetParam().top);
+}
+
+// Held for five polls (100 to 140 ms), lifted at 150 ms.
+void hold_at(int x, int y)
+{
+    stylus_at(100, x, y);
+    stylus_up(150);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    help, help_stylus,
+    testing::Values(
+        stylus_case{"bottom strip", 0, [] { hold_at(160, 221); }, 5},
+        stylus_case{"top strip", 10, [] { hold_at(160, 19); }, 5},
+        stylus_case{"just above the bottom strip", 10, [] { hold_at(160, 220); }, 10},
+        stylus_case{"just below the top strip", 10, [] { hold_at(160, 20); }, 10},
+        stylus_case{"swipe left", 30, [] { swipe(100, 200, 100, 100, 100); }, 6},
+        stylus_case{"swipe up", 30, [] { swipe(100, 160, 150, 160, 60); }, 6},
+        stylus_case{"swipe right", 0, [] { swipe(100, 100, 100, 200, 100); }, 24},
+        stylus_case{"swipe down", 0, [] { swipe(100, 160, 60, 160, 150); }, 24},
+        // the one held sample in the strip scrolls a line; the swipe itself does nothing
+        stylus_case{"swipe down into the bottom strip", 0,
+                    [] { swipe(100, 160, 100, 160, 230); }, 1},
+        stylus_case{"tap in the middle", 10, [] { tap(100, 160, 100); }, 10}));
+
+} // namespace
