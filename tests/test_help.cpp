@@ -73,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                     read_case{"empty file", "", {}},
                     read_case{"600 characters", std::string(600, 'a') + "\n",
                               {std::string(511, 'a'), std::string(89, 'a')}},
+                    // the buffer is full before the line feed, which comes as a piece of its own
                     read_case{"511 characters", std::string(511, 'b') + "\nc\n",
                               {std::string(511, 'b'), "", "c"}}));
 
