@@ -51,6 +51,8 @@ inline void load_test_pictures()
     }
     write_test_picture(folder + "/images/down-12x12.png", 2, 200);
     write_test_picture(folder + "/images/up-12x12.png", 2, 220);
+    // A small board picture too: without one every frame clears the whole screen.
+    write_test_picture(folder + "/board.png", 2, 40);
     draw_game();
     ASSERT_EQ(chdir(here), 0);
     std::filesystem::remove_all(folder);
