@@ -73,6 +73,11 @@ struct highlight_case {
     int expected;
 };
 
+void PrintTo(const highlight_case &c, std::ostream *os)
+{
+    *os << "item " << c.start << ", button " << c.button;
+}
+
 class menu_highlight : public menu_test, public testing::WithParamInterface<highlight_case> {};
 
 TEST_P(menu_highlight, up_and_down_move_the_highlight_and_wrap)
@@ -97,6 +102,11 @@ struct hold_case {
     uint32_t hold_ms;
     std::vector<uint32_t> move_times;
 };
+
+void PrintTo(const hold_case &c, std::ostream *os)
+{
+    *os << "held " << c.hold_ms << " ms";
+}
 
 class menu_hold : public menu_test, public testing::WithParamInterface<hold_case> {};
 
@@ -217,6 +227,11 @@ struct stepper_case {
     int *value;
     int start, direction, expected;
 };
+
+void PrintTo(const stepper_case &c, std::ostream *os)
+{
+    *os << "from " << c.start << " direction " << c.direction;
+}
 
 class menu_stepper : public testing::TestWithParam<stepper_case> {};
 
@@ -401,6 +416,11 @@ TEST_F(menu_test, new_game_uses_the_changed_rules_and_stones)
 struct resign_case {
     int before, after;
 };
+
+void PrintTo(const resign_case &c, std::ostream *os)
+{
+    *os << "game_over " << c.before;
+}
 
 class menu_resign : public menu_test, public testing::WithParamInterface<resign_case> {};
 
