@@ -29,6 +29,10 @@ const sowing_case sowing_cases[] = {
     {"awari_12_stone_lap_skips_origin", RULES_AWARI, SOUTH, 0,
      {12, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
      {0, 3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}, 0, 0, NORTH, 12},
+    // A lap into an empty opponent's row feeds all of it, so the rules allow it.
+    {"awari_12_stone_lap_feeds_an_empty_row", RULES_AWARI, SOUTH, 0,
+     {12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+     {0, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 0, 0, NORTH, 12},
     {"awari_13_stone_lap_north", RULES_AWARI, NORTH, 5, // column 5 is NORTH's pit 6
      {1, 1, 1, 1, 1, 1, 13, 1, 1, 1, 1, 1},
      {2, 2, 2, 2, 2, 2, 0, 3, 3, 2, 2, 2}, 0, 0, SOUTH, 13},
@@ -63,6 +67,9 @@ const sowing_case sowing_cases[] = {
     {"mancala_12_stone_lap", RULES_MANCALA, SOUTH, 0,
      {12, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
      {0, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}, 1, 0, NORTH, 11},
+    {"mancala_12_stone_lap_feeds_an_empty_row", RULES_MANCALA, SOUTH, 0,
+     {12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+     {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 1, 0, NORTH, 11},
     {"mancala_13_stone_lap_refills_origin_and_captures", RULES_MANCALA, SOUTH, 2,
      {1, 2, 13, 1, 2, 1, 2, 1, 2, 1, 2, 1},
      {2, 3, 0, 2, 3, 2, 3, 2, 3, 0, 3, 2}, 1 + 1 + 2, 0, NORTH, 12 + 2},
