@@ -31,13 +31,13 @@ const legality_case legality_cases[] = {
     {"pit_0_five_stones_stay_home", SOUTH, {5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 0},
     {"pit_0_six_stones_feed", SOUTH, {6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 1},
     {"pit_0_eleven_stones_feed", SOUTH, {11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 1},
-    // These laps run through the whole opponent's row before they end at home.
-    {"pit_0_twelve_stones_feed", SOUTH, {12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 1},
-    {"pit_5_seven_stones_feed", SOUTH, {0, 0, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0}, 5, 1},
+    // Only where the count ends matters: these laps end back at home.
+    {"pit_0_twelve_stones_end_at_home", SOUTH, {12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 0},
+    {"pit_5_seven_stones_end_at_home", SOUTH, {0, 0, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0}, 5, 0},
     {"north_pit_11_one_stone_feeds", NORTH, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, 11, 1},
     {"north_pit_6_five_stones_stay_home", NORTH, {0, 0, 0, 0, 0, 0, 5, 0, 0, 0, 0, 0}, 6, 0},
     {"north_pit_6_six_stones_feed", NORTH, {0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}, 6, 1},
-    {"north_pit_6_twelve_stones_feed", NORTH, {0, 0, 0, 0, 0, 0, 12, 0, 0, 0, 0, 0}, 6, 1},
+    {"north_pit_6_twelve_stones_end_at_home", NORTH, {0, 0, 0, 0, 0, 0, 12, 0, 0, 0, 0, 0}, 6, 0},
 };
 
 struct legality_test : board_test, testing::WithParamInterface<legality_case> {
@@ -81,7 +81,7 @@ const move_left_case move_left_cases[] = {
     {"north_row_empty", NORTH, GAME_PLAYING, {4, 4, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0}, 1},
     {"cannot_feed", SOUTH, GAME_PLAYING, {1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0}, 1},
     {"one_pit_can_feed", SOUTH, GAME_PLAYING, {1, 1, 1, 1, 2, 0, 0, 0, 0, 0, 0, 0}, 0},
-    {"twelve_in_pit_0_can_feed", SOUTH, GAME_PLAYING, {12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
+    {"twelve_in_pit_0_cannot_feed", SOUTH, GAME_PLAYING, {12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 1},
     {"north_cannot_feed", NORTH, GAME_PLAYING, {0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 1, 0}, 1},
 };
 

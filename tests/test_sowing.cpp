@@ -29,16 +29,12 @@ const sowing_case sowing_cases[] = {
     {"awari_12_stone_lap_skips_origin", RULES_AWARI, SOUTH, 0,
      {12, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
      {0, 3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}, 0, 0, NORTH, 12},
-    // A lap into an empty opponent's row feeds all of it, so the rules allow it.
-    {"awari_12_stone_lap_feeds_an_empty_row", RULES_AWARI, SOUTH, 0,
-     {12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-     {0, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 0, 0, NORTH, 12},
     {"awari_13_stone_lap_north", RULES_AWARI, NORTH, 5, // column 5 is NORTH's pit 6
      {1, 1, 1, 1, 1, 1, 13, 1, 1, 1, 1, 1},
      {2, 2, 2, 2, 2, 2, 0, 3, 3, 2, 2, 2}, 0, 0, SOUTH, 13},
     {"awari_12_stone_lap_captures_its_second_stone", RULES_AWARI, SOUTH, 5,
-     {0, 0, 0, 0, 0, 12, 0, 0, 0, 0, 0, 0},
-     {1, 1, 1, 1, 1, 0, 0, 1, 1, 1, 1, 1}, 2, 0, NORTH, 13},
+     {0, 0, 0, 0, 0, 12, 0, 0, 0, 0, 0, 1},
+     {1, 1, 1, 1, 1, 0, 0, 1, 1, 1, 1, 2}, 2, 0, NORTH, 13},
     {"awari_chain_stops_at_other_count", RULES_AWARI, SOUTH, 5,
      {1, 1, 1, 1, 1, 3, 3, 1, 2, 1, 1, 1},
      {1, 1, 1, 1, 1, 0, 4, 0, 0, 1, 1, 1}, 5, 0, NORTH, 5},
@@ -67,9 +63,6 @@ const sowing_case sowing_cases[] = {
     {"mancala_12_stone_lap", RULES_MANCALA, SOUTH, 0,
      {12, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
      {0, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}, 1, 0, NORTH, 11},
-    {"mancala_12_stone_lap_feeds_an_empty_row", RULES_MANCALA, SOUTH, 0,
-     {12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-     {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 1, 0, NORTH, 11},
     {"mancala_13_stone_lap_refills_origin_and_captures", RULES_MANCALA, SOUTH, 2,
      {1, 2, 13, 1, 2, 1, 2, 1, 2, 1, 2, 1},
      {2, 3, 0, 2, 3, 2, 3, 2, 3, 0, 3, 2}, 1 + 1 + 2, 0, NORTH, 12 + 2},
@@ -141,6 +134,8 @@ const refused_case refused_cases[] = {
     {"mancala_north_empty_pit", RULES_MANCALA, NORTH, 0, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 0}},
     {"awari_does_not_feed", RULES_AWARI, SOUTH, 0, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}},
     {"mancala_does_not_feed", RULES_MANCALA, NORTH, 5, {0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0}},
+    // Only where the count of stones ends matters, even for a lap through the empty row.
+    {"lap_counted_to_home_does_not_feed", RULES_AWARI, SOUTH, 0, {12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
 };
 
 struct refused_move_test : board_test, testing::WithParamInterface<refused_case> {

@@ -23,12 +23,11 @@ int move_is_legal(int pit)
     const int opponent_first = game_state.player == SOUTH ? 6 : 0;
     if (row_sum(opponent_first) > 0)
         return 1;
-    // The opponent's row is empty, so the move must feed it. Counted along the
-    // pits, the stones reach that row once there are as many as the pits up to
-    // its first one. A longer sowing runs through the whole row and wraps back
-    // into the mover's own, so where the last stone lands does not matter.
-    const int distance = (opponent_first - pit + 12) % 12;
-    return stones >= distance;
+    // The opponent's row is empty, so the move must feed it: the pit that the
+    // count of stones reaches along the pits (the skipped origin and the store
+    // not counted) must lie in the opponent's row.
+    const int target = (pit + stones) % 12;
+    return target >= opponent_first && target < opponent_first + 6;
 }
 
 int no_move_left()
