@@ -11,24 +11,7 @@
 
 namespace {
 
-class InputTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        install_fake_platform();
-        open_test_screen();
-        flush_events();
-        reset_input();
-    }
-    void TearDown() override { flush_events(); }
-
-    uint32_t poll()
-    {
-        input_sample sample;
-        sample_input(&sample);
-        return sample.buttons;
-    }
-};
+using InputTest = input_test;
 
 struct button_case {
     int button;

@@ -18,24 +18,7 @@ void push_key(SDLKey key, bool pressed)
     SDL_PushEvent(&event);
 }
 
-class KeyboardTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        install_fake_platform();
-        open_test_screen();
-        flush_events();
-        reset_input();
-    }
-    void TearDown() override { flush_events(); }
-
-    uint32_t poll()
-    {
-        input_sample sample;
-        sample_input(&sample);
-        return sample.buttons;
-    }
-};
+using KeyboardTest = input_test;
 
 struct key_case {
     SDLKey key;

@@ -82,30 +82,12 @@ std::vector<stick_change> queued()
     return got;
 }
 
-class StickStepTest : public testing::Test {
+class StickStepTest : public input_test {
 protected:
-    void SetUp() override
-    {
-        install_fake_platform();
-        open_test_screen();
-        flush_events();
-        reset_input();
-    }
-    void TearDown() override
-    {
-        flush_events();
-        platform_use_defaults();
-    }
     void hold(int16_t x, int16_t y)
     {
         fake.stick_x = x;
         fake.stick_y = y;
-    }
-    uint32_t poll()
-    {
-        input_sample sample;
-        sample_input(&sample);
-        return sample.buttons;
     }
 };
 

@@ -60,17 +60,13 @@ TEST(TouchTracker, ElapsedTimeSurvivesTheClockWrap)
     EXPECT_EQ(t.touch_state, TAP);
 }
 
-class TouchSampleTest : public testing::Test {
+class TouchSampleTest : public input_test {
 protected:
     void SetUp() override
     {
-        install_fake_platform();
-        open_test_screen();
-        flush_events();
-        reset_input();
+        input_test::SetUp();
         fake.now_ms = 1000;
     }
-    void TearDown() override { flush_events(); }
 
     input_sample poll_at(uint32_t ms, uint8_t buttons, int x, int y)
     {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "gfx/screen.h"
+#include "input/input.h"
 #include "platform/platform.h"
 
 fake_platform_state fake;
@@ -97,4 +98,25 @@ std::string make_temp_dir(bool enter)
         EXPECT_EQ(chdir(made), 0);
     }
     return made ? made : "";
+}
+
+void input_test::SetUp()
+{
+    install_fake_platform();
+    open_test_screen();
+    flush_events();
+    reset_input();
+}
+
+void input_test::TearDown()
+{
+    flush_events();
+    platform_use_defaults();
+}
+
+uint32_t input_test::poll()
+{
+    input_sample sample;
+    sample_input(&sample);
+    return sample.buttons;
 }

@@ -2,6 +2,8 @@
 // an exit that throws instead of ending the test program, and a dummy screen.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,3 +42,13 @@ void flush_events();
 
 // A fresh, empty temporary folder; the test's working directory when `enter` is set.
 std::string make_temp_dir(bool enter);
+
+// Base of tests that poll input: fake seams, the dummy screen (which starts
+// SDL's event queue), an empty queue and a fresh input state.
+class input_test : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // One poll; its button mask.
+    uint32_t poll();
+};
