@@ -13,29 +13,6 @@ namespace {
 constexpr uint32_t THINKING_US = 1500000;
 constexpr uint32_t STEP_US = 300000;
 
-// A seed after which the first `tosses` rand() results are all odd (parity 1)
-// or all even (parity 0), so the search's coin tosses at ties are known.
-unsigned seed_for_tosses(int tosses, int parity)
-{
-    for (unsigned seed = 1;; ++seed) {
-        srand(seed);
-        bool fits = true;
-        for (int i = 0; i < tosses && fits; ++i)
-            fits = (rand() & 1) == parity;
-        if (fits)
-            return seed;
-    }
-}
-
-// The rand() result that follows the first `skipped` ones after seeding.
-int rand_after(unsigned seed, int skipped)
-{
-    srand(seed);
-    for (int i = 0; i < skipped; ++i)
-        rand();
-    return rand();
-}
-
 int pit_of_column(int side, int column)
 {
     return side == NORTH ? 11 - column : column;
@@ -71,13 +48,12 @@ TEST_P(cpu_no_move_test, returns_at_once_without_pause)
     game_state.cursor[SOUTH] = 2;
     game_state.cursor[NORTH] = 4;
     const game_record before = game_state;
-    const int next_rand = rand_after(99, 0);
     srand(99);
 
     EXPECT_EQ(cpu_turn(), 0);
     EXPECT_TRUE(same_record(game_state, before));
     EXPECT_TRUE(fake.pauses_us.empty());
-    EXPECT_EQ(rand(), next_rand) << "no search was run";
+    EXPECT_TRUE(rand_calls_since(99, 0)) << "no search was run";
 }
 
 INSTANTIATE_TEST_SUITE_P(positions, cpu_no_move_test, testing::ValuesIn(no_move_cases),
@@ -115,12 +91,11 @@ TEST_P(awari_opening_test, ties_follow_the_coin_tosses)
 {
     const toss_case &c = GetParam();
     const unsigned seed = seed_for_tosses(5, c.parity);
-    const int after_tosses = rand_after(seed, 5);
     game_state.player = c.player;
     srand(seed);
 
     ASSERT_EQ(cpu_turn(), 1);
-    EXPECT_EQ(rand(), after_tosses) << "exactly five tosses";
+    EXPECT_TRUE(rand_calls_since(seed, 5)) << "exactly five tosses";
     EXPECT_EQ(game_state.cursor[c.player], c.column);
     EXPECT_EQ(game_state.pits[pit_of_column(c.player, c.column)], 0);
     EXPECT_EQ(game_state.player, 1 - c.player);
@@ -140,11 +115,10 @@ TEST_F(board_test, mancala_opening_takes_the_extra_turn)
     reset_game(RULES_MANCALA);
     need_redraw = 0;
     const unsigned seed = seed_for_tosses(3, 1);
-    const int after_tosses = rand_after(seed, 3);
     srand(seed);
 
     ASSERT_EQ(cpu_turn(), 1);
-    EXPECT_EQ(rand(), after_tosses) << "exactly three tosses";
+    EXPECT_TRUE(rand_calls_since(seed, 3)) << "exactly three tosses";
     EXPECT_EQ(game_state.cursor[SOUTH], 2);
     EXPECT_EQ(live_pits(), (pit_counts{4, 4, 0, 5, 5, 5, 4, 4, 4, 4, 4, 4}));
     EXPECT_EQ(game_state.store[SOUTH], 1);

@@ -117,26 +117,6 @@ void leaf_root(const std::vector<int32_t> &values)
     link(0, children);
 }
 
-// Whether exactly `calls_made` rand calls happened since srand(seed).
-bool rand_calls_since(unsigned seed, int calls_made)
-{
-    const int next = rand();
-    srand(seed);
-    for (int i = 0; i < calls_made; ++i)
-        rand();
-    return rand() == next;
-}
-
-// A seed whose first rand result has the given parity.
-unsigned seed_with_first_toss(int parity)
-{
-    for (unsigned seed = 1;; ++seed) {
-        srand(seed);
-        if ((rand() & 1) == parity)
-            return seed;
-    }
-}
-
 TEST(SearchEngine, NoMoveAtRootReturnsNullWithoutTossOrOtherHooks)
 {
     leaf_root({});
@@ -175,7 +155,7 @@ TEST(SearchEngine, EqualRootValuesTossOnceAndFavourTheLaterMove)
     // 3, 5, 5: the second move wins on value, the third only on an odd toss.
     for (int parity : {0, 1}) {
         leaf_root({3, 5, 5});
-        const unsigned seed = seed_with_first_toss(parity);
+        const unsigned seed = seed_for_tosses(1, parity);
         srand(seed);
         int32_t *move = engine_search(SOUTH, 1);
         ASSERT_NE(move, nullptr);

@@ -211,16 +211,6 @@ TEST(SearchPosition, SweepGivesEachRowToItsOwner)
     EXPECT_EQ(store(NORTH), 7);
 }
 
-// Whether exactly `calls_made` rand calls happened since srand(seed).
-bool rand_calls_since(unsigned seed, int calls_made)
-{
-    const int next = rand();
-    srand(seed);
-    for (int i = 0; i < calls_made; ++i)
-        rand();
-    return rand() == next;
-}
-
 TEST(SearchPosition, SearchPrefersTheMoveThatLeavesTheOpponentStarved)
 {
     // Pit 5 feeds NORTH (worth 0); pit 0 leaves NORTH's row empty, so the

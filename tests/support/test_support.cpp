@@ -120,3 +120,24 @@ uint32_t input_test::poll()
     sample_input(&sample);
     return sample.buttons;
 }
+
+unsigned seed_for_tosses(int tosses, int parity)
+{
+    for (unsigned seed = 1;; ++seed) {
+        srand(seed);
+        bool fits = true;
+        for (int i = 0; i < tosses && fits; ++i)
+            fits = (rand() & 1) == parity;
+        if (fits)
+            return seed;
+    }
+}
+
+bool rand_calls_since(unsigned seed, int calls_made)
+{
+    const int next = rand();
+    srand(seed);
+    for (int i = 0; i < calls_made; ++i)
+        rand();
+    return rand() == next;
+}

@@ -43,6 +43,12 @@ void flush_events();
 // A fresh, empty temporary folder; the test's working directory when `enter` is set.
 std::string make_temp_dir(bool enter);
 
+// The coin tosses of the search come from the C library's rand.
+// A seed after which the first `tosses` rand results are all odd (parity 1) or all even (0).
+unsigned seed_for_tosses(int tosses, int parity);
+// Whether exactly `calls_made` rand calls happened since srand(seed).
+bool rand_calls_since(unsigned seed, int calls_made);
+
 // Base of tests that poll input: fake seams, the dummy screen (which starts
 // SDL's event queue), an empty queue and a fresh input state.
 class input_test : public ::testing::Test {
