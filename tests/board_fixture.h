@@ -131,3 +131,26 @@ struct board_test : testing::Test {
         fake.pauses_us.clear();
     }
 };
+
+// Every rule set with every number of initial stones the options offer.
+struct rules_setting {
+    int rules;
+    int stones;
+};
+
+inline void PrintTo(const rules_setting &s, std::ostream *out)
+{
+    *out << (s.rules == RULES_AWARI ? "Awari" : "Mancala") << " with " << s.stones << " stones";
+}
+
+inline const auto every_rules_setting = testing::Values(
+    rules_setting{RULES_AWARI, 4}, rules_setting{RULES_AWARI, 5}, rules_setting{RULES_AWARI, 6},
+    rules_setting{RULES_AWARI, 7}, rules_setting{RULES_AWARI, 8}, rules_setting{RULES_MANCALA, 4},
+    rules_setting{RULES_MANCALA, 5}, rules_setting{RULES_MANCALA, 6},
+    rules_setting{RULES_MANCALA, 7}, rules_setting{RULES_MANCALA, 8});
+
+inline std::string rules_setting_name(const testing::TestParamInfo<rules_setting> &info)
+{
+    return std::string(info.param.rules == RULES_AWARI ? "awari_" : "mancala_") +
+           std::to_string(info.param.stones);
+}

@@ -32,17 +32,12 @@ void reach_random_position(std::mt19937 &random, int plies)
     }
 }
 
-struct agreement_setting {
-    int rules;
-    int stones;
-};
-
-struct agreement_test : board_test, testing::WithParamInterface<agreement_setting> {
+struct agreement_test : board_test, testing::WithParamInterface<rules_setting> {
 };
 
 TEST_P(agreement_test, same_pits_stores_and_turn)
 {
-    const agreement_setting &s = GetParam();
+    const rules_setting &s = GetParam();
     std::mt19937 random(1000 * s.rules + s.stones);
     int compared = 0;
     while (compared < POSITIONS_PER_SETTING) {
@@ -84,19 +79,7 @@ TEST_P(agreement_test, same_pits_stores_and_turn)
     }
 }
 
-std::string setting_name(const testing::TestParamInfo<agreement_setting> &info)
-{
-    return std::string(info.param.rules == RULES_AWARI ? "awari_" : "mancala_") +
-           std::to_string(info.param.stones);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    random_positions, agreement_test,
-    testing::Values(agreement_setting{RULES_AWARI, 4}, agreement_setting{RULES_AWARI, 5},
-                    agreement_setting{RULES_AWARI, 6}, agreement_setting{RULES_AWARI, 7},
-                    agreement_setting{RULES_AWARI, 8}, agreement_setting{RULES_MANCALA, 4},
-                    agreement_setting{RULES_MANCALA, 5}, agreement_setting{RULES_MANCALA, 6},
-                    agreement_setting{RULES_MANCALA, 7}, agreement_setting{RULES_MANCALA, 8}),
-    setting_name);
+INSTANTIATE_TEST_SUITE_P(random_positions, agreement_test, every_rules_setting,
+                         rules_setting_name);
 
 } // namespace

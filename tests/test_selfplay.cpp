@@ -51,22 +51,12 @@ void check_running_game(int init_stones)
         ASSERT_GE(pit, 0);
 }
 
-struct selfplay_setting {
-    int rules;
-    int stones;
-};
-
-std::ostream &operator<<(std::ostream &out, const selfplay_setting &s)
-{
-    return out << (s.rules == RULES_AWARI ? "awari_" : "mancala_") << s.stones;
-}
-
-struct selfplay_test : board_test, testing::WithParamInterface<selfplay_setting> {
+struct selfplay_test : board_test, testing::WithParamInterface<rules_setting> {
 };
 
 TEST_P(selfplay_test, whole_games_keep_the_invariants)
 {
-    const selfplay_setting &s = GetParam();
+    const rules_setting &s = GetParam();
     int capped = 0;
     for (int game = 0; game < GAMES_PER_SETTING; ++game) {
         reset_game(s.rules, s.stones);
@@ -103,16 +93,7 @@ TEST_P(selfplay_test, whole_games_keep_the_invariants)
     std::printf("%d of %d games stopped at %d plies\n", capped, GAMES_PER_SETTING, PLY_CAP);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    levels_1_to_3, selfplay_test,
-    testing::Values(selfplay_setting{RULES_AWARI, 4}, selfplay_setting{RULES_AWARI, 5},
-                    selfplay_setting{RULES_AWARI, 6}, selfplay_setting{RULES_AWARI, 7},
-                    selfplay_setting{RULES_AWARI, 8}, selfplay_setting{RULES_MANCALA, 4},
-                    selfplay_setting{RULES_MANCALA, 5}, selfplay_setting{RULES_MANCALA, 6},
-                    selfplay_setting{RULES_MANCALA, 7}, selfplay_setting{RULES_MANCALA, 8}),
-    [](const testing::TestParamInfo<selfplay_setting> &info) {
-        return std::string(info.param.rules == RULES_AWARI ? "awari_" : "mancala_") +
-               std::to_string(info.param.stones);
-    });
+INSTANTIATE_TEST_SUITE_P(levels_1_to_3, selfplay_test, every_rules_setting,
+                         rules_setting_name);
 
 } // namespace
