@@ -9,6 +9,7 @@
 
 #include "cpu/search.h"
 #include "search_oracle.h"
+#include "test_support.h"
 
 namespace {
 

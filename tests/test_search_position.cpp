@@ -7,6 +7,7 @@
 
 #include "cpu/search_position.h"
 #include "rules/game_state.h"
+#include "test_support.h"
 
 namespace {
 
