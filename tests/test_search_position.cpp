@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <ostream>
 #include <vector>
 
 #include "cpu/search_position.h"
@@ -109,6 +110,12 @@ struct sow_case {
     int32_t gained;    // stones added to the mover's store
     int32_t next_side;
 };
+
+void PrintTo(const sow_case &c, std::ostream *out)
+{
+    *out << (c.rules == RULES_AWARI ? "Awari" : "Mancala") << ", "
+         << (c.side == SOUTH ? "SOUTH" : "NORTH") << " plays pit " << c.pit_played;
+}
 
 class SearchSowing : public testing::TestWithParam<sow_case> {};
 
