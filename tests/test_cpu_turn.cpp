@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <vector>
 
 #include "board_fixture.h"
 #include "cpu/cpu_turn.h"
+#include "cpu/search_position.h"
+#include "platform/platform.h"
 #include "rules/end_game.h"
 
 namespace {
@@ -76,6 +79,91 @@ TEST_F(board_test, refused_choice_falls_through_to_the_next_legal_column)
     EXPECT_EQ(fake.pauses_us, (std::vector<uint32_t>{THINKING_US, STEP_US}));
 }
 
+// The retry goes on to the right of the refused column and wraps from 5 to
+// 0, so column 1 is played before column 2. The chosen pit holds one stone
+// that leaves the opponent's row empty, so the search counts a won ending.
+struct retry_case {
+    const char *name;
+    int player;
+    pit_counts pits;
+    int chosen;
+    int played;
+    pit_counts after;
+    int tosses; // of the one search; the retry searches no more
+};
+
+std::ostream &operator<<(std::ostream &out, const retry_case &c)
+{
+    return out << c.name;
+}
+
+const retry_case retry_cases[] = {
+    {"south_column_4_wraps_to_1", SOUTH, {0, 5, 4, 0, 1, 0, 0, 0, 0, 0, 0, 0}, 4, 1,
+     {0, 0, 5, 1, 2, 1, 1, 0, 0, 0, 0, 0}, 0},
+    // Pits 10 and 9 tie at 0 before pit 7 wins: one toss.
+    {"north_column_4_wraps_to_1", NORTH, {0, 0, 0, 0, 0, 0, 0, 1, 0, 4, 5, 0}, 4, 1,
+     {1, 1, 1, 1, 0, 0, 0, 1, 0, 4, 0, 1}, 1},
+};
+
+struct retry_test : board_test, testing::WithParamInterface<retry_case> {
+};
+
+TEST_P(retry_test, refused_choice_wraps_to_the_next_legal_column)
+{
+    const retry_case &c = GetParam();
+    set_board(RULES_AWARI, c.player, c.pits);
+    ASSERT_EQ(choose_cpu_move(), c.chosen);
+    ASSERT_EQ(move_is_legal(pit_of_column(c.player, c.chosen)), 0);
+    srand(7);
+
+    EXPECT_EQ(cpu_turn(), 1);
+    EXPECT_EQ(game_state.cursor[c.player], c.played);
+    EXPECT_EQ(live_pits(), c.after);
+    EXPECT_EQ(game_state.player, 1 - c.player);
+    EXPECT_TRUE(rand_calls_since(7, c.tosses)) << "no new search for the retry";
+}
+
+INSTANTIATE_TEST_SUITE_P(both_sides, retry_test, testing::ValuesIn(retry_cases),
+                         [](const testing::TestParamInfo<retry_case> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// What the board and the search storage looked like when the computer paused.
+struct seen_at_pause {
+    bool paused;
+    bool searched; // the search had set up its move lists
+    int cursor;
+};
+seen_at_pause at_pause;
+
+void watching_pause(uint32_t us)
+{
+    if (us == THINKING_US && !at_pause.paused)
+        at_pause = seen_at_pause{true, move_lists[0][0] != nullptr,
+                                 game_state.cursor[game_state.player]};
+    fake.pauses_us.push_back(us);
+}
+
+// The pause comes first: the time the search takes adds to it, and the
+// cursor moves only once the search has chosen.
+TEST_F(board_test, pause_comes_before_the_search_and_the_cursor_move)
+{
+    set_board(RULES_AWARI, SOUTH, {0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0});
+    game_state.cursor[SOUTH] = 2;
+    for (auto &lists : move_lists)
+        for (int32_t *&handle : lists)
+            handle = nullptr;
+    at_pause = {};
+    platform.pause_us = watching_pause;
+
+    ASSERT_EQ(cpu_turn(), 1);
+    EXPECT_TRUE(at_pause.paused);
+    EXPECT_FALSE(at_pause.searched);
+    EXPECT_EQ(at_pause.cursor, 2);
+    EXPECT_EQ(game_state.cursor[SOUTH], 5) << "pit 5 captures the 2 it makes in pit 6";
+    EXPECT_NE(move_lists[0][0], nullptr);
+}
+
 // At the opening every Awari move is worth nothing at level 1, so the five
 // ties are settled by five coin tosses, each favouring the later move.
 struct toss_case {
@@ -83,6 +171,12 @@ struct toss_case {
     int parity;
     int column;
 };
+
+void PrintTo(const toss_case &c, std::ostream *out)
+{
+    *out << (c.player == SOUTH ? "SOUTH" : "NORTH") << ", every toss "
+         << (c.parity ? "odd" : "even") << ", column " << c.column;
+}
 
 class awari_opening_test : public board_test, public testing::WithParamInterface<toss_case> {
 };
