@@ -2,7 +2,7 @@
 // fixed suite of positions at levels 1 to 10: nodes, seconds, their ratios,
 // and the positions where the two chose differently (move or coin tosses).
 //
-//   build/bench/search_bench [highest level, default 10]
+//   build/bench/search_bench [highest level, 1 to 20, default 10]
 
 #include <chrono>
 #include <cstdio>
@@ -107,6 +107,11 @@ run_result run_one(search_fn search, const bench_position &p, int32_t level, uns
 int main(int argc, char **argv)
 {
     const int32_t top = argc > 1 ? atoi(argv[1]) : 10;
+    // The compact board keeps one record per ply: deeper searches would run off its stack.
+    if (top < 1 || top >= SEARCH_FRAMES) {
+        fprintf(stderr, "highest level must lie between 1 and %d\n", SEARCH_FRAMES - 1);
+        return 2;
+    }
     const std::vector<bench_position> suite = bench_suite();
     printf("positions=%zu (start and mid-game, Awari and Mancala)\n", suite.size());
     printf("%5s %14s %10s %12s %10s %10s %10s %10s\n", "level", "oracle_nodes", "oracle_s",
