@@ -1,7 +1,5 @@
 #include "ui/config.h"
 
-#include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
