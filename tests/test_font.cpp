@@ -21,6 +21,11 @@ struct known_glyph {
     std::vector<uint8_t> rows;
 };
 
+void PrintTo(const known_glyph &g, std::ostream *os)
+{
+    *os << "glyph 0x" << std::hex << g.code;
+}
+
 class KnownGlyph : public testing::TestWithParam<known_glyph> {};
 
 } // namespace

@@ -268,6 +268,11 @@ struct status_case {
     const char *score;
 };
 
+void PrintTo(const status_case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class Status : public Images, public testing::WithParamInterface<status_case> {};
 
 const rgb YELLOW = {255, 255, 0}, WHITE = {255, 255, 255}, CYAN = {0, 240, 240};
@@ -303,8 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
         status_case{"cpu_vs_cpu", 2, SOUTH, GAME_PLAYING, 0, 7, "CPU vs CPU", "CPU Thinking", WHITE, "South to play", CYAN, "North 00 South 07"},
         status_case{"unknown_mode", 7, SOUTH, GAME_PLAYING, 0, 0, "CPU vs CPU", nullptr, {}, "South to play", CYAN, "North 00 South 00"},
         status_case{"over", 2, NORTH, GAME_OVER, 30, 18, "CPU vs CPU", "GAME OVER !", YELLOW, "North to play", WHITE, "North 30 South 18"},
-        status_case{"resigned", 0, SOUTH, GAME_RESIGNED, 5, 6, "Human vs CPU", "GAME OVER !", YELLOW, "South to play", CYAN, "North 05 South 06"}),
-    [](const testing::TestParamInfo<status_case> &info) { return std::string(info.param.name); });
+        status_case{"resigned", 0, SOUTH, GAME_RESIGNED, 5, 6, "Human vs CPU", "GAME OVER !", YELLOW, "South to play", CYAN, "North 05 South 06"}));
 
 TEST_F(Images, MissingBoardPictureGivesABlackScreenAndIsNotLookedForAgain)
 {
@@ -364,6 +368,11 @@ struct backdrop_case {
     rgb seen;
 };
 
+void PrintTo(const backdrop_case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class OddBackdrop : public Images, public testing::WithParamInterface<backdrop_case> {};
 
 } // namespace
@@ -392,8 +401,7 @@ INSTANTIATE_TEST_SUITE_P(
         backdrop_case{"grey", PNG_COLOR_TYPE_GRAY, 8, {96}, {}, {96, 96, 96}},
         backdrop_case{"grey_alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, {160, 255}, {}, {160, 160, 160}},
         backdrop_case{"sixteen_bit", PNG_COLOR_TYPE_RGB, 16, {24, 0, 72, 0, 200, 0}, {}, {24, 72, 200}},
-        backdrop_case{"rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8, {24, 72, 200, 255}, {}, {24, 72, 200}}),
-    [](const testing::TestParamInfo<backdrop_case> &info) { return std::string(info.param.name); });
+        backdrop_case{"rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8, {24, 72, 200, 255}, {}, {24, 72, 200}}));
 
 TEST_F(Images, SmallBackdropPictureReadsBlackOutsideItself)
 {
@@ -414,6 +422,11 @@ struct fatal_case {
     std::vector<std::string> missing;
     std::string message;
 };
+
+void PrintTo(const fatal_case &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class MissingPicture : public Images, public testing::WithParamInterface<fatal_case> {};
 
@@ -446,5 +459,4 @@ INSTANTIATE_TEST_SUITE_P(
         fatal_case{"down_arrow", {"images/down-12x12.png"}, "unable to load up/down arrows png\n"},
         fatal_case{"up_arrow", {"images/up-12x12.png"}, "unable to load up/down arrows png\n"},
         fatal_case{"both_arrows", {"images/up-12x12.png", "images/down-12x12.png"},
-                   "unable to load up/down arrows png\n"}),
-    [](const testing::TestParamInfo<fatal_case> &info) { return std::string(info.param.name); });
+                   "unable to load up/down arrows png\n"}));

@@ -18,6 +18,11 @@ struct button_case {
     uint32_t bit;
 };
 
+void PrintTo(const button_case &c, std::ostream *os)
+{
+    *os << "joystick button " << c.button << " gives 0x" << std::hex << c.bit;
+}
+
 class ButtonTableTest : public InputTest, public testing::WithParamInterface<button_case> {};
 
 TEST_P(ButtonTableTest, PressReportsItsBitAndReleaseClearsIt)

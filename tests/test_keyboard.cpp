@@ -23,7 +23,15 @@ using KeyboardTest = input_test;
 struct key_case {
     SDLKey key;
     uint32_t mask;
+    const char *key_name; // the key's constant as written in the table
 };
+
+#define KEY(key, mask) key_case{key, mask, #key}
+
+void PrintTo(const key_case &c, std::ostream *os)
+{
+    *os << c.key_name << " gives 0x" << std::hex << c.mask;
+}
 
 class KeyMapTest : public KeyboardTest, public testing::WithParamInterface<key_case> {};
 
@@ -38,22 +46,22 @@ TEST_P(KeyMapTest, KeyActsAsItsButton)
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyMapTest,
-    testing::Values(key_case{SDLK_UP, BTN_UP}, key_case{SDLK_KP8, BTN_UP},
-                    key_case{SDLK_DOWN, BTN_DOWN}, key_case{SDLK_KP2, BTN_DOWN},
-                    key_case{SDLK_LEFT, BTN_LEFT}, key_case{SDLK_KP4, BTN_LEFT},
-                    key_case{SDLK_RIGHT, BTN_RIGHT}, key_case{SDLK_KP6, BTN_RIGHT},
-                    key_case{SDLK_KP7, BTN_UP | BTN_LEFT}, key_case{SDLK_KP9, BTN_UP | BTN_RIGHT},
-                    key_case{SDLK_KP1, BTN_DOWN | BTN_LEFT},
-                    key_case{SDLK_KP3, BTN_DOWN | BTN_RIGHT},
-                    key_case{SDLK_RETURN, BTN_X}, key_case{SDLK_KP_ENTER, BTN_X},
-                    key_case{SDLK_x, BTN_X}, key_case{SDLK_SPACE, BTN_B2},
-                    key_case{SDLK_c, BTN_B2}, key_case{SDLK_BACKSPACE, BTN_B0},
-                    key_case{SDLK_z, BTN_B0}, key_case{SDLK_v, BTN_B3},
-                    key_case{SDLK_ESCAPE, BTN_MENU}, key_case{SDLK_m, BTN_MENU},
-                    key_case{SDLK_TAB, BTN_SELECT}, key_case{SDLK_s, BTN_SELECT},
-                    key_case{SDLK_PAGEUP, BTN_B4}, key_case{SDLK_l, BTN_B4},
-                    key_case{SDLK_PAGEDOWN, BTN_B5}, key_case{SDLK_r, BTN_B5},
-                    key_case{SDLK_a, 0}, key_case{SDLK_KP5, 0}, key_case{SDLK_F1, 0}));
+    testing::Values(KEY(SDLK_UP, BTN_UP), KEY(SDLK_KP8, BTN_UP),
+                    KEY(SDLK_DOWN, BTN_DOWN), KEY(SDLK_KP2, BTN_DOWN),
+                    KEY(SDLK_LEFT, BTN_LEFT), KEY(SDLK_KP4, BTN_LEFT),
+                    KEY(SDLK_RIGHT, BTN_RIGHT), KEY(SDLK_KP6, BTN_RIGHT),
+                    KEY(SDLK_KP7, BTN_UP | BTN_LEFT), KEY(SDLK_KP9, BTN_UP | BTN_RIGHT),
+                    KEY(SDLK_KP1, BTN_DOWN | BTN_LEFT),
+                    KEY(SDLK_KP3, BTN_DOWN | BTN_RIGHT),
+                    KEY(SDLK_RETURN, BTN_X), KEY(SDLK_KP_ENTER, BTN_X),
+                    KEY(SDLK_x, BTN_X), KEY(SDLK_SPACE, BTN_B2),
+                    KEY(SDLK_c, BTN_B2), KEY(SDLK_BACKSPACE, BTN_B0),
+                    KEY(SDLK_z, BTN_B0), KEY(SDLK_v, BTN_B3),
+                    KEY(SDLK_ESCAPE, BTN_MENU), KEY(SDLK_m, BTN_MENU),
+                    KEY(SDLK_TAB, BTN_SELECT), KEY(SDLK_s, BTN_SELECT),
+                    KEY(SDLK_PAGEUP, BTN_B4), KEY(SDLK_l, BTN_B4),
+                    KEY(SDLK_PAGEDOWN, BTN_B5), KEY(SDLK_r, BTN_B5),
+                    KEY(SDLK_a, 0), KEY(SDLK_KP5, 0), KEY(SDLK_F1, 0)));
 
 TEST_F(KeyboardTest, TranslationIsInPlaceAndLeavesOtherEventsAlone)
 {

@@ -22,6 +22,11 @@ struct rect_case {
     int pixels; // how many pixels the outline covers
 };
 
+void PrintTo(const rect_case &c, std::ostream *os)
+{
+    *os << "x " << c.x << " y " << c.y << " w " << c.w << " h " << c.h;
+}
+
 class RectOutline : public Screen, public testing::WithParamInterface<rect_case> {};
 
 } // namespace

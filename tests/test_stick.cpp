@@ -29,6 +29,11 @@ struct zone_case {
     uint32_t dirs;
 };
 
+void PrintTo(const zone_case &c, std::ostream *os)
+{
+    *os << "x " << c.x << " y " << c.y << " gives 0x" << std::hex << c.dirs;
+}
+
 class StickZoneTest : public testing::TestWithParam<zone_case> {};
 
 TEST_P(StickZoneTest, PositionGivesItsDirections)

@@ -82,6 +82,11 @@ struct walk_case {
     std::vector<uint8_t> glyphs;
 };
 
+void PrintTo(const walk_case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class TextWalk : public Text, public testing::WithParamInterface<walk_case> {};
 
 } // namespace
@@ -143,8 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                     walk_case{"lone_c3_last", "A\xC3", true, {'A', 0xC3}},
                     walk_case{"lone_c2_last", "A\xC2", true, {'A', 0xC2}},
                     walk_case{"mixed", "x\xC3\xA0y", true, {'x', 0xE0, 'y'}},
-                    walk_case{"plain_ascii", "Go!", false, {'G', 'o', '!'}}),
-    [](const testing::TestParamInfo<walk_case> &info) { return std::string(info.param.name); });
+                    walk_case{"plain_ascii", "Go!", false, {'G', 'o', '!'}}));
 
 TEST(Utf8Pair, MapsC2AndC3PairsToLatin1AndAnythingElseToZero)
 {

@@ -14,6 +14,12 @@ struct gesture_case {
     uint16_t touch;   // reported in the lift sample
 };
 
+void PrintTo(const gesture_case &c, std::ostream *os)
+{
+    *os << "dx " << c.dx << " dy " << c.dy << " in " << c.ms << " ms gives 0x" << std::hex
+        << c.touch;
+}
+
 class GestureTest : public testing::TestWithParam<gesture_case> {};
 
 TEST_P(GestureTest, LiftIsClassifiedByMoveAndTime)
