@@ -134,7 +134,9 @@ struct page_case {
 
 void PrintTo(const page_case &c, std::ostream *os)
 {
-    *os << c.lines << " lines from " << c.start_top << ", " << c.buttons.size() << " presses";
+    *os << c.lines << " lines from " << c.start_top << ", joystick buttons";
+    for (int button : c.buttons)
+        *os << " " << button;
 }
 
 class help_paging : public help_test, public testing::WithParamInterface<page_case> {};

@@ -230,7 +230,11 @@ struct stepper_case {
 
 void PrintTo(const stepper_case &c, std::ostream *os)
 {
-    *os << "from " << c.start << " direction " << c.direction;
+    const char *name = c.value == &menu_mode     ? "mode"
+                       : c.value == &menu_stones ? "stones"
+                       : c.value == &menu_level  ? "level"
+                                                 : "rules";
+    *os << name << " from " << c.start << " direction " << c.direction;
 }
 
 class menu_stepper : public testing::TestWithParam<stepper_case> {};
