@@ -54,10 +54,7 @@ uint32_t expand_diagonals(uint32_t held)
 void push_joy_button(int button, int pressed)
 {
     SDL_Event event;
-    event.jbutton.type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    event.jbutton.which = 0;
-    event.jbutton.button = (Uint8)button;
-    event.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+    make_joy_button_event(&event, button, pressed);
     SDL_PushEvent(&event);
 }
 

@@ -41,16 +41,6 @@ int button_of_key(SDLKey key)
 bool key_down[SDLK_LAST];
 int keys_holding[BUTTON_COUNT];
 
-void make_button_event(SDL_Event *event, int button, bool pressed)
-{
-    SDL_Event joy;
-    joy.jbutton.type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    joy.jbutton.which = 0;
-    joy.jbutton.button = (Uint8)button;
-    joy.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
-    *event = joy;
-}
-
 } // namespace
 
 // Also ends the program when the window is closed, the desktop's way out
@@ -74,6 +64,6 @@ int platform_translate_event(SDL_Event *event)
     // Only the first key down and the last key up move the button.
     if (keys_holding[button] != (pressed ? 1 : 0))
         return 0;
-    make_button_event(event, button, pressed);
+    make_joy_button_event(event, button, pressed);
     return 1;
 }

@@ -112,6 +112,16 @@ void platform_present(SDL_Surface *surface)
     SDL_Flip(window);
 }
 
+void make_joy_button_event(SDL_Event *event, int button, int pressed)
+{
+    SDL_Event joy;
+    joy.jbutton.type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    joy.jbutton.which = 0;
+    joy.jbutton.button = (Uint8)button;
+    joy.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+    *event = joy;
+}
+
 void platform_hide_cursor()
 {
 #ifdef MANCALA_HANDHELD

@@ -41,6 +41,9 @@ void platform_present(SDL_Surface *surface);
 // where the mouse stands in for the stylus.
 void platform_hide_cursor();
 
+// The joystick-0 button event the handheld reports for a press or release of `button`.
+void make_joy_button_event(SDL_Event *event, int button, int pressed);
+
 // Turns a desktop key event into the joystick button event of the handheld's
 // numbering that stands for it, in place. Returns 1 when the event was changed.
 int platform_translate_event(SDL_Event *event);
