@@ -17,7 +17,10 @@ uint32_t real_ticks_ms()
 
 void real_pause_us(uint32_t us)
 {
-    usleep(us);
+    // usleep may refuse a million microseconds or more; whole seconds go to sleep.
+    if (us >= 1000000)
+        sleep(us / 1000000);
+    usleep(us % 1000000);
 }
 
 void real_read_stick(int16_t *x, int16_t *y)
