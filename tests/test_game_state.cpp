@@ -20,6 +20,21 @@ void scramble_record()
     screenshot_pending = 1;
 }
 
+// A new game: SOUTH (the human in "Human vs CPU") to move, cursors in column 0,
+// empty stores and `stones` in every pit.
+void expect_new_board(int stones)
+{
+    EXPECT_EQ(game_state.player, SOUTH);
+    EXPECT_EQ(game_state.cpu_side, NORTH);
+    EXPECT_EQ(game_state.game_over, GAME_PLAYING);
+    for (int side : {SOUTH, NORTH}) {
+        EXPECT_EQ(game_state.cursor[side], 0);
+        EXPECT_EQ(game_state.store[side], 0);
+    }
+    for (int32_t pit : game_state.pits)
+        EXPECT_EQ(pit, stones);
+}
+
 TEST(GameState, DefaultsWithoutAFileStartAwariAgainstTheComputer)
 {
     char here[4096];
@@ -40,15 +55,7 @@ TEST(GameState, DefaultsWithoutAFileStartAwariAgainstTheComputer)
     EXPECT_EQ(game_state.frame_colour, 0);
     EXPECT_EQ(screenshot_pending, 0);
     EXPECT_EQ(game_state.screenshot_no, 3);
-    EXPECT_EQ(game_state.player, SOUTH);
-    EXPECT_EQ(game_state.cpu_side, NORTH);
-    EXPECT_EQ(game_state.game_over, GAME_PLAYING);
-    for (int side : {SOUTH, NORTH}) {
-        EXPECT_EQ(game_state.cursor[side], 0);
-        EXPECT_EQ(game_state.store[side], 0);
-    }
-    for (int32_t pit : game_state.pits)
-        EXPECT_EQ(pit, 4);
+    expect_new_board(4);
 }
 
 TEST(GameState, NewGameSetsUpTheBoardAndKeepsSettingsAndFlags)
@@ -73,15 +80,7 @@ TEST(GameState, NewGameSetsUpTheBoardAndKeepsSettingsAndFlags)
     EXPECT_EQ(need_redraw, 0) << "the caller marks the screen";
     EXPECT_EQ(screenshot_pending, 1);
 
-    EXPECT_EQ(game_state.player, SOUTH);
-    EXPECT_EQ(game_state.cpu_side, NORTH);
-    EXPECT_EQ(game_state.game_over, GAME_PLAYING);
-    for (int side : {SOUTH, NORTH}) {
-        EXPECT_EQ(game_state.cursor[side], 0);
-        EXPECT_EQ(game_state.store[side], 0);
-    }
-    for (int32_t pit : game_state.pits)
-        EXPECT_EQ(pit, 6);
+    expect_new_board(6);
 }
 
 struct cursor_case {
