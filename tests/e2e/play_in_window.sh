@@ -21,17 +21,16 @@ trap cleanup EXIT
 cp -r "$run_folder" "$work/run"
 rm -f "$work/run/mancala.cfg" "$work/run"/scr/*
 
-display=":$(( $$ % 400 + 100 ))"
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xserver=$!
-export DISPLAY="$display"
-unset SDL_VIDEODRIVER
-
 waited=0
-until xdotool getmouselocation >/dev/null 2>&1; do
-    waited=$((waited + 1)); [ "$waited" -le $((limit * 10)) ] || { echo "no X server"; exit 1; }
+until [ -s "$work/display" ]; do
+    waited=$((waited + 1)); [ "$waited" -le $((limit * 10)) ] || { echo "no X server"; cat "$work/xvfb.log"; exit 1; }
     sleep 0.1
 done
+export DISPLAY=":$(cat "$work/display")"
+unset SDL_VIDEODRIVER
 
 (cd "$work/run" && exec ./mancala) >"$work/game.log" 2>&1 &
 game=$!
@@ -57,7 +56,12 @@ until [ -f "$shot" ] && tail -c 12 "$shot" | grep -q IEND; do
 done
 "$expected_screen" "$work/run" "$shot"
 
-press Escape                  # the options again, "Save Screenshot" still highlighted
+# The options again, "Save Screenshot" still highlighted. The game ignores the
+# same buttons pressed again within 200 ms of their last use, and the first
+# Escape may have been taken only just before the screenshot: hold this one.
+xdotool keydown Escape
+sleep 0.4
+xdotool keyup Escape
 press Down Down Down Down Down Down Return   # "Exit"
 press Return                  # confirms
 
