@@ -261,19 +261,12 @@ void toggle_rules(int)
 // A new mode or level plays on in the running game; new rules or stones need a new board.
 void apply_menu_settings()
 {
-    int board_changed = 0;
-    if (game_state.game_mode != menu_mode)
-        game_state.game_mode = menu_mode;
-    if (game_state.game_rules != menu_rules) {
-        game_state.game_rules = menu_rules;
-        board_changed = 1;
-    }
-    if (game_state.level != menu_level)
-        game_state.level = menu_level;
-    if (game_state.init_stones != menu_stones) {
-        game_state.init_stones = menu_stones;
-        board_changed = 1;
-    }
+    const bool board_changed = game_state.game_rules != menu_rules ||
+                               game_state.init_stones != menu_stones;
+    game_state.game_mode = menu_mode;
+    game_state.game_rules = menu_rules;
+    game_state.level = menu_level;
+    game_state.init_stones = menu_stones;
     if (board_changed)
         new_game();
 }
