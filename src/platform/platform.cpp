@@ -58,13 +58,14 @@ SDL_Surface *window; // the display itself; equals the screen when unscaled
 
 } // namespace
 
-platform_seams platform = {real_ticks_ms, real_pause_us, real_read_stick,
-                           real_mouse_state, real_leave, real_start_launcher};
+const platform_seams real_platform = {real_ticks_ms, real_pause_us, real_read_stick,
+                                      real_mouse_state, real_leave, real_start_launcher};
+
+platform_seams platform = real_platform;
 
 void platform_use_defaults()
 {
-    platform = {real_ticks_ms, real_pause_us, real_read_stick,
-                real_mouse_state, real_leave, real_start_launcher};
+    platform = real_platform;
 }
 
 SDL_Surface *platform_set_video_mode()
