@@ -5,6 +5,7 @@
 game_record game_state;
 int32_t need_redraw = 1;
 int32_t screenshot_pending;
+story_record game_story = {{-1, -1}, -1, END_NONE};
 
 int set_defaults()
 {
@@ -29,6 +30,7 @@ int new_game()
     game_state.game_over = GAME_PLAYING;
     for (int32_t &pit : game_state.pits)
         pit = game_state.init_stones;
+    game_story = story_record{{-1, -1}, -1, END_NONE};
     return 0;
 }
 

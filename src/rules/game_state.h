@@ -41,6 +41,21 @@ extern game_record game_state;
 extern int32_t need_redraw;        // starts at 1
 extern int32_t screenshot_pending;
 
+// How a finished game ended, for the result line under the score.
+constexpr int END_NONE = 0;       // still playing
+constexpr int END_NO_MOVE = 1;    // the side to move had no legal move
+constexpr int END_RESIGNED = 2;   // resigned from the options
+constexpr int END_REPETITION = 3; // the same position came up a third time
+
+// What the game screen tells beyond the board; new_game clears it.
+struct story_record {
+    int32_t last_pit[2]; // pit each side played last, -1 before its first move
+    int32_t last_side;   // side that made the latest move, -1 before any
+    int32_t end_reason;  // one of END_*
+};
+
+extern story_record game_story;
+
 int set_defaults();
 int new_game();
 int pit_of_cursor(int column);
