@@ -94,8 +94,14 @@ TEST_P(sowing_test, plays_the_move)
     const int other = 1 - c.player;
     game_state.cursor[other] = 3;
 
+    game_story.last_pit[other] = 9; // the other side's last move stays as it was
+
     ASSERT_EQ(play_move(), 1);
 
+    const int played = c.player == NORTH ? 11 - c.column : c.column;
+    EXPECT_EQ(game_story.last_side, c.player);
+    EXPECT_EQ(game_story.last_pit[c.player], played);
+    EXPECT_EQ(game_story.last_pit[other], 9);
     EXPECT_EQ(live_pits(), c.after);
     EXPECT_EQ(game_state.store[SOUTH], c.south_store);
     EXPECT_EQ(game_state.store[NORTH], c.north_store);
@@ -146,10 +152,14 @@ TEST_P(refused_move_test, changes_nothing)
     const refused_case &c = GetParam();
     set_board(c.rules, c.player, c.pits, 3, 7);
     game_state.cursor[c.player] = c.column;
+    game_story = story_record{{2, 8}, NORTH, END_NONE};
     const game_record before = game_state;
 
     EXPECT_EQ(play_move(), 0);
     EXPECT_TRUE(same_record(game_state, before));
+    EXPECT_EQ(game_story.last_pit[SOUTH], 2);
+    EXPECT_EQ(game_story.last_pit[NORTH], 8);
+    EXPECT_EQ(game_story.last_side, NORTH);
     EXPECT_TRUE(fake.pauses_us.empty());
 }
 

@@ -99,6 +99,9 @@ int play_move()
     const int origin = pit_of_cursor(game_state.cursor[game_state.player]);
     if (!move_is_legal(origin))
         return 0;
+    // Recorded before sowing, so every frame of the move already knows it.
+    game_story.last_pit[game_state.player] = origin;
+    game_story.last_side = game_state.player;
     const int stones = game_state.pits[origin];
     game_state.pits[origin] = 0;
     if (game_state.game_rules == RULES_AWARI)
