@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "app/startup.h"
 #include "gfx/screen.h"
@@ -11,6 +12,23 @@
 #include "rules/game_state.h"
 
 namespace {
+
+struct rgb_colour {
+    int red, green, blue;
+};
+
+const rgb_colour COUNT_PLATE = {40, 24, 12};
+const rgb_colour COUNT_RIM = {214, 170, 104};
+const rgb_colour COUNT_DIGITS = {255, 244, 200};
+const rgb_colour MARKER_LIGHT = {150, 235, 255};
+const rgb_colour MARKER_DARK = {24, 40, 56};
+const rgb_colour STORY_TEXT = {208, 208, 208};
+const rgb_colour RESULT_TEXT = {255, 255, 0};
+
+uint32_t pixel_of(rgb_colour c)
+{
+    return map_rgb(c.red, c.green, c.blue);
+}
 
 // A picture with its load-pending flag; the flag clears after the first attempt,
 // so a file that failed to load is never looked for again.
@@ -83,6 +101,84 @@ void blit_at(SDL_Surface *picture, int x, int y, int size)
     SDL_UpperBlit(picture, &source, screen, &destination);
 }
 
+// Every pixel from (x, y) to (x + w, y + h), both corners included.
+void fill_rect(int x, int y, int w, int h, uint32_t value)
+{
+    for (int j = 0; j <= h; ++j)
+        for (int i = 0; i <= w; ++i)
+            *pixel_address(x + i, y + j) = (uint16_t)value;
+}
+
+// Past ten stones the stacked pictures can no longer be counted, so the pit
+// also shows its count: light digits on a dark plate in the lower part of the
+// hollow, one pixel of plate around the digits' ink and a light rim around that.
+void draw_count_plate(int x, int y, int count)
+{
+    char digits[16];
+    snprintf(digits, sizeof digits, "%d", count);
+    const int ink_width = 6 * (int)strlen(digits) - 1; // the last column of a digit is blank
+    const int text_x = x + 25 - ink_width / 2;
+    const int text_y = y + 37; // digits' ink on rows 1 to 7 of their cells
+    draw_rect(text_x - 2, text_y - 1, ink_width + 3, 10, pixel_of(COUNT_RIM));
+    fill_rect(text_x - 1, text_y, ink_width + 1, 8, pixel_of(COUNT_PLATE));
+    draw_text(text_x, text_y, digits, pixel_of(COUNT_DIGITS));
+}
+
+// Screen column and row top of a pit: SOUTH's pit c in column c of the lower
+// row, NORTH's pit p in column 11 - p of the upper row.
+int column_of_pit(int pit)
+{
+    return pit < 6 ? pit : 11 - pit;
+}
+
+int row_top_of_pit(int pit)
+{
+    return pit < 6 ? 106 : 56;
+}
+
+// A thin light frame just inside the pit cell, with a dark line inside it so it
+// shows on light and dark wood alike. The cursor arrows stand outside the cells.
+void draw_last_move_marker(int pit)
+{
+    const int x = 10 + 50 * column_of_pit(pit), y = row_top_of_pit(pit);
+    draw_rect(x + 1, y + 1, 47, 47, pixel_of(MARKER_LIGHT));
+    draw_rect(x + 2, y + 2, 45, 45, pixel_of(MARKER_DARK));
+}
+
+const char *side_name(int side)
+{
+    return side == NORTH ? "North" : "South";
+}
+
+// Under the score: the latest move, with pits counted 1 to 6 from the left of
+// the screen in both rows, and once the game is counted, how it ended.
+void draw_story()
+{
+    const int side = game_story.last_side;
+    if ((side == SOUTH || side == NORTH) && game_story.last_pit[side] >= 0 &&
+        game_story.last_pit[side] < 12) {
+        char line[40];
+        snprintf(line, sizeof line, "%s played %d", side_name(side),
+                 column_of_pit(game_story.last_pit[side]) + 1);
+        draw_text(10, 194, line, pixel_of(STORY_TEXT));
+    }
+    if (game_state.game_over != GAME_OVER)
+        return;
+    const int south = game_state.store[SOUTH], north = game_state.store[NORTH];
+    char result[48];
+    if (south == north)
+        snprintf(result, sizeof result, "Draw %d - %d", south, north);
+    else if (south > north)
+        snprintf(result, sizeof result, "South wins %d - %d", south, north);
+    else
+        snprintf(result, sizeof result, "North wins %d - %d", north, south);
+    draw_text(10, 206, result, pixel_of(RESULT_TEXT));
+    if (game_story.end_reason == END_RESIGNED)
+        draw_text(10, 218, "Ended by resignation", pixel_of(STORY_TEXT));
+    else if (game_story.end_reason == END_REPETITION)
+        draw_text(10, 218, "Ended by repetition", pixel_of(STORY_TEXT));
+}
+
 } // namespace
 
 void draw_splash()
@@ -111,6 +207,7 @@ void draw_stones(int x, int y, int count)
         load_stone_pictures();
         stones_load_pending = false;
     }
+    const int shown = count, left = x, top = y;
     // Above ten, full pits stack one pixel lower right each.
     while (count > 10) {
         blit_at(stone_pictures[10], x, y, 50);
@@ -119,6 +216,8 @@ void draw_stones(int x, int y, int count)
         count -= 10;
     }
     blit_at(stone_pictures[count], x, y, 50);
+    if (shown > 10)
+        draw_count_plate(left, top, shown);
 }
 
 void draw_arrow(int x, int y, int kind)
@@ -146,6 +245,11 @@ void draw_board()
         draw_stones(x, 106, 0);
         draw_stones(x, 106, game_state.pits[c]);
     }
+    // The latest move of the side waiting for its turn; the mover's own shows after it moves.
+    const int waiting = game_state.player == NORTH ? SOUTH : NORTH;
+    const int marked = game_story.last_pit[waiting];
+    if (marked >= 0 && marked < 12)
+        draw_last_move_marker(marked);
     draw_arrow(50 * game_state.cursor[NORTH] + 25, 56, ARROW_DOWN);
     draw_arrow(50 * game_state.cursor[SOUTH] + 25, 156, ARROW_UP);
     // The first column of pits covers the frame's left edge; put it back.
@@ -170,6 +274,7 @@ void draw_status()
     snprintf(score, sizeof score, "North %02d South %02d", game_state.store[NORTH],
              game_state.store[SOUTH]);
     draw_text(10, 180, score, map_rgb(255, 255, 255));
+    draw_story();
 }
 
 void draw_game()
