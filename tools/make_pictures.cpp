@@ -71,13 +71,22 @@ double hash(int x, int y)
     return ((h ^ (h >> 16)) & 0xFFFF) / 65535.0;
 }
 
-double smooth_noise(double x, double y)
+int wrap(int i, int cells)
+{
+    return cells > 0 ? ((i % cells) + cells) % cells : i;
+}
+
+// Value noise on a unit lattice; with wrap counts above zero the lattice repeats
+// after that many cells, so the noise tiles seamlessly.
+double smooth_noise(double x, double y, int wrap_x = 0, int wrap_y = 0)
 {
     const int ix = (int)std::floor(x), iy = (int)std::floor(y);
     const double fx = x - ix, fy = y - iy;
     const double sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
-    const double top = hash(ix, iy) + (hash(ix + 1, iy) - hash(ix, iy)) * sx;
-    const double bottom = hash(ix, iy + 1) + (hash(ix + 1, iy + 1) - hash(ix, iy + 1)) * sx;
+    const int x0 = wrap(ix, wrap_x), x1 = wrap(ix + 1, wrap_x);
+    const int y0 = wrap(iy, wrap_y), y1 = wrap(iy + 1, wrap_y);
+    const double top = hash(x0, y0) + (hash(x1, y0) - hash(x0, y0)) * sx;
+    const double bottom = hash(x0, y1) + (hash(x1, y1) - hash(x0, y1)) * sx;
     return top + (bottom - top) * sy;
 }
 
@@ -94,6 +103,29 @@ colour wood(double x, double y, colour light, colour dark)
     return mix(dark, light, grain(x, y));
 }
 
+// The pits are one 50x50 picture laid side by side, so the wood of the board
+// body repeats every 50 pixels both ways: the same grain as above with each
+// lattice a whole number of cells per tile and the streaks a whole number of
+// waves, so a tile's right edge runs on into the next tile's left edge.
+constexpr int TILE = 50;
+const colour PIT_WOOD_LIGHT = {0.66, 0.44, 0.24};
+const colour PIT_WOOD_DARK = {0.50, 0.31, 0.15};
+
+double tiled_grain(double x, double y)
+{
+    const double pi = 3.14159265358979;
+    const double wobble = 3.0 * smooth_noise(x / 25.0, y / 25.0, 2, 2);
+    const double streak = std::sin((y + wobble) * (2 * pi * 14 / TILE) +
+                                   2.0 * smooth_noise(x / 25.0, y / 6.25, 2, 8));
+    return 0.5 + 0.25 * streak + 0.25 * (smooth_noise(x / 10.0, y * 1.3, 5, 65) - 0.5);
+}
+
+// Board-body wood at a point given relative to the top-left corner of a pit tile.
+colour pit_wood(double x, double y)
+{
+    return mix(PIT_WOOD_DARK, PIT_WOOD_LIGHT, tiled_grain(x, y));
+}
+
 // Fraction of pixel (x, y) inside the ellipse, from 4x4 samples (smooth edges).
 double ellipse_cover(int x, int y, double cx, double cy, double rx, double ry)
 {
@@ -108,8 +140,6 @@ double ellipse_cover(int x, int y, double cx, double cy, double rx, double ry)
 
 // ---- pits and stones --------------------------------------------------------
 
-const colour PIT_WOOD_LIGHT = {0.66, 0.44, 0.24};
-const colour PIT_WOOD_DARK = {0.50, 0.31, 0.15};
 constexpr double HOLLOW_CX = 24.5, HOLLOW_CY = 24.5, HOLLOW_R = 21.0;
 
 // Picture 0: board wood with a rounded hollow lit from the top left, so its
@@ -119,7 +149,7 @@ canvas empty_pit()
     canvas cv = make_canvas(50, 50);
     for (int y = 0; y < 50; ++y)
         for (int x = 0; x < 50; ++x) {
-            blend(cv, x, y, wood(x, y + 56, PIT_WOOD_LIGHT, PIT_WOOD_DARK), 1);
+            blend(cv, x, y, pit_wood(x, y), 1);
             const double dx = x + 0.5 - HOLLOW_CX, dy = y + 0.5 - HOLLOW_CY;
             const double d = std::sqrt(dx * dx + dy * dy) / HOLLOW_R;
             const double cover = ellipse_cover(x, y, HOLLOW_CX, HOLLOW_CY, HOLLOW_R, HOLLOW_R);
@@ -166,7 +196,8 @@ std::vector<stone_spot> stone_layout(int n)
     return spots;
 }
 
-// The stones are polished pebbles in a few calm colours.
+// The stones are polished pebbles in a few calm colours. Stone i of every
+// picture has the same colour, so a stone keeps it when one more is sown.
 colour stone_colour(int i)
 {
     static const colour palette[] = {
@@ -216,7 +247,7 @@ canvas stones(int n)
         order[i] = (int)i;
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return spots[a].y < spots[b].y; });
     for (int i : order)
-        draw_stone(cv, HOLLOW_CX + spots[i].x, HOLLOW_CY + 1 + spots[i].y, r, stone_colour(i + n));
+        draw_stone(cv, HOLLOW_CX + spots[i].x, HOLLOW_CY + 1 + spots[i].y, r, stone_colour(i));
     return cv;
 }
 
@@ -265,7 +296,8 @@ canvas board()
     const int left = 3, top = 48, right = 316, bottom = 163;
     for (int y = top; y <= bottom; ++y)
         for (int x = left; x <= right; ++x) {
-            colour c = wood(x, y + 56, PIT_WOOD_LIGHT, PIT_WOOD_DARK);
+            // The pit tiles' own grain, lined up with the pits at (10, 56).
+            colour c = pit_wood(x - 10, y - 56);
             const int from_edge = std::min({x - left, right - x, y - top, bottom - y});
             if (from_edge < 3) {
                 const bool lit = (y - top < 3 && y - top <= right - x) || (x - left < 3 && x - left <= bottom - y);
