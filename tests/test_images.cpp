@@ -4,12 +4,16 @@
 #include <png.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "gfx/images.h"
 #include "gfx/screen.h"
+#include "gfx/screenshot.h"
 #include "gfx/text.h"
 #include "rules/game_state.h"
 #include "test_support.h"
@@ -116,7 +120,8 @@ protected:
         open_test_screen();
         select_font_6x10();
         forget_pictures();
-        make_temp_dir(true);
+        ASSERT_NE(getcwd(home, sizeof home), nullptr);
+        folder = make_temp_dir(true);
         write_game_pictures();
         write_plain("board.png", 320, 240, BOARD);
         game_state.init_stones = 4;
@@ -125,7 +130,15 @@ protected:
         new_game();
         clear_screen(0x1234);
     }
-    void TearDown() override { forget_pictures(); }
+    void TearDown() override
+    {
+        forget_pictures();
+        EXPECT_EQ(chdir(home), 0);
+        if (!folder.empty())
+            std::filesystem::remove_all(folder);
+    }
+    char home[4096] = {};
+    std::string folder;
 };
 
 bool font_bit(uint8_t code, int k, int r)
@@ -257,15 +270,43 @@ TEST_F(Images, ArrowsStandAboveAndBelowTheirCursorColumns)
 
 namespace {
 
+const rgb YELLOW = {255, 255, 0}, WHITE = {255, 255, 255}, CYAN = {0, 240, 240};
+const rgb GREY = {208, 208, 208}; // the last move and how the game ended
+
+// One line of the status area: where it starts, what it says, in which colour.
+struct text_line {
+    int x, y;
+    const char *text;
+    rgb colour;
+};
+
+// The screen as the status lines should leave it, drawn here without the code
+// under test: the plain board picture with each line's glyph pixels in its colour.
+struct expected_screen {
+    std::vector<uint16_t> px = std::vector<uint16_t>(320 * 240);
+    explicit expected_screen(uint16_t fill) { std::fill(px.begin(), px.end(), fill); }
+    void write(const text_line &line)
+    {
+        const uint16_t ink = value_of(line.colour);
+        for (int i = 0; line.text[i]; ++i)
+            for (int r = 0; r < 10; ++r)
+                for (int k = 0; k < 6; ++k)
+                    if (font_bit((uint8_t)line.text[i], k, r))
+                        px[(line.y + r) * 320 + line.x + 6 * i + k] = ink;
+    }
+};
+
+// Rows above the down arrow and below the up arrow hold nothing but status lines.
+bool in_status_area(int y)
+{
+    return y < 44 || y >= 168;
+}
+
 struct status_case {
     const char *name;
     int mode, player, over, north_store, south_store;
-    const char *line1;
-    const char *line2; // null: nothing on the second line
-    rgb line2_colour;
-    const char *line3;
-    rgb line3_colour;
-    const char *score;
+    story_record story;
+    std::vector<text_line> lines; // every line the status area shows
 };
 
 void PrintTo(const status_case &c, std::ostream *os)
@@ -275,7 +316,7 @@ void PrintTo(const status_case &c, std::ostream *os)
 
 class Status : public Images, public testing::WithParamInterface<status_case> {};
 
-const rgb YELLOW = {255, 255, 0}, WHITE = {255, 255, 255}, CYAN = {0, 240, 240};
+const story_record NO_STORY = {{-1, -1}, -1, END_NONE};
 
 } // namespace
 
@@ -287,28 +328,67 @@ TEST_P(Status, LinesFollowTheGame)
     game_state.game_over = c.over;
     game_state.store[NORTH] = c.north_store;
     game_state.store[SOUTH] = c.south_store;
+    game_story = c.story;
     draw_game();
-    EXPECT_TRUE(shows_text(10, 10, c.line1, value_of(YELLOW)));
-    if (c.line2) {
-        EXPECT_TRUE(shows_text(10, 20, c.line2, value_of(c.line2_colour)));
-    } else {
-        EXPECT_FALSE(row_band_has(20, value_of(WHITE)));
-        EXPECT_FALSE(row_band_has(20, value_of(YELLOW)));
-    }
-    EXPECT_TRUE(shows_text(10, 30, c.line3, value_of(c.line3_colour)));
-    EXPECT_TRUE(shows_text(10, 180, c.score, value_of(WHITE)));
+    std::vector<uint16_t> seen(320 * 240);
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x)
+            seen[y * 320 + x] = at(x, y);
+
+    expected_screen want(value_of(BOARD));
+    for (const text_line &line : c.lines)
+        want.write(line);
+    int wrong = 0;
+    for (int y = 0; y < 240 && wrong < 10; ++y)
+        for (int x = 0; x < 320 && wrong < 10; ++x)
+            if (in_status_area(y) && seen[y * 320 + x] != want.px[y * 320 + x]) {
+                ADD_FAILURE() << "pixel (" << x << "," << y << ") is 0x" << std::hex << seen[y * 320 + x]
+                              << ", not 0x" << want.px[y * 320 + x];
+                ++wrong;
+            }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, Status,
     testing::Values(
-        status_case{"human_to_move", 0, SOUTH, GAME_PLAYING, 0, 0, "Human vs CPU", nullptr, {}, "South to play", CYAN, "North 00 South 00"},
-        status_case{"cpu_to_move", 0, NORTH, GAME_PLAYING, 3, 12, "Human vs CPU", "CPU Thinking", WHITE, "North to play", WHITE, "North 03 South 12"},
-        status_case{"two_humans", 1, NORTH, GAME_PLAYING, 24, 24, "Human vs Human", nullptr, {}, "North to play", WHITE, "North 24 South 24"},
-        status_case{"cpu_vs_cpu", 2, SOUTH, GAME_PLAYING, 0, 7, "CPU vs CPU", "CPU Thinking", WHITE, "South to play", CYAN, "North 00 South 07"},
-        status_case{"unknown_mode", 7, SOUTH, GAME_PLAYING, 0, 0, "CPU vs CPU", nullptr, {}, "South to play", CYAN, "North 00 South 00"},
-        status_case{"over", 2, NORTH, GAME_OVER, 30, 18, "CPU vs CPU", "GAME OVER !", YELLOW, "North to play", WHITE, "North 30 South 18"},
-        status_case{"resigned", 0, SOUTH, GAME_RESIGNED, 5, 6, "Human vs CPU", "GAME OVER !", YELLOW, "South to play", CYAN, "North 05 South 06"}));
+        status_case{"human_to_move", 0, SOUTH, GAME_PLAYING, 0, 0, NO_STORY,
+                    {{10, 10, "Human vs CPU", YELLOW}, {10, 30, "South to play", CYAN},
+                     {10, 180, "North 00 South 00", WHITE}}},
+        status_case{"cpu_to_move_after_south_played", 0, NORTH, GAME_PLAYING, 3, 12, {{2, -1}, SOUTH, END_NONE},
+                    {{10, 10, "Human vs CPU", YELLOW}, {10, 20, "CPU Thinking", WHITE},
+                     {10, 30, "North to play", WHITE}, {10, 180, "North 03 South 12", WHITE},
+                     {10, 194, "South played 3", GREY}}},
+        // Pits count 1 to 6 from the left in both rows: NORTH's pit 6 is the rightmost.
+        status_case{"north_played_rightmost", 1, SOUTH, GAME_PLAYING, 24, 24, {{0, 6}, NORTH, END_NONE},
+                    {{10, 10, "Human vs Human", YELLOW}, {10, 30, "South to play", CYAN},
+                     {10, 180, "North 24 South 24", WHITE}, {10, 194, "North played 6", GREY}}},
+        status_case{"north_played_leftmost", 1, SOUTH, GAME_PLAYING, 0, 0, {{5, 11}, NORTH, END_NONE},
+                    {{10, 10, "Human vs Human", YELLOW}, {10, 30, "South to play", CYAN},
+                     {10, 180, "North 00 South 00", WHITE}, {10, 194, "North played 1", GREY}}},
+        status_case{"cpu_vs_cpu", 2, SOUTH, GAME_PLAYING, 0, 7, NO_STORY,
+                    {{10, 10, "CPU vs CPU", YELLOW}, {10, 20, "CPU Thinking", WHITE},
+                     {10, 30, "South to play", CYAN}, {10, 180, "North 00 South 07", WHITE}}},
+        status_case{"unknown_mode", 7, SOUTH, GAME_PLAYING, 0, 0, NO_STORY,
+                    {{10, 10, "CPU vs CPU", YELLOW}, {10, 30, "South to play", CYAN},
+                     {10, 180, "North 00 South 00", WHITE}}},
+        status_case{"over_north_wins", 2, NORTH, GAME_OVER, 30, 18, {{5, 7}, NORTH, END_NO_MOVE},
+                    {{10, 10, "CPU vs CPU", YELLOW}, {10, 20, "GAME OVER !", YELLOW},
+                     {10, 30, "North to play", WHITE}, {10, 180, "North 30 South 18", WHITE},
+                     {10, 194, "North played 5", GREY}, {10, 206, "North wins 30 - 18", YELLOW}}},
+        status_case{"over_south_wins_after_resigning", 0, SOUTH, GAME_OVER, 20, 28, {{4, 9}, SOUTH, END_RESIGNED},
+                    {{10, 10, "Human vs CPU", YELLOW}, {10, 20, "GAME OVER !", YELLOW},
+                     {10, 30, "South to play", CYAN}, {10, 180, "North 20 South 28", WHITE},
+                     {10, 194, "South played 5", GREY}, {10, 206, "South wins 28 - 20", YELLOW},
+                     {10, 218, "Ended by resignation", GREY}}},
+        status_case{"draw_by_repetition", 1, NORTH, GAME_OVER, 24, 24, {{3, 8}, NORTH, END_REPETITION},
+                    {{10, 10, "Human vs Human", YELLOW}, {10, 20, "GAME OVER !", YELLOW},
+                     {10, 30, "North to play", WHITE}, {10, 180, "North 24 South 24", WHITE},
+                     {10, 194, "North played 4", GREY}, {10, 206, "Draw 24 - 24", YELLOW},
+                     {10, 218, "Ended by repetition", GREY}}},
+        // Resigned but not yet counted: no result until the final count.
+        status_case{"resigned", 0, SOUTH, GAME_RESIGNED, 5, 6, {{-1, -1}, -1, END_RESIGNED},
+                    {{10, 10, "Human vs CPU", YELLOW}, {10, 20, "GAME OVER !", YELLOW},
+                     {10, 30, "South to play", CYAN}, {10, 180, "North 05 South 06", WHITE}}}));
 
 TEST_F(Images, MissingBoardPictureGivesABlackScreenAndIsNotLookedForAgain)
 {
