@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <png.h>
 
 #include <cstdio>
@@ -219,37 +220,118 @@ TEST_F(Images, EachPitShowsThePictureOfItsOwnCount)
     }
 }
 
-TEST_F(Images, PitsAboveTenStonesStackFullPicturesOnePixelLowerRight)
-{
-    // Stone pictures are a 20x20 square at offset 15 to 34 on a transparent surround.
-    const uint16_t none = 0x1234;
-    struct probe {
-        int dx, dy;
-        int picture; // -1: untouched
-    };
-    struct stack_case {
-        int count;
-        std::vector<probe> probes;
-    };
-    const stack_case cases[] = {
-        {0, {{0, 0, 0}, {49, 49, 0}, {50, 50, -1}}},
-        {4, {{14, 14, -1}, {15, 15, 4}, {34, 34, 4}, {35, 35, -1}}},
-        {10, {{15, 15, 10}, {34, 34, 10}, {35, 35, -1}}},
-        {11, {{15, 15, 10}, {16, 16, 1}, {35, 35, 1}, {36, 36, -1}}},
-        {20, {{15, 15, 10}, {35, 35, 10}, {36, 36, -1}}},
-        {25, {{15, 15, 10}, {16, 16, 10}, {17, 17, 5}, {36, 36, 5}, {37, 37, -1}}},
-    };
-    for (const stack_case &c : cases) {
-        clear_screen(none);
-        draw_stones(100, 170, c.count);
-        for (const probe &p : c.probes) {
-            const uint16_t want = p.picture < 0    ? none
-                                  : p.picture == 0 ? value_of(EMPTY_PIT)
-                                                   : value_of(stone_colour(p.picture));
-            EXPECT_EQ(at(100 + p.dx, 170 + p.dy), want)
-                << c.count << " stones at (+" << p.dx << ",+" << p.dy << ")";
-        }
+namespace {
+
+const rgb COUNT_RIM = {214, 170, 104}, COUNT_PLATE = {40, 24, 12}, COUNT_DIGITS = {255, 244, 200};
+
+// A pit's cell as it should look, built here: the stack of pictures the count
+// makes (picture 10 one pixel lower right for every ten above ten, then the
+// rest), and past ten stones the count's plate in the lower part of the hollow.
+struct expected_cell {
+    static constexpr int SIZE = 64;
+    uint16_t px[SIZE][SIZE];
+    explicit expected_cell(uint16_t fill)
+    {
+        for (auto &row : px)
+            for (uint16_t &p : row)
+                p = fill;
     }
+    void picture(int n, int at)
+    {
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 50; ++x) {
+                const bool core = x >= 15 && x < 35 && y >= 15 && y < 35;
+                if (n == 0)
+                    px[at + y][at + x] = value_of(EMPTY_PIT);
+                else if (core)
+                    px[at + y][at + x] = value_of(stone_colour(n));
+            }
+    }
+    void pit(int count)
+    {
+        int rest = count, shift = 0;
+        while (rest > 10) {
+            picture(10, shift++);
+            rest -= 10;
+        }
+        picture(rest, shift);
+        if (count <= 10)
+            return;
+        const std::string digits = std::to_string(count);
+        const int ink = 6 * (int)digits.size() - 1;
+        const int left = 25 - ink / 2, top = 37; // the digits' cells
+        for (int y = top - 1; y <= top + 9; ++y)
+            for (int x = left - 2; x <= left + ink + 1; ++x) {
+                const bool rim = y == top - 1 || y == top + 9 || x == left - 2 || x == left + ink + 1;
+                px[y][x] = value_of(rim ? COUNT_RIM : COUNT_PLATE);
+            }
+        for (size_t i = 0; i < digits.size(); ++i)
+            for (int r = 0; r < 10; ++r)
+                for (int k = 0; k < 6; ++k)
+                    if (font_bit((uint8_t)digits[i], k, r))
+                        px[top + r][left + 6 * (int)i + k] = value_of(COUNT_DIGITS);
+    }
+};
+
+} // namespace
+
+// Above ten stones the pictures stack and can no longer be counted, so the count
+// is written on a plate; ten or fewer look exactly as before.
+TEST_F(Images, PitsStackPicturesAndAboveTenShowTheirCount)
+{
+    const uint16_t none = 0x1234;
+    for (int count : {0, 1, 4, 10, 11, 13, 14, 16, 20, 25, 48, 99, 100}) {
+        clear_screen(none);
+        draw_stones(100, 150, count);
+        expected_cell want(none);
+        want.pit(count);
+        int wrong = 0;
+        for (int y = 0; y < expected_cell::SIZE && wrong < 5; ++y)
+            for (int x = 0; x < expected_cell::SIZE && wrong < 5; ++x)
+                if (at(100 + x, 150 + y) != want.px[y][x]) {
+                    ADD_FAILURE() << count << " stones: pixel (+" << x << ",+" << y << ") is 0x" << std::hex
+                                  << at(100 + x, 150 + y) << ", not 0x" << want.px[y][x];
+                    ++wrong;
+                }
+    }
+}
+
+// The screens with big pits, as the game draws them and as a screenshot saves them.
+TEST_F(Images, BoardWithBigPitsShowsTheirCountsAndScreenshotsSaveThem)
+{
+    const int pits[12] = {11, 20, 48, 0, 3, 10, 13, 14, 16, 1, 25, 7};
+    for (int p = 0; p < 12; ++p)
+        game_state.pits[p] = pits[p];
+    draw_game();
+    for (int p = 0; p < 12; ++p) {
+        const int x = pit_x(p < 6 ? p : 11 - p), y = pit_y(p < 6 ? 1 : 0);
+        expected_cell want(0);
+        want.pit(0);
+        want.pit(pits[p]);
+        for (int dy = 1; dy < 50; ++dy)
+            for (int dx = 1; dx < 50; ++dx)
+                ASSERT_EQ(at(x + dx, y + dy), want.px[dy][dx])
+                    << "pit " << p << " of " << pits[p] << " at (+" << dx << ",+" << dy << ")";
+    }
+
+    ASSERT_EQ(mkdir("shots", 0755), 0);
+    write_png("shots/big.png");
+    SDL_Surface *saved = IMG_Load("shots/big.png");
+    ASSERT_NE(saved, nullptr);
+    ASSERT_EQ(saved->w, 320);
+    ASSERT_EQ(saved->h, 240);
+    ASSERT_EQ(saved->format->BytesPerPixel, 3);
+    const SDL_PixelFormat *f = screen->format;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const uint8_t *p = (uint8_t *)saved->pixels + y * saved->pitch + 3 * x;
+            const uint16_t v = at(x, y);
+            // Saved as the 5-6-5 values shifted up, the low bits zero.
+            const int r = ((v & f->Rmask) >> f->Rshift) << 3, g = ((v & f->Gmask) >> f->Gshift) << 2,
+                      b = ((v & f->Bmask) >> f->Bshift) << 3;
+            ASSERT_TRUE(p[0] == r && p[1] == g && p[2] == b) << "pixel " << x << "," << y;
+        }
+    SDL_FreeSurface(saved);
 }
 
 TEST_F(Images, ArrowsStandAboveAndBelowTheirCursorColumns)
