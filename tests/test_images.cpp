@@ -352,6 +352,81 @@ TEST_F(Images, ArrowsStandAboveAndBelowTheirCursorColumns)
 
 namespace {
 
+const rgb MARKER_LIGHT = {150, 235, 255}, MARKER_DARK = {24, 40, 56};
+
+// What the two rings just inside a pit cell show: the marker's light outer and
+// dark inner frame, or the empty pit picture around the stones.
+testing::AssertionResult rings_show(int cell_x, int cell_y, bool marked)
+{
+    for (int ring = 1; ring <= 2; ++ring) {
+        const uint16_t want = !marked ? value_of(EMPTY_PIT) : value_of(ring == 1 ? MARKER_LIGHT : MARKER_DARK);
+        for (int i = ring; i <= 49 - ring; ++i) {
+            const int points[4][2] = {{i, ring}, {i, 49 - ring}, {ring, i}, {49 - ring, i}};
+            for (const auto &pt : points)
+                if (at(cell_x + pt[0], cell_y + pt[1]) != want)
+                    return testing::AssertionFailure()
+                           << "cell (" << cell_x << "," << cell_y << ") ring " << ring << " at (+" << pt[0]
+                           << ",+" << pt[1] << ") is 0x" << std::hex << at(cell_x + pt[0], cell_y + pt[1]);
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+} // namespace
+
+// The pit last played by the side waiting for its turn is framed; with the
+// cursor of either side in that column the arrows stay whole.
+TEST_F(Images, LastMoveOfTheWaitingSideIsFramed)
+{
+    for (int mover : {SOUTH, NORTH})
+        for (int pit = 0; pit < 12; ++pit) {
+            const int waiting = 1 - mover;
+            const int column = pit < 6 ? pit : 11 - pit;
+            game_state.player = mover;
+            game_story = story_record{{-1, -1}, waiting, END_NONE};
+            game_story.last_pit[waiting] = pit;
+            game_story.last_pit[mover] = (pit + 3) % 12; // the mover's own last move is not framed
+            game_state.cursor[NORTH] = game_state.cursor[SOUTH] = column;
+            clear_screen(0x1234);
+            draw_board();
+            for (int c = 0; c < 6; ++c)
+                for (int row = 0; row < 2; ++row) {
+                    const bool marked = c == column && row == (pit < 6 ? 1 : 0);
+                    EXPECT_TRUE(rings_show(pit_x(c), pit_y(row), marked)) << "pit " << pit << ", mover " << mover;
+                }
+            // The arrows stand above and below the column, untouched.
+            const int ax = 50 * column + 19;
+            for (int y = 0; y < 12; ++y)
+                for (int x = 0; x < 12; ++x) {
+                    ASSERT_EQ(at(ax + x, 44 + y), value_of(DOWN_ARROW)) << "pit " << pit;
+                    ASSERT_EQ(at(ax + x, 156 + y), value_of(UP_ARROW)) << "pit " << pit;
+                }
+            EXPECT_EQ(at(10, 56 + 50), 0) << "the frame's left edge stays";
+        }
+}
+
+TEST_F(Images, NoFrameBeforeTheFirstMoveAndNoneAfterANewGame)
+{
+    draw_board();
+    for (int c = 0; c < 6; ++c)
+        for (int row = 0; row < 2; ++row)
+            EXPECT_TRUE(rings_show(pit_x(c), pit_y(row), false));
+    game_state.player = SOUTH;
+    game_story = story_record{{2, 8}, NORTH, END_NONE};
+    draw_board();
+    EXPECT_TRUE(rings_show(pit_x(3), pit_y(0), true));
+    new_game();
+    draw_game();
+    for (int c = 0; c < 6; ++c)
+        for (int row = 0; row < 2; ++row)
+            EXPECT_TRUE(rings_show(pit_x(c), pit_y(row), false));
+    for (int y = 190; y < 240; ++y)
+        for (int x = 0; x < 320; ++x)
+            ASSERT_EQ(at(x, y), value_of(BOARD)) << "nothing under the score line, " << x << "," << y;
+}
+
+namespace {
+
 const rgb YELLOW = {255, 255, 0}, WHITE = {255, 255, 255}, CYAN = {0, 240, 240};
 const rgb GREY = {208, 208, 208}; // the last move and how the game ended
 
