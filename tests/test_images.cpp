@@ -697,3 +697,111 @@ INSTANTIATE_TEST_SUITE_P(
         fatal_case{"up_arrow", {"images/up-12x12.png"}, "unable to load up/down arrows png\n"},
         fatal_case{"both_arrows", {"images/up-12x12.png", "images/down-12x12.png"},
                    "unable to load up/down arrows png\n"}));
+
+// ---- the picture files the game ships, as the generator draws them ----------------
+
+namespace {
+
+// A picture of the run folder, which the build fills with the generator's pictures.
+SDL_Surface *run_picture(const std::string &name)
+{
+    SDL_Surface *loaded = IMG_Load((std::string(MANCALA_RUN_DIR) + "/" + name).c_str());
+    if (!loaded)
+        return nullptr;
+    SDL_Surface *rgba = SDL_CreateRGBSurface(SDL_SWSURFACE, loaded->w, loaded->h, 32,
+                                             SDL_BYTEORDER == SDL_LIL_ENDIAN ? 0xFF : 0xFF000000,
+                                             SDL_BYTEORDER == SDL_LIL_ENDIAN ? 0xFF00 : 0xFF0000,
+                                             SDL_BYTEORDER == SDL_LIL_ENDIAN ? 0xFF0000 : 0xFF00,
+                                             SDL_BYTEORDER == SDL_LIL_ENDIAN ? 0xFF000000 : 0xFF);
+    SDL_SetAlpha(loaded, 0, 255); // copy the alpha channel as it is, no blending
+    SDL_BlitSurface(loaded, nullptr, rgba, nullptr);
+    SDL_FreeSurface(loaded);
+    return rgba;
+}
+
+// Red, green, blue and alpha bytes of a picture from run_picture.
+const uint8_t *bytes_at(SDL_Surface *picture, int x, int y)
+{
+    return (const uint8_t *)picture->pixels + y * picture->pitch + 4 * x;
+}
+
+double step(SDL_Surface *picture, int x0, int y0, int x1, int y1)
+{
+    const uint8_t *a = bytes_at(picture, x0, y0), *b = bytes_at(picture, x1, y1);
+    return (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2])) / 3.0;
+}
+
+} // namespace
+
+// The empty pit is laid side by side in both rows, so its wood must run on from
+// its right edge into its left edge and from its bottom into its top. Its four
+// outer pixels all round are plain wood, outside the hollow.
+TEST(PictureFiles, PitWoodRunsOnAcrossTileEdges)
+{
+    SDL_Surface *pit = run_picture("images/stone00-50x50.png");
+    ASSERT_NE(pit, nullptr) << "the run folder's pictures are missing: build the run_folder target";
+    double across_columns = 0, near_columns = 0, across_rows = 0, near_rows = 0;
+    for (int i = 0; i < 50; ++i) {
+        across_columns += step(pit, 49, i, 0, i) / 50;
+        across_rows += step(pit, i, 49, i, 0) / 50;
+        for (int k : {0, 1, 2, 46, 47, 48}) {
+            near_columns += step(pit, k, i, k + 1, i) / 300;
+            near_rows += step(pit, i, k, i, k + 1) / 300;
+        }
+    }
+    EXPECT_LT(across_columns, 2 * near_columns) << "step across the tile edge against steps beside it";
+    EXPECT_LT(across_rows, 2 * near_rows) << "step across the tile edge against steps beside it";
+    SDL_FreeSurface(pit);
+}
+
+namespace {
+
+// The colours of the stones in a pit picture: each stone is shaded by scaling its
+// own colour, so most of its pixels keep its hue; a hue counts when at least 20
+// opaque, not too dark pixels show it.
+std::set<int> stone_hues(SDL_Surface *picture)
+{
+    static const double palette[][3] = {
+        {0.88, 0.85, 0.78}, {0.45, 0.58, 0.70}, {0.74, 0.52, 0.38}, {0.52, 0.66, 0.50}, {0.82, 0.74, 0.52}};
+    int seen[5] = {};
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 50; ++x) {
+            const uint8_t *p = bytes_at(picture, x, y);
+            const double sum = p[0] + p[1] + p[2];
+            if (p[3] != 255 || sum < 150)
+                continue;
+            for (int c = 0; c < 5; ++c) {
+                const double *q = palette[c];
+                const double qsum = q[0] + q[1] + q[2];
+                const double dr = p[0] / sum - q[0] / qsum, dg = p[1] / sum - q[1] / qsum;
+                if (dr * dr + dg * dg < 0.006 * 0.006)
+                    ++seen[c];
+            }
+        }
+    std::set<int> hues;
+    for (int c = 0; c < 5; ++c)
+        if (seen[c] >= 20)
+            hues.insert(c);
+    return hues;
+}
+
+} // namespace
+
+// Sowing one more stone into a pit adds a stone: the stones already there keep
+// their colours, so every colour of picture n is still in picture n + 1.
+TEST(PictureFiles, StonesKeepTheirColoursAsStonesAreAdded)
+{
+    std::set<int> before;
+    for (int n = 1; n <= 10; ++n) {
+        char name[64];
+        snprintf(name, sizeof name, "images/stone%02d-50x50.png", n);
+        SDL_Surface *picture = run_picture(name);
+        ASSERT_NE(picture, nullptr) << name << ": build the run_folder target";
+        const std::set<int> hues = stone_hues(picture);
+        SDL_FreeSurface(picture);
+        EXPECT_GE(hues.size(), std::min<size_t>(n, 5) - 1) << name << " shows too few colours to tell";
+        for (int hue : before)
+            EXPECT_TRUE(hues.count(hue)) << name << " lost colour " << hue << " of picture " << n - 1;
+        before = hues;
+    }
+}
