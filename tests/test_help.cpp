@@ -1,6 +1,9 @@
 // The help text reader and the pager, driven through its real input path.
 #include <fstream>
 
+#include <cstring>
+
+#include "child_process.h"
 #include "ui_script.h"
 
 namespace {
@@ -77,6 +80,43 @@ INSTANTIATE_TEST_SUITE_P(
                     // the buffer is full before the line feed, which comes as a piece of its own
                     read_case{"511 characters", std::string(511, 'b') + "\nc\n",
                               {std::string(511, 'b'), "", "c"}}));
+
+struct not_regular_case {
+    const char *what;
+    void (*make)();
+};
+
+void PrintTo(const not_regular_case &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+class help_not_regular : public ui_test, public testing::WithParamInterface<not_regular_case> {
+protected:
+    void TearDown() override
+    {
+        remove("help.txt");
+        ui_test::TearDown();
+    }
+};
+
+// Opening a FIFO would wait for a writer for good, and /dev/zero never ends:
+// anything but a plain file counts as missing.
+TEST_P(help_not_regular, counts_as_missing)
+{
+    GetParam().make();
+    EXPECT_TRUE(finishes_in_a_child([] {
+        load_help_text();
+        return help_line_count == 1 && strcmp(help_lines[0], "no help file found !") == 0;
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    help, help_not_regular,
+    testing::Values(
+        not_regular_case{"FIFO", [] { ASSERT_EQ(mkfifo("help.txt", 0644), 0); }},
+        not_regular_case{"link to /dev/zero", [] { ASSERT_EQ(symlink("/dev/zero", "help.txt"), 0); }},
+        not_regular_case{"folder", [] { ASSERT_EQ(mkdir("help.txt", 0755), 0); }}));
 
 TEST_F(ui_test, reader_keeps_the_first_4096_lines)
 {
