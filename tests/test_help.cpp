@@ -118,6 +118,24 @@ INSTANTIATE_TEST_SUITE_P(
         not_regular_case{"link to /dev/zero", [] { ASSERT_EQ(symlink("/dev/zero", "help.txt"), 0); }},
         not_regular_case{"folder", [] { ASSERT_EQ(mkdir("help.txt", 0755), 0); }}));
 
+// The game's own help text fits the pager: every line whole in one row of 53
+// characters, in plain ASCII that the font shows as typed.
+TEST(help_file, every_line_fits_a_row)
+{
+    std::ifstream in(MANCALA_SOURCE_DIR "/data/help.txt", std::ios::binary);
+    ASSERT_TRUE(in.good());
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        EXPECT_LE(line.size(), (size_t)HELP_COLUMNS) << "line " << number;
+        for (char c : line)
+            EXPECT_TRUE(c >= ' ' && c <= '~') << "line " << number << " holds byte " << (int)c;
+    }
+    EXPECT_GT(number, HELP_ROWS);
+    EXPECT_LE(number, HELP_MAX_LINES);
+}
+
 TEST_F(ui_test, reader_keeps_the_first_4096_lines)
 {
     write_numbered_help(5000);
