@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "rules/game_state.h"
+#include "child_process.h"
 #include "test_support.h"
 #include "ui/config.h"
 
@@ -42,9 +43,12 @@ settings current()
     return {game_state.game_mode, game_state.game_rules, game_state.level, game_state.init_stones};
 }
 
-settings read_text(const std::string &text)
+settings read_text(const std::string &text, settings start = {0, 0, 1, 4})
 {
-    put_defaults();
+    game_state.game_mode = start.mode;
+    game_state.game_rules = start.rules;
+    game_state.level = start.level;
+    game_state.init_stones = start.stones;
     FILE *file = tmpfile();
     fwrite(text.data(), 1, text.size(), file);
     rewind(file);
@@ -107,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         parse_case{"blank before = spoils the key", "mancala_level =3\n", {0, 0, 1, 4}},
         parse_case{"blank after = is skipped", "mancala_level= 3\n", {0, 0, 3, 4}},
         parse_case{"letters after the digits", "mancala_level=3abc\n", {0, 0, 3, 4}},
-        parse_case{"value without digits reads 0, clamped up", "mancala_game_mode=x\nmancala_game_rules=1\nmancala_game_rules=zz\n", {0, 0, 1, 4}},
+        parse_case{"value without digits reads 0", "mancala_game_rules=1\nmancala_game_rules=zz\n", {0, 0, 1, 4}},
         parse_case{"comment line", "#mancala_level=3\n", {0, 0, 1, 4}},
         parse_case{"blank then # is no comment, key matches nothing", " #mancala_level=3\n", {0, 0, 1, 4}},
         parse_case{"line without =", "mancala_level 3\n", {0, 0, 1, 4}},
@@ -127,9 +131,11 @@ TEST(ConfigParseLong, PieceAfter511CharactersIsALineOfItsOwn)
     EXPECT_EQ(read_text(std::string(511 - 15, 'x') + "mancala_level=6\n"), (settings{0, 0, 1, 4}));
 }
 
+// Each case starts from settings that the clamp does not give, so a line that
+// was ignored cannot pass for one that was clamped.
 struct clamp_case {
     const char *text;
-    settings expected;
+    settings start, expected;
 };
 
 void PrintTo(const clamp_case &c, std::ostream *out)
@@ -141,22 +147,25 @@ class ConfigClamp : public ::testing::TestWithParam<clamp_case> {};
 
 TEST_P(ConfigClamp, ValuesAreBroughtIntoTheMenuRanges)
 {
-    EXPECT_EQ(read_text(GetParam().text), GetParam().expected) << GetParam().text;
+    EXPECT_EQ(read_text(GetParam().text, GetParam().start), GetParam().expected)
+        << GetParam().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ranges, ConfigClamp,
     ::testing::Values(
-        clamp_case{"mancala_game_mode=3\n", {2, 0, 1, 4}},
-        clamp_case{"mancala_game_mode=-1\n", {0, 0, 1, 4}},
-        clamp_case{"mancala_game_rules=7\n", {0, 1, 1, 4}},
-        clamp_case{"mancala_level=0\n", {0, 0, 1, 4}},
-        clamp_case{"mancala_level=11\n", {0, 0, 10, 4}},
-        clamp_case{"mancala_level=99999999999999999999\n", {0, 0, 10, 4}},
-        clamp_case{"mancala_init_stones=3\n", {0, 0, 1, 4}},
-        clamp_case{"mancala_init_stones=-20\n", {0, 0, 1, 4}},
-        clamp_case{"mancala_init_stones=9\n", {0, 0, 1, 8}},
-        clamp_case{"mancala_init_stones=4294967302\n", {0, 0, 1, 8}}));
+        clamp_case{"mancala_game_mode=3\n", {1, 0, 5, 6}, {2, 0, 5, 6}},
+        clamp_case{"mancala_game_mode=-1\n", {1, 0, 5, 6}, {0, 0, 5, 6}},
+        clamp_case{"mancala_game_mode=x\n", {2, 0, 5, 6}, {0, 0, 5, 6}},
+        clamp_case{"mancala_game_rules=7\n", {1, 0, 5, 6}, {1, 1, 5, 6}},
+        clamp_case{"mancala_level=0\n", {1, 1, 5, 6}, {1, 1, 1, 6}},
+        clamp_case{"mancala_level=-3\n", {1, 1, 5, 6}, {1, 1, 1, 6}},
+        clamp_case{"mancala_level=11\n", {1, 1, 5, 6}, {1, 1, 10, 6}},
+        clamp_case{"mancala_level=99999999999999999999\n", {1, 1, 5, 6}, {1, 1, 10, 6}},
+        clamp_case{"mancala_init_stones=3\n", {1, 1, 5, 6}, {1, 1, 5, 4}},
+        clamp_case{"mancala_init_stones=-20\n", {1, 1, 5, 6}, {1, 1, 5, 4}},
+        clamp_case{"mancala_init_stones=9\n", {1, 1, 5, 6}, {1, 1, 5, 8}},
+        clamp_case{"mancala_init_stones=4294967302\n", {1, 1, 5, 6}, {1, 1, 5, 8}}));
 
 TEST_F(ConfigFile, MissingFileKeepsDefaults)
 {
@@ -239,3 +248,210 @@ TEST_F(ConfigFile, FailedWriteKeepsTheOldFileWhole)
     EXPECT_EQ(file_text("mancala.cfg"), old);
     EXPECT_EQ(system("test \"$(ls -A | wc -l)\" -eq 1"), 0) << "temporary file left behind";
 }
+
+namespace {
+
+std::string listing()
+{
+    std::string names;
+    FILE *ls = popen("ls -A", "r");
+    char name[256];
+    while (fgets(name, sizeof name, ls))
+        names += name;
+    pclose(ls);
+    return names;
+}
+
+const char DEFAULT_FILE[] =
+    "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\n";
+
+mode_t permission_bits(const char *name)
+{
+    struct stat info;
+    EXPECT_EQ(stat(name, &info), 0) << name;
+    return info.st_mode & 07777;
+}
+
+bool is_link(const char *name)
+{
+    struct stat info;
+    return lstat(name, &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+} // namespace
+
+// A save cut short leaves its temporary file under the one fixed name; the
+// next save writes over it, so strays never pile up.
+TEST_F(ConfigFile, StrayFromAnEarlierSaveIsReplaced)
+{
+    std::ofstream("mancala.cfg.new") << "mancala_level=9\n"; // half a save, then killed
+    ASSERT_EQ(chmod("mancala.cfg.new", 0444), 0);
+    put_defaults();
+    ASSERT_EQ(save_config(), 0);
+    EXPECT_EQ(listing(), "mancala.cfg\n");
+    EXPECT_EQ(file_text("mancala.cfg"), DEFAULT_FILE);
+}
+
+// A link planted under the temporary name is replaced, never written through.
+TEST_F(ConfigFile, LinkUnderTheTemporaryNameIsNotFollowed)
+{
+    std::ofstream("elsewhere") << "keep me\n";
+    ASSERT_EQ(symlink("elsewhere", "mancala.cfg.new"), 0);
+    put_defaults();
+    ASSERT_EQ(save_config(), 0);
+    EXPECT_EQ(file_text("elsewhere"), "keep me\n");
+    EXPECT_EQ(listing(), "elsewhere\nmancala.cfg\n");
+}
+
+class ConfigPermissions : public ConfigFile, public ::testing::WithParamInterface<mode_t> {};
+
+// The umask would give a new file 0644; the old file's own bits are kept.
+TEST_P(ConfigPermissions, ReplacedFileKeepsItsPermissionBits)
+{
+    std::ofstream("mancala.cfg") << "mancala_level=7\n";
+    ASSERT_EQ(chmod("mancala.cfg", GetParam()), 0);
+    const mode_t old_mask = umask(022);
+    put_defaults();
+    const int result = save_config();
+    umask(old_mask);
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(file_text("mancala.cfg"), DEFAULT_FILE);
+    EXPECT_EQ(permission_bits("mancala.cfg"), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ConfigPermissions, ::testing::Values(0600, 0666, 0604));
+
+TEST_F(ConfigFile, NewFileFollowsTheUmask)
+{
+    const mode_t old_mask = umask(027);
+    put_defaults();
+    const int result = save_config();
+    umask(old_mask);
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(permission_bits("mancala.cfg"), 0640u);
+}
+
+class ConfigReadOnly : public ConfigFile, public ::testing::WithParamInterface<mode_t> {};
+
+// A file made read-only is refused, even to the superuser, and stays as it was.
+TEST_P(ConfigReadOnly, ReadOnlyFileIsNotReplaced)
+{
+    const std::string old = "mancala_level=7\n";
+    std::ofstream("mancala.cfg") << old;
+    ASSERT_EQ(chmod("mancala.cfg", GetParam()), 0);
+    put_defaults();
+    EXPECT_EQ(save_config(), 1);
+    EXPECT_EQ(file_text("mancala.cfg"), old);
+    EXPECT_EQ(permission_bits("mancala.cfg"), GetParam());
+    EXPECT_EQ(listing(), "mancala.cfg\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ConfigReadOnly, ::testing::Values(0444, 0400));
+
+struct link_case {
+    const char *what;
+    void (*lay_out)();
+    const char *written; // the file that must hold the settings afterwards
+};
+
+void PrintTo(const link_case &c, std::ostream *out)
+{
+    *out << c.what;
+}
+
+class ConfigLink : public ConfigFile, public ::testing::WithParamInterface<link_case> {};
+
+// The settings go to the file at the end of the links; the links stay links.
+TEST_P(ConfigLink, SaveWritesThroughTheLinkAndKeepsIt)
+{
+    GetParam().lay_out();
+    put_defaults();
+    game_state.level = 6;
+    ASSERT_EQ(save_config(), 0);
+    EXPECT_TRUE(is_link("mancala.cfg"));
+    EXPECT_EQ(file_text(GetParam().written),
+              "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=6\nmancala_init_stones=4\n");
+    EXPECT_EQ(file_text("mancala.cfg"), file_text(GetParam().written));
+    EXPECT_EQ(system("test -z \"$(find . -name '*.new')\""), 0) << "temporary file left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, ConfigLink,
+    ::testing::Values(
+        link_case{"relative link into a folder",
+                  [] {
+                      mkdir("settings", 0755);
+                      std::ofstream("settings/game.cfg") << "mancala_level=2\n";
+                      ASSERT_EQ(symlink("settings/game.cfg", "mancala.cfg"), 0);
+                  },
+                  "settings/game.cfg"},
+        link_case{"absolute link",
+                  [] {
+                      std::ofstream("real.cfg") << "mancala_level=2\n";
+                      char here[4096];
+                      ASSERT_NE(getcwd(here, sizeof here), nullptr);
+                      ASSERT_EQ(symlink((std::string(here) + "/real.cfg").c_str(), "mancala.cfg"), 0);
+                  },
+                  "real.cfg"},
+        link_case{"link to a link in another folder",
+                  [] {
+                      mkdir("a", 0755);
+                      mkdir("b", 0755);
+                      std::ofstream("b/real.cfg") << "mancala_level=2\n";
+                      ASSERT_EQ(symlink("../b/real.cfg", "a/step.cfg"), 0);
+                      ASSERT_EQ(symlink("a/step.cfg", "mancala.cfg"), 0);
+                  },
+                  "b/real.cfg"},
+        link_case{"link to a file not made yet",
+                  [] { ASSERT_EQ(symlink("later.cfg", "mancala.cfg"), 0); }, "later.cfg"}));
+
+TEST_F(ConfigFile, LinkThatLoopsIsRefused)
+{
+    ASSERT_EQ(symlink("mancala.cfg", "mancala.cfg"), 0);
+    put_defaults();
+    EXPECT_EQ(save_config(), 1);
+    EXPECT_TRUE(is_link("mancala.cfg"));
+}
+
+TEST_F(ConfigFile, ReadOnlyTargetOfALinkIsRefused)
+{
+    std::ofstream("real.cfg") << "mancala_level=2\n";
+    ASSERT_EQ(chmod("real.cfg", 0444), 0);
+    ASSERT_EQ(symlink("real.cfg", "mancala.cfg"), 0);
+    put_defaults();
+    EXPECT_EQ(save_config(), 1);
+    EXPECT_EQ(file_text("real.cfg"), "mancala_level=2\n");
+}
+
+struct not_regular_case {
+    const char *what;
+    void (*make)(const char *name);
+};
+
+void PrintTo(const not_regular_case &c, std::ostream *out)
+{
+    *out << c.what;
+}
+
+const not_regular_case not_regular_cases[] = {
+    {"FIFO", [](const char *name) { ASSERT_EQ(mkfifo(name, 0644), 0); }},
+    {"link to /dev/zero", [](const char *name) { ASSERT_EQ(symlink("/dev/zero", name), 0); }},
+    {"folder", [](const char *name) { ASSERT_EQ(mkdir(name, 0755), 0); }},
+};
+
+class ConfigNotRegular : public ConfigFile,
+                         public ::testing::WithParamInterface<not_regular_case> {};
+
+// Opening a FIFO would wait for a writer for good, and /dev/zero never ends.
+TEST_P(ConfigNotRegular, CountsAsMissing)
+{
+    GetParam().make("mancala.cfg");
+    EXPECT_TRUE(finishes_in_a_child([] {
+        put_defaults();
+        game_state.level = 5;
+        load_config();
+        return current() == settings{0, 0, 5, 4};
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ConfigNotRegular, ::testing::ValuesIn(not_regular_cases));

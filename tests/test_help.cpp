@@ -1,6 +1,9 @@
 // The help text reader and the pager, driven through its real input path.
 #include <fstream>
 
+#include <cstring>
+
+#include "child_process.h"
 #include "ui_script.h"
 
 namespace {
@@ -27,7 +30,8 @@ void write_numbered_help(int n)
     write_help(text);
 }
 
-// The pager's picture for these row texts, each cut or padded to 53 characters.
+// The pager's picture for these row texts, each cut or padded to 53 characters:
+// row r at (0, 10 r) in cyan over the help picture.
 std::vector<uint16_t> page_showing(const std::vector<std::string> &rows)
 {
     draw_help_picture();
@@ -77,6 +81,61 @@ INSTANTIATE_TEST_SUITE_P(
                     read_case{"511 characters", std::string(511, 'b') + "\nc\n",
                               {std::string(511, 'b'), "", "c"}}));
 
+struct not_regular_case {
+    const char *what;
+    void (*make)();
+};
+
+void PrintTo(const not_regular_case &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+class help_not_regular : public ui_test, public testing::WithParamInterface<not_regular_case> {
+protected:
+    void TearDown() override
+    {
+        remove("help.txt");
+        ui_test::TearDown();
+    }
+};
+
+// Opening a FIFO would wait for a writer for good, and /dev/zero never ends:
+// anything but a plain file counts as missing.
+TEST_P(help_not_regular, counts_as_missing)
+{
+    GetParam().make();
+    EXPECT_TRUE(finishes_in_a_child([] {
+        load_help_text();
+        return help_line_count == 1 && strcmp(help_lines[0], "no help file found !") == 0;
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    help, help_not_regular,
+    testing::Values(
+        not_regular_case{"FIFO", [] { ASSERT_EQ(mkfifo("help.txt", 0644), 0); }},
+        not_regular_case{"link to /dev/zero", [] { ASSERT_EQ(symlink("/dev/zero", "help.txt"), 0); }},
+        not_regular_case{"folder", [] { ASSERT_EQ(mkdir("help.txt", 0755), 0); }}));
+
+// The game's own help text fits the pager: every line whole in one row of 53
+// characters, in plain ASCII that the font shows as typed.
+TEST(help_file, every_line_fits_a_row)
+{
+    std::ifstream in(MANCALA_SOURCE_DIR "/data/help.txt", std::ios::binary);
+    ASSERT_TRUE(in.good());
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        EXPECT_LE(line.size(), (size_t)HELP_COLUMNS) << "line " << number;
+        for (char c : line)
+            EXPECT_TRUE(c >= ' ' && c <= '~') << "line " << number << " holds byte " << (int)c;
+    }
+    EXPECT_GT(number, HELP_ROWS);
+    EXPECT_LE(number, HELP_MAX_LINES);
+}
+
 TEST_F(ui_test, reader_keeps_the_first_4096_lines)
 {
     write_numbered_help(5000);
@@ -107,7 +166,8 @@ TEST_F(help_test, missing_file_shows_one_line_and_is_not_looked_for_again)
 {
     run_pager({});
     EXPECT_EQ(stored_lines(), std::vector<std::string>{"no help file found !"});
-    EXPECT_TRUE(screen_pixels() == page_showing({"no help file found !"}));
+    const std::vector<uint16_t> shown = screen_pixels();
+    EXPECT_TRUE(shown == page_showing({"no help file found !"}));
     write_numbered_help(3);
     ui_script = ui_script_state{};
     run_pager({});
@@ -171,7 +231,8 @@ TEST_F(help_test, page_forward_of_30_lines_shows_the_last_six_over_blank_rows)
 {
     write_numbered_help(30);
     run_pager({JOY_RIGHT});
-    EXPECT_TRUE(screen_pixels() ==
+    const std::vector<uint16_t> shown = screen_pixels();
+    EXPECT_TRUE(shown ==
                 page_showing({"line 25", "line 26", "line 27", "line 28", "line 29", "line 30"}));
 }
 
@@ -180,7 +241,8 @@ TEST_F(help_test, long_lines_are_cut_to_the_row_and_line_ends_never_shown)
     const std::string long_line = std::string(53, 'a') + std::string(7, 'b');
     write_help(long_line + "\r\nshort\r\n");
     run_pager({});
-    EXPECT_TRUE(screen_pixels() == page_showing({std::string(53, 'a'), "short"}));
+    const std::vector<uint16_t> shown = screen_pixels();
+    EXPECT_TRUE(shown == page_showing({std::string(53, 'a'), "short"}));
 }
 
 TEST_F(help_test, reopening_shows_the_same_first_line)
@@ -226,11 +288,27 @@ void hold_at(int x, int y)
     stylus_up(150);
 }
 
+// Held from 100 ms for the given time; polls come every 10 ms.
+std::function<void()> hold_for(int x, int y, uint32_t ms)
+{
+    return [x, y, ms] {
+        stylus_at(100, x, y);
+        stylus_up(100 + ms);
+    };
+}
+
+// A stylus resting in a strip scrolls a line at once and then one more each
+// 100 ms it stays, however often the screen is drawn.
 INSTANTIATE_TEST_SUITE_P(
     help, help_stylus,
     testing::Values(
-        stylus_case{"bottom strip", 0, [] { hold_at(160, 221); }, 5},
-        stylus_case{"top strip", 10, [] { hold_at(160, 19); }, 5},
+        stylus_case{"bottom strip, 50 ms", 0, [] { hold_at(160, 221); }, 1},
+        stylus_case{"top strip, 50 ms", 10, [] { hold_at(160, 19); }, 9},
+        stylus_case{"bottom strip, 100 ms", 0, hold_for(160, 230, 100), 1},
+        stylus_case{"bottom strip, 110 ms", 0, hold_for(160, 239, 110), 2},
+        stylus_case{"bottom strip, 350 ms", 0, hold_for(160, 221, 350), 4},
+        stylus_case{"top strip, 350 ms", 10, hold_for(160, 0, 350), 6},
+        stylus_case{"top strip, 450 ms", 30, hold_for(300, 10, 450), 25},
         stylus_case{"just above the bottom strip", 10, [] { hold_at(160, 220); }, 10},
         stylus_case{"just below the top strip", 10, [] { hold_at(160, 20); }, 10},
         stylus_case{"swipe left", 30, [] { swipe(100, 200, 100, 100, 100); }, 6},
@@ -241,5 +319,20 @@ INSTANTIATE_TEST_SUITE_P(
         stylus_case{"swipe down into the bottom strip", 0,
                     [] { swipe(100, 160, 100, 160, 230); }, 1},
         stylus_case{"tap in the middle", 10, [] { tap(100, 160, 100); }, 10}));
+
+// The stylus resting in the middle of the page must not hurry a held button.
+TEST_F(help_test, resting_stylus_keeps_the_button_repeat)
+{
+    write_numbered_help(60);
+    load_help_text();
+    stylus_at(50, 160, 120);
+    press(100, JOY_DOWN);
+    release(350, JOY_DOWN);
+    stylus_up(1000);
+    click(1100, JOY_MENU);
+    stop_at(3000);
+    help_viewer();
+    EXPECT_EQ(help_top, 2); // at 100 ms and again 160 ms later
+}
 
 } // namespace

@@ -1,18 +1,25 @@
 // The options menu driven through its real input path.
+#include <SDL_image.h>
+
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "ui/config.h"
 #include "ui_script.h"
 
 namespace {
 
-// Stylus points inside each item's box (items 0 to 4 span x 10 to 130, split at 70).
+// Stylus points inside each item's box. A value item's box runs from its label
+// at x 10 to the end of its value column (x 130 on, 6 pixels a character):
+// game mode 10 to 219 (split at 114), rules 10 to 177, stones and level 10 to 153
+// (split at 81). The other items span their label and 12 pixels more.
 struct point {
     int x, y;
 };
-constexpr point GAME_MODE_RIGHT = {100, 20};
+constexpr point GAME_MODE_RIGHT = {200, 20};
 constexpr point GAME_RULES = {40, 30};
 constexpr point STONES_RIGHT = {100, 40};
 constexpr point LEVEL_RIGHT = {100, 50};
@@ -24,9 +31,69 @@ constexpr point BACK = {20, 120};
 constexpr point SAVE_CONFIG = {20, 130};
 constexpr point EXIT = {20, 150};
 
+constexpr point SCREENSHOT = {20, 60};
+
 void tap(uint32_t ms, point p)
 {
     ::tap(ms, p.x, p.y);
+}
+
+// The options screen as the design lays it out, built from its table alone:
+// labels at x 10, values at x 130 made exactly 15, 8, 4, 4 and 4 characters
+// long, in the item's colour or cyan when highlighted; messages at (140, 100).
+struct design_row {
+    const char *label;
+    int y;
+    int red, green, blue;
+};
+
+const design_row design_rows[MENU_ITEM_COUNT] = {
+    {"Game mode       : ", 15, 192, 192, 192}, {"Game rules      : ", 25, 192, 192, 192},
+    {"Initial stones  : ", 35, 192, 192, 192}, {"Level           : ", 45, 192, 192, 192},
+    {"Save Screenshot : ", 55, 192, 192, 192}, {"Help", 75, 0, 255, 0},
+    {"New game", 95, 192, 192, 192},           {"Resign game", 105, 192, 192, 192},
+    {"Back to game", 115, 192, 192, 192},      {"Save config", 125, 192, 192, 192},
+    {"Exit", 145, 255, 0, 0},
+};
+
+struct shown_values {
+    int mode, rules, stones, level, screenshot;
+};
+
+constexpr shown_values DEFAULT_VALUES = {0, 0, 4, 1, 0};
+
+std::string padded(const std::string &text, size_t width)
+{
+    std::string result = text;
+    result.resize(width, ' ');
+    return result;
+}
+
+std::vector<uint16_t> expected_menu(int selected, shown_values v, const char *message = nullptr,
+                                    uint32_t message_colour = 0)
+{
+    const char *mode_names[] = {"Human vs CPU", "Human vs Human", "CPU vs CPU"};
+    const std::string values[5] = {
+        padded(mode_names[v.mode], 15), padded(v.rules ? "Mancala" : "Awari", 8),
+        padded(std::to_string(v.stones), 4), padded(std::to_string(v.level), 4),
+        padded(std::to_string(v.screenshot), 4)};
+    draw_background_picture();
+    for (int i = 0; i < MENU_ITEM_COUNT; ++i) {
+        const design_row &row = design_rows[i];
+        const uint32_t colour =
+            i == selected ? map_rgb(0, 255, 255) : map_rgb(row.red, row.green, row.blue);
+        draw_text_on_backdrop(10, row.y, row.label, colour);
+        if (i < 5)
+            draw_text_on_backdrop(130, row.y, values[i].c_str(), colour);
+    }
+    if (message)
+        draw_text_on_backdrop(140, 100, message, message_colour);
+    return screen_pixels();
+}
+
+int one_second_pauses()
+{
+    return (int)std::count(fake.pauses_us.begin(), fake.pauses_us.end(), 1000000u);
 }
 
 // A position from the middle of a game, to tell a kept game from a new one.
@@ -52,6 +119,7 @@ protected:
     {
         ui_test::SetUp();
         menu_selected = MENU_BACK;
+        game_state.screenshot_no = 0; // only the program's start sets it
     }
 
     // True when the menu returned by itself before the deadline.
@@ -222,6 +290,84 @@ TEST_F(menu_test, right_with_b2_held_steps_nothing)
     EXPECT_EQ(menu_level, 3);
 }
 
+struct sideways_case {
+    int item;
+    int button;
+};
+
+void PrintTo(const sideways_case &c, std::ostream *os)
+{
+    *os << design_rows[c.item].label << (c.button == JOY_LEFT ? " left" : " right");
+}
+
+class menu_sideways : public menu_test, public testing::WithParamInterface<sideways_case> {};
+
+// A stray left or right never resigns, restarts, leaves, saves or asks anything.
+TEST_P(menu_sideways, left_and_right_do_nothing_on_action_items)
+{
+    set_game_in_progress();
+    menu_selected = GetParam().item;
+    click(100, GetParam().button);
+    click(400, JOY_B0);
+    EXPECT_TRUE(run_menu(2000));
+    EXPECT_GE(fake.now_ms, 400u) << "left before B0";
+    EXPECT_EQ(menu_selected, GetParam().item);
+    EXPECT_EQ(game_state.game_over, GAME_PLAYING);
+    EXPECT_EQ(game_state.player, NORTH);
+    EXPECT_EQ(game_state.pits[0], 0);
+    EXPECT_EQ(game_state.screenshot_no, 0);
+    EXPECT_EQ(help_line_count, -1) << "the help was opened";
+    EXPECT_EQ(one_second_pauses(), 0);
+    struct stat info;
+    EXPECT_NE(stat("mancala.cfg", &info), 0);
+}
+
+std::vector<sideways_case> sideways_cases()
+{
+    std::vector<sideways_case> cases;
+    for (int item = MENU_SCREENSHOT; item < MENU_ITEM_COUNT; ++item)
+        for (int button : {JOY_LEFT, JOY_RIGHT})
+            cases.push_back({item, button});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(menu, menu_sideways, testing::ValuesIn(sideways_cases()));
+
+// The stylus resting away from the items must not hurry a held button's repeat.
+TEST_F(menu_test, resting_stylus_keeps_the_button_repeat)
+{
+    menu_selected = 0;
+    stylus_at(50, 250, 200);
+    press(100, JOY_DOWN);
+    release(600, JOY_DOWN);
+    stylus_up(1000);
+    click(1100, JOY_B0);
+    std::vector<uint32_t> moves;
+    int selected = menu_selected;
+    ui_script.on_poll = [&] {
+        if (menu_selected != selected) {
+            selected = menu_selected;
+            moves.push_back(fake.now_ms - POLL_MS);
+        }
+    };
+    EXPECT_TRUE(run_menu(3000));
+    EXPECT_EQ(moves, (std::vector<uint32_t>{100, 260, 420, 580}));
+}
+
+// Each save shows its message for a second; holding X through several of
+// those seconds still saves once.
+TEST_F(menu_test, held_x_on_save_config_saves_once_per_press)
+{
+    menu_selected = MENU_SAVE_CONFIG;
+    press(100, JOY_X);
+    release(3500, JOY_X);
+    click(3800, JOY_X);
+    click(5500, JOY_B0);
+    EXPECT_TRUE(run_menu(8000));
+    EXPECT_EQ(one_second_pauses(), 2);
+    EXPECT_EQ(remove("mancala.cfg"), 0);
+}
+
 struct stepper_case {
     void (*step)(int);
     int *value;
@@ -266,10 +412,11 @@ INSTANTIATE_TEST_SUITE_P(
                     stepper_case{toggle_rules, &menu_rules, 1, -1, 0},
                     stepper_case{toggle_rules, &menu_rules, 7, 1, 0}));
 
-TEST_F(menu_test, hit_boxes_follow_the_labels)
+TEST_F(menu_test, hit_boxes_span_labels_and_the_values_of_the_four_settings)
 {
     draw_options_menu();
-    const int right_edges[MENU_ITEM_COUNT] = {130, 130, 130, 130, 130, 46, 70, 88, 94, 88, 46};
+    // Values: x 130 plus 15, 8, 4 and 4 characters; labels: 12 pixels past their text.
+    const int right_edges[MENU_ITEM_COUNT] = {219, 177, 153, 153, 130, 46, 70, 88, 94, 88, 46};
     const int rows[MENU_ITEM_COUNT] = {15, 25, 35, 45, 55, 75, 95, 105, 115, 125, 145};
     for (int i = 0; i < MENU_ITEM_COUNT; ++i) {
         SCOPED_TRACE(menu_items[i].label);
@@ -281,8 +428,8 @@ TEST_F(menu_test, hit_boxes_follow_the_labels)
     // The level's box: left half, right half, just outside.
     input_sample s{};
     const std::vector<std::tuple<int, int, int>> probes = {
-        {10, 46, -1}, {70, 53, -1}, {71, 46, 1}, {130, 53, 1},
-        {9, 50, 0},   {131, 50, 0}, {50, 45, 0}, {50, 54, 0}};
+        {10, 46, -1}, {81, 53, -1}, {82, 46, 1}, {153, 53, 1},
+        {9, 50, 0},   {154, 50, 0}, {50, 45, 0}, {50, 54, 0}};
     for (auto [x, y, half] : probes) {
         s.touch_x = x;
         s.touch_y = y;
@@ -293,7 +440,8 @@ TEST_F(menu_test, hit_boxes_follow_the_labels)
 struct tap_case {
     const char *what;
     point where;
-    int level_after;
+    int item;       // the value expected to change
+    int value_after; // from mode 1, rules 0, stones 6, level 5
     int selected_after;
 };
 
@@ -304,22 +452,38 @@ void PrintTo(const tap_case &c, std::ostream *os)
 
 class menu_tap : public menu_test, public testing::WithParamInterface<tap_case> {};
 
-// A tap highlights and activates: the right half of a value steps up, the left half down.
+// A tap highlights and activates: the right half of a value's box, which runs
+// over the value itself, steps it up, the left half down.
 TEST_P(menu_tap, tap_on_a_value_steps_it_by_the_half_it_hits)
 {
+    const tap_case &c = GetParam();
+    game_state.game_mode = MODE_HUMAN_HUMAN;
+    game_state.init_stones = 6;
     game_state.level = 5;
-    tap(100, GetParam().where);
+    tap(100, c.where);
     click(400, JOY_B0);
     EXPECT_TRUE(run_menu(2000));
-    EXPECT_EQ(menu_level, GetParam().level_after);
-    EXPECT_EQ(menu_selected, GetParam().selected_after);
+    const int starts[] = {MODE_HUMAN_HUMAN, RULES_AWARI, 6, 5};
+    for (int item = MENU_GAME_MODE; item <= MENU_LEVEL; ++item)
+        EXPECT_EQ(*working_copy(item), item == c.item ? c.value_after : starts[item]) << item;
+    EXPECT_EQ(menu_selected, c.selected_after);
 }
 
-INSTANTIATE_TEST_SUITE_P(menu, menu_tap,
-                         testing::Values(tap_case{"right half", LEVEL_RIGHT, 6, MENU_LEVEL},
-                                         tap_case{"left half", LEVEL_LEFT, 4, MENU_LEVEL},
-                                         tap_case{"value column", {150, 50}, 5, MENU_BACK},
-                                         tap_case{"between rows", {40, 64}, 5, MENU_BACK}));
+INSTANTIATE_TEST_SUITE_P(
+    menu, menu_tap,
+    testing::Values(tap_case{"level, right half", LEVEL_RIGHT, MENU_LEVEL, 6, MENU_LEVEL},
+                    tap_case{"level, left half", LEVEL_LEFT, MENU_LEVEL, 4, MENU_LEVEL},
+                    tap_case{"level, on its value", {132, 50}, MENU_LEVEL, 6, MENU_LEVEL},
+                    tap_case{"level, end of the value column", {153, 50}, MENU_LEVEL, 6, MENU_LEVEL},
+                    tap_case{"level, past the value column", {154, 50}, -1, 0, MENU_BACK},
+                    tap_case{"level, last pixel of the left half", {81, 50}, MENU_LEVEL, 4, MENU_LEVEL},
+                    tap_case{"stones, on the value", {135, 40}, MENU_INITIAL_STONES, 7, MENU_INITIAL_STONES},
+                    tap_case{"stones, on the label", {20, 40}, MENU_INITIAL_STONES, 5, MENU_INITIAL_STONES},
+                    tap_case{"mode, on the value", {200, 20}, MENU_GAME_MODE, MODE_CPU_CPU, MENU_GAME_MODE},
+                    tap_case{"mode, left of its middle", {114, 20}, MENU_GAME_MODE, MODE_HUMAN_CPU, MENU_GAME_MODE},
+                    tap_case{"rules, on the value", {170, 30}, MENU_GAME_RULES, RULES_MANCALA, MENU_GAME_RULES},
+                    tap_case{"screenshot number is no value", {135, 60}, -1, 0, MENU_BACK},
+                    tap_case{"between rows", {40, 64}, -1, 0, MENU_BACK}));
 
 TEST_F(menu_test, tap_on_game_rules_toggles_them)
 {
@@ -475,20 +639,15 @@ TEST_F(menu_test, highlight_is_kept_from_one_visit_to_the_next)
     EXPECT_EQ(stat("mancala.cfg", &info), 0);
 }
 
-// What the screen showed while the game paused; the snapshot is taken by the pause itself.
+// What the screen showed while a message was held for a second; the snapshot is
+// taken by the pause itself.
 std::vector<uint16_t> shown_during_pause;
 void (*real_pause)(uint32_t);
 void snapshot_pause(uint32_t us)
 {
-    shown_during_pause = screen_pixels();
+    if (us == 1000000)
+        shown_during_pause = screen_pixels();
     real_pause(us);
-}
-
-std::vector<uint16_t> menu_with_message(const char *text, uint32_t colour)
-{
-    draw_options_menu();
-    draw_text_on_backdrop(140, 100, text, colour);
-    return screen_pixels();
 }
 
 std::string file_text(const char *name)
@@ -525,11 +684,11 @@ TEST_P(menu_save, save_config_applies_writes_and_reports_for_a_second)
     tap(300, SAVE_CONFIG);
     click(2000, JOY_B0);
     EXPECT_TRUE(run_menu(4000));
-    EXPECT_EQ(fake.pauses_us, std::vector<uint32_t>{1000000});
+    EXPECT_EQ(one_second_pauses(), 1);
     EXPECT_EQ(game_state.level, 2); // applied before saving, kept after B0
     EXPECT_EQ(menu_selected, MENU_SAVE_CONFIG);
-    EXPECT_TRUE(shown_during_pause ==
-                menu_with_message(c.message, map_rgb(c.red, c.green, c.blue)));
+    EXPECT_TRUE(shown_during_pause == expected_menu(MENU_SAVE_CONFIG, {0, 0, 4, 2, 0}, c.message,
+                                                    map_rgb(c.red, c.green, c.blue)));
     if (c.writable) {
         EXPECT_EQ(file_text("mancala.cfg"), "mancala_game_mode=0\nmancala_game_rules=0\n"
                                             "mancala_level=2\nmancala_init_stones=4\n");
@@ -573,10 +732,142 @@ TEST_P(exit_cancel, any_other_button_cancels_the_exit)
         ADD_FAILURE() << "the program ended with status " << e.status;
     }
     EXPECT_EQ(menu_selected, MENU_EXIT);
-    EXPECT_TRUE(shown == menu_with_message("press X to confirm !", map_rgb(255, 0, 0)));
+    EXPECT_TRUE(shown == expected_menu(MENU_EXIT, DEFAULT_VALUES, "press X to confirm !",
+                                       map_rgb(255, 0, 0)));
 }
 
 INSTANTIATE_TEST_SUITE_P(menu, exit_cancel,
                          testing::Values(JOY_B0, JOY_B2, JOY_B3, JOY_MENU, JOY_UP, JOY_LEFT));
+
+struct picture_case {
+    const char *what;
+    shown_values values;
+    int selected;
+};
+
+void PrintTo(const picture_case &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+class menu_picture : public menu_test, public testing::WithParamInterface<picture_case> {};
+
+TEST_P(menu_picture, screen_follows_the_design_table)
+{
+    const picture_case &c = GetParam();
+    game_state.game_mode = c.values.mode;
+    game_state.game_rules = c.values.rules;
+    game_state.init_stones = c.values.stones;
+    game_state.level = c.values.level;
+    game_state.screenshot_no = c.values.screenshot;
+    menu_selected = c.selected;
+    std::vector<uint16_t> shown;
+    ui_script.on_poll = [&] {
+        if (fake.now_ms == 50)
+            shown = screen_pixels();
+    };
+    click(100, JOY_B0);
+    EXPECT_TRUE(run_menu(1000));
+    const std::vector<uint16_t> expected = expected_menu(c.selected, c.values);
+    EXPECT_TRUE(shown == expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    menu, menu_picture,
+    testing::Values(picture_case{"defaults", DEFAULT_VALUES, MENU_BACK},
+                    picture_case{"Human vs Human, Mancala, help highlighted", {1, 1, 7, 10, 3}, MENU_HELP},
+                    picture_case{"CPU vs CPU, exit highlighted", {2, 0, 8, 5, 9}, MENU_EXIT},
+                    picture_case{"first item highlighted", {0, 1, 5, 2, 0}, MENU_GAME_MODE}));
+
+// The game screen as saved: each 8-bit channel back to the screen's 5-6-5 pixel.
+std::vector<uint16_t> saved_pixels(const char *file)
+{
+    std::vector<uint16_t> pixels;
+    SDL_Surface *picture = IMG_Load(file);
+    if (!picture)
+        return pixels;
+    SDL_Surface *same_format = SDL_ConvertSurface(picture, screen->format, SDL_SWSURFACE);
+    SDL_FreeSurface(picture);
+    if (!same_format)
+        return pixels;
+    for (int y = 0; y < same_format->h; ++y)
+        for (int x = 0; x < same_format->w; ++x)
+            pixels.push_back(((uint16_t *)same_format->pixels)[y * same_format->pitch / 2 + x]);
+    SDL_FreeSurface(same_format);
+    return pixels;
+}
+
+TEST_F(menu_test, screenshot_saves_the_game_screen_and_goes_back)
+{
+    set_game_in_progress();
+    remove("scr/screenshot_0.png");
+    tap(100, SCREENSHOT);
+    EXPECT_TRUE(run_menu(2000));
+    EXPECT_LT(fake.now_ms, 1000u);
+    EXPECT_EQ(game_state.screenshot_no, 1);
+    EXPECT_EQ(one_second_pauses(), 0);
+    const std::vector<uint16_t> saved = saved_pixels("scr/screenshot_0.png");
+    draw_game();
+    const std::vector<uint16_t> game_screen = screen_pixels();
+    EXPECT_TRUE(saved == game_screen);
+    EXPECT_EQ(remove("scr/screenshot_0.png"), 0);
+}
+
+// Ways a screenshot cannot be saved, each with its repair.
+struct shot_failure_case {
+    const char *what;
+    void (*spoil)();
+    void (*mend)();
+    bool needs_permissions; // the superuser writes into read-only folders anyway
+};
+
+void PrintTo(const shot_failure_case &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+class menu_screenshot_failure : public menu_test,
+                                public testing::WithParamInterface<shot_failure_case> {
+protected:
+    void TearDown() override
+    {
+        GetParam().mend();
+        menu_test::TearDown();
+    }
+};
+
+// Told the way "Save config" tells it, in silence on the error stream; the menu stays.
+TEST_P(menu_screenshot_failure, is_told_on_the_options_screen_for_a_second)
+{
+    if (GetParam().needs_permissions && geteuid() == 0)
+        GTEST_SKIP() << "the superuser may write into a read-only folder";
+    GetParam().spoil();
+    real_pause = platform.pause_us;
+    platform.pause_us = snapshot_pause;
+    tap(100, SCREENSHOT);
+    click(2000, JOY_B0);
+    testing::internal::CaptureStderr();
+    const bool returned = run_menu(4000);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(returned);
+    EXPECT_GE(fake.now_ms, 2000u) << "left before B0";
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(one_second_pauses(), 1);
+    EXPECT_EQ(game_state.screenshot_no, 1);
+    EXPECT_EQ(menu_selected, MENU_SCREENSHOT);
+    EXPECT_TRUE(shown_during_pause == expected_menu(MENU_SCREENSHOT, {0, 0, 4, 1, 1},
+                                                    "Can't save file !", map_rgb(255, 0, 0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    menu, menu_screenshot_failure,
+    testing::Values(
+        shot_failure_case{"no scr folder", [] { ASSERT_EQ(rename("scr", "scr.away"), 0); },
+                          [] { rename("scr.away", "scr"); }, false},
+        shot_failure_case{"full card",
+                          [] { ASSERT_EQ(symlink("/dev/full", "scr/screenshot_0.png"), 0); },
+                          [] { unlink("scr/screenshot_0.png"); }, false},
+        shot_failure_case{"read-only scr folder", [] { ASSERT_EQ(chmod("scr", 0555), 0); },
+                          [] { chmod("scr", 0755); }, true}));
 
 } // namespace

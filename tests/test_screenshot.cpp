@@ -6,9 +6,11 @@
 #include <csetjmp>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "gfx/screen.h"
@@ -25,30 +27,37 @@ struct png_file {
     std::vector<std::vector<uint8_t>> rows;
 };
 
+// Reads with libpng; false when libpng gave up (it longjmps back here).
+bool read_png_from(FILE *f, png_file *result)
+{
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_init_io(png, f);
+    png_read_info(png, info);
+    png_get_IHDR(png, info, &result->width, &result->height, &result->depth,
+                 &result->colour_type, &result->interlace, nullptr, nullptr);
+    result->rows.assign(result->height, std::vector<uint8_t>(png_get_rowbytes(png, info)));
+    for (auto &row : result->rows)
+        png_read_row(png, row.data(), nullptr);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
 png_file read_png(const std::string &name)
 {
     png_file result;
     FILE *f = fopen(name.c_str(), "rb");
     if (!f)
         return result;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        fclose(f);
-        return png_file{};
-    }
-    png_init_io(png, f);
-    png_read_info(png, info);
-    png_get_IHDR(png, info, &result.width, &result.height, &result.depth, &result.colour_type,
-                 &result.interlace, nullptr, nullptr);
-    result.rows.assign(result.height, std::vector<uint8_t>(png_get_rowbytes(png, info)));
-    for (auto &row : result.rows)
-        png_read_row(png, row.data(), nullptr);
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
+    result.ok = read_png_from(f, &result);
     fclose(f);
-    result.ok = true;
+    if (!result.ok)
+        return png_file{};
     return result;
 }
 
@@ -80,11 +89,19 @@ protected:
     {
         install_fake_platform();
         open_test_screen();
-        make_temp_dir(true);
+        ASSERT_NE(getcwd(old_dir, sizeof old_dir), nullptr);
+        dir = make_temp_dir(true);
         mkdir("scr", 0755);
         game_state.screenshot_no = 0;
         clear_screen(0);
     }
+    void TearDown() override
+    {
+        ASSERT_EQ(chdir(old_dir), 0);
+        std::filesystem::remove_all(dir);
+    }
+    char old_dir[4096];
+    std::string dir;
 };
 
 } // namespace
@@ -149,16 +166,34 @@ TEST_F(Screenshot, WithoutTheFolderNothingIsWrittenButTheNumberMovesOn)
     EXPECT_EQ(game_state.screenshot_no, 1);
 }
 
-TEST_F(Screenshot, FullDeviceNeitherCrashesNorEndsTheGame)
+// Noise makes libpng fail while writing rows; a plain screen fails only at the
+// final flush. Either way the failure is reported, and nothing is printed: the
+// options screen tells the player.
+TEST_F(Screenshot, FullDeviceFailsQuietlyAndTheGameGoesOn)
 {
-    // Noise makes libpng fail while writing rows; a plain screen fails only at the final flush.
     fill_with_noise();
-    write_png("/dev/full");
+    testing::internal::CaptureStderr();
+    const int noisy = write_png("/dev/full");
     clear_screen(0);
-    write_png("/dev/full");
+    const int plain = write_png("/dev/full");
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(noisy, 0);
+    EXPECT_EQ(plain, 0);
+    EXPECT_EQ(printed, "");
     EXPECT_TRUE(exists("/dev/full"));
-    write_png("scr/after.png");
+    EXPECT_EQ(write_png("scr/after.png"), 1);
     EXPECT_TRUE(read_png("scr/after.png").ok);
+}
+
+TEST_F(Screenshot, TakeScreenshotTellsWhetherTheFileWasWritten)
+{
+    EXPECT_EQ(take_screenshot(), 1);
+    EXPECT_TRUE(read_png(shot(0)).ok);
+    rmdir("scr.away");
+    ASSERT_EQ(rename("scr", "scr.away"), 0);
+    EXPECT_EQ(take_screenshot(), 0);
+    EXPECT_EQ(game_state.screenshot_no, 2);
+    ASSERT_EQ(rename("scr.away", "scr"), 0);
 }
 
 TEST_F(Screenshot, WriteThatRunsOutOfRoomLeavesNoPartialFile)

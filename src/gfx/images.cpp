@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/startup.h"
+#include "gfx/picture_file.h"
 #include "gfx/screen.h"
 #include "gfx/text.h"
 #include "rules/game_state.h"
@@ -52,7 +53,7 @@ bool stones_load_pending = true;
 void load_full_screen(full_screen_picture &p, bool is_backdrop)
 {
     if (p.load_pending && !p.picture) {
-        p.picture = IMG_Load(p.file);
+        p.picture = load_picture(p.file);
         // Backdrop text reads the pixel bytes, so odd layouts become truecolour once, here.
         if (is_backdrop)
             p.picture = make_backdrop_readable(p.picture);
@@ -73,8 +74,8 @@ void draw_full_screen(full_screen_picture &p, bool is_backdrop)
 
 void load_arrow_pictures()
 {
-    arrow_pictures[ARROW_DOWN] = IMG_Load("./images/down-12x12.png");
-    arrow_pictures[ARROW_UP] = IMG_Load("./images/up-12x12.png");
+    arrow_pictures[ARROW_DOWN] = load_picture("./images/down-12x12.png");
+    arrow_pictures[ARROW_UP] = load_picture("./images/up-12x12.png");
     if (!arrow_pictures[ARROW_DOWN] || !arrow_pictures[ARROW_UP]) {
         fprintf(stderr, "unable to load up/down arrows png\n");
         quit_program(1);
@@ -86,7 +87,7 @@ void load_stone_pictures()
     for (int n = 0; n <= 10; ++n) {
         char file[64];
         snprintf(file, sizeof file, "./images/stone%02d-50x50.png", n);
-        stone_pictures[n] = IMG_Load(file);
+        stone_pictures[n] = load_picture(file);
         if (!stone_pictures[n]) {
             fprintf(stderr, "unable to load %s\n", file);
             quit_program(1);

@@ -10,17 +10,28 @@
 #include "gfx/screen.h"
 #include "rules/game_state.h"
 
-void take_screenshot()
+int take_screenshot()
 {
     const int n = game_state.screenshot_no;
     if (++game_state.screenshot_no > 9)
         game_state.screenshot_no = 0;
     char file_name[64];
     snprintf(file_name, sizeof file_name, "./scr/screenshot_%d.png", n);
-    write_png(file_name);
+    return write_png(file_name);
 }
 
 namespace {
+
+// libpng's own handlers print on the error stream; the player is told on the
+// options screen instead, so errors only jump back and warnings are dropped.
+void png_error_quietly(png_structp png, png_const_charp)
+{
+    longjmp(png_jmpbuf(png), 1); // png_longjmp is missing from the handheld's libpng 1.2
+}
+
+void png_warning_quietly(png_structp, png_const_charp)
+{
+}
 
 // One screen row as red, green, blue bytes; 5-6-5 values keep their low bits zero.
 void fill_row(png_byte *row, int y)
@@ -55,21 +66,22 @@ bool write_image(png_structp png, png_infop info, FILE *file)
 
 } // namespace
 
-void write_png(const char *file_name)
+int write_png(const char *file_name)
 {
     FILE *file = fopen(file_name, "wb");
     if (!file)
-        return;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        return 0;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr,
+                                              png_error_quietly, png_warning_quietly);
     if (!png) {
         fclose(file);
-        return;
+        return 0;
     }
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
         fclose(file);
-        return;
+        return 0;
     }
     bool written = write_image(png, info, file);
     png_destroy_write_struct(&png, &info);
@@ -80,4 +92,5 @@ void write_png(const char *file_name)
     struct stat info_on_disk;
     if (!written && stat(file_name, &info_on_disk) == 0 && S_ISREG(info_on_disk.st_mode))
         remove(file_name);
+    return written ? 1 : 0;
 }

@@ -1,17 +1,25 @@
 #include "ui/config.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/regular_file.h"
 #include "rules/game_state.h"
 
 namespace {
 
 const char CONFIG_FILE[] = "./mancala.cfg";
+// Always the same name beside the file, so a save cut short leaves at most one
+// stray, which the next save replaces.
+const char TEMP_SUFFIX[] = ".new";
+constexpr int MAX_LINKS = 16; // a longer chain of symbolic links is taken as a loop
 
 struct config_key {
     const char *name;
@@ -52,6 +60,56 @@ void read_config_line(char *line)
     }
 }
 
+// The file the settings go to: the configuration file itself, or the file at
+// the end of its chain of symbolic links, which stay as they are. False when
+// the chain is broken off by an error or loops.
+bool find_config_target(char *path, size_t size)
+{
+    snprintf(path, size, "%s", CONFIG_FILE);
+    for (int hops = 0; hops <= MAX_LINKS; ++hops) {
+        struct stat info;
+        if (lstat(path, &info) != 0)
+            return errno == ENOENT; // a link may lead to a file not made yet
+        if (!S_ISLNK(info.st_mode))
+            return true;
+        char link[PATH_MAX];
+        const ssize_t length = readlink(path, link, sizeof link - 1);
+        if (length < 0)
+            return false;
+        link[length] = '\0';
+        if (link[0] == '/') {
+            snprintf(path, size, "%s", link);
+            continue;
+        }
+        // A relative link counts from the folder that holds it.
+        char *slash = strrchr(path, '/');
+        const int folder_length = slash ? (int)(slash - path) + 1 : 0;
+        char joined[PATH_MAX];
+        if (snprintf(joined, sizeof joined, "%.*s%s", folder_length, path, link) >=
+            (int)sizeof joined)
+            return false;
+        snprintf(path, size, "%s", joined);
+    }
+    return false;
+}
+
+// Writes the four settings into a fresh file; true when all of it reached the disk.
+bool write_settings(int fd)
+{
+    FILE *file = fdopen(fd, "w");
+    if (!file) {
+        close(fd);
+        return false;
+    }
+    bool written =
+        fprintf(file, "mancala_game_mode=%d\n", game_state.game_mode) > 0 &&
+        fprintf(file, "mancala_game_rules=%d\n", game_state.game_rules) > 0 &&
+        fprintf(file, "mancala_level=%d\n", game_state.level) > 0 &&
+        fprintf(file, "mancala_init_stones=%d\n", game_state.init_stones) > 0 &&
+        fflush(file) == 0 && fsync(fileno(file)) == 0;
+    return (fclose(file) == 0) && written;
+}
+
 } // namespace
 
 void read_config(FILE *file)
@@ -64,7 +122,7 @@ void read_config(FILE *file)
 
 int load_config()
 {
-    FILE *file = fopen(CONFIG_FILE, "r");
+    FILE *file = open_regular_file(CONFIG_FILE);
     if (!file)
         return 0;
     read_config(file);
@@ -74,29 +132,27 @@ int load_config()
 
 int save_config()
 {
+    char target[PATH_MAX];
+    if (!find_config_target(target, sizeof target))
+        return 1;
+    // A file made read-only is kept as it is; its permission bits carry over otherwise.
+    // The bits are looked at too, since access() lets the superuser write anything.
+    struct stat old_file;
+    const bool exists = stat(target, &old_file) == 0;
+    if (exists && (!S_ISREG(old_file.st_mode) || (old_file.st_mode & 0222) == 0 ||
+                   access(target, W_OK) != 0))
+        return 1;
     // Written beside the old file and renamed over it, so that a failure at any
     // point leaves the old settings whole rather than a truncated file.
-    char temp_name[] = "./mancala.cfg.XXXXXX";
-    int fd = mkstemp(temp_name);
+    char temp_name[PATH_MAX + sizeof TEMP_SUFFIX];
+    snprintf(temp_name, sizeof temp_name, "%s%s", target, TEMP_SUFFIX);
+    unlink(temp_name);
+    const int fd = open(temp_name, O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (fd < 0)
         return 1;
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    FILE *file = fdopen(fd, "w");
-    if (!file) {
-        close(fd);
-        unlink(temp_name);
-        return 1;
-    }
-    bool written =
-        fprintf(file, "mancala_game_mode=%d\n", game_state.game_mode) > 0 &&
-        fprintf(file, "mancala_game_rules=%d\n", game_state.game_rules) > 0 &&
-        fprintf(file, "mancala_level=%d\n", game_state.level) > 0 &&
-        fprintf(file, "mancala_init_stones=%d\n", game_state.init_stones) > 0 &&
-        fflush(file) == 0 && fsync(fileno(file)) == 0;
-    written = (fclose(file) == 0) && written;
-    if (!written || rename(temp_name, CONFIG_FILE) != 0) {
+    if (exists)
+        fchmod(fd, old_file.st_mode & 07777);
+    if (!write_settings(fd) || rename(temp_name, target) != 0) {
         unlink(temp_name);
         return 1;
     }

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/regular_file.h"
+
 char *help_lines[HELP_MAX_LINES];
 int help_line_count = -1;
 int help_top;
@@ -32,7 +34,7 @@ void read_help_file(FILE *file)
 void load_help_text()
 {
     help_top = 0;
-    FILE *file = fopen("./help.txt", "r");
+    FILE *file = open_regular_file("./help.txt");
     if (file) {
         read_help_file(file);
         fclose(file);

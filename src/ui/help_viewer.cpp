@@ -13,6 +13,23 @@ namespace {
 
 constexpr int TOP_STRIP_END = 19;      // stylus held at y 0..19 scrolls back a line
 constexpr int BOTTOM_STRIP_START = 221; // and at y 221 and below forward a line
+constexpr uint32_t STRIP_STEP_US = 100000; // a resting stylus scrolls no faster than this
+
+// When the stylus in a strip last scrolled; the first touch of a visit scrolls at once.
+struct strip_clock {
+    bool scrolled;
+    uint32_t last_us;
+};
+
+// True when a stylus held in a strip may scroll another line now.
+bool strip_step_due(strip_clock *clock, uint32_t now_us)
+{
+    if (clock->scrolled && now_us - clock->last_us < STRIP_STEP_US)
+        return false;
+    clock->scrolled = true;
+    clock->last_us = now_us;
+    return true;
+}
 
 void draw_help_page()
 {
@@ -28,17 +45,18 @@ void draw_help_page()
     flip_screen();
 }
 
-// Returns 1 when the stylus chose a movement, even one that its rule refused.
-int handle_stylus(const input_sample *sample)
+// Returns 1 when the stylus chose a movement, even one that its rule or the
+// strip's pace refused.
+int handle_stylus(const input_sample *sample, strip_clock *clock)
 {
     const int held = sample->touch & TOUCH_DOWN;
     if (sample->touch_y >= BOTTOM_STRIP_START) {
-        if (held)
+        if (held && strip_step_due(clock, sample->time_us))
             help_line_down();
         return held;
     }
     if (sample->touch_y <= TOP_STRIP_END) {
-        if (held)
+        if (held && strip_step_due(clock, sample->time_us))
             help_line_up();
         return held;
     }
@@ -62,11 +80,12 @@ void help_viewer()
         load_help_text();
     uint32_t prev_buttons = 0;
     uint32_t prev_us = 0;
+    strip_clock strip = {false, 0};
     input_sample sample;
     for (;;) {
         draw_help_page();
         wait_menu_sample(&sample, &prev_buttons, &prev_us);
-        if (handle_stylus(&sample))
+        if (handle_stylus(&sample, &strip))
             continue;
         const uint32_t buttons = sample.buttons;
         if (buttons & BTN_MENU) {

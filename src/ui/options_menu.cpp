@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
+#include "gfx/screenshot.h"
 #include "gfx/text.h"
 #include "input/input.h"
 #include "platform/platform.h"
@@ -51,22 +52,40 @@ constexpr int MESSAGE_X = 140;
 constexpr int MESSAGE_Y = 100;
 constexpr uint32_t REPEAT_US = 150000;
 
-// The value column of the four settings and the screenshot number.
+// Characters of the value column of the four settings and the screenshot number.
+int value_width(int item)
+{
+    switch (item) {
+    case MENU_GAME_MODE:
+        return 15;
+    case MENU_GAME_RULES:
+        return 8;
+    case MENU_INITIAL_STONES:
+    case MENU_LEVEL:
+    case MENU_SCREENSHOT:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+bool is_value_item(int item)
+{
+    return item >= MENU_GAME_MODE && item <= MENU_LEVEL;
+}
+
 void draw_item_value(int item, int y, uint32_t colour)
 {
     char value[32];
-    int width = 4;
     switch (item) {
     case MENU_GAME_MODE:
         snprintf(value, sizeof value, "%s",
                  menu_mode == MODE_HUMAN_CPU     ? "Human vs CPU"
                  : menu_mode == MODE_HUMAN_HUMAN ? "Human vs Human"
                                                  : "CPU vs CPU");
-        width = 15;
         break;
     case MENU_GAME_RULES:
         snprintf(value, sizeof value, "%s", menu_rules == RULES_AWARI ? "Awari" : "Mancala");
-        width = 8;
         break;
     case MENU_INITIAL_STONES:
         snprintf(value, sizeof value, "%d", menu_stones);
@@ -80,7 +99,7 @@ void draw_item_value(int item, int y, uint32_t colour)
     default:
         return;
     }
-    pad_text(value, width);
+    pad_text(value, value_width(item));
     draw_text_on_backdrop(VALUE_X, y, value, colour);
 }
 
@@ -91,14 +110,32 @@ void show_message(const char *text, uint32_t colour)
     flip_screen();
 }
 
+void show_message_for_a_second(const char *text, uint32_t colour)
+{
+    show_message(text, colour);
+    platform.pause_us(1000000);
+}
+
 void save_settings()
 {
     apply_menu_settings();
     if (save_config() == 0)
-        show_message("File saved !", map_rgb(255, 255, 0));
+        show_message_for_a_second("File saved !", map_rgb(255, 255, 0));
     else
-        show_message("Can't save file !", map_rgb(255, 0, 0));
-    platform.pause_us(1000000);
+        show_message_for_a_second("Can't save file !", map_rgb(255, 0, 0));
+}
+
+// The picture shows the game screen, drawn here and saved before the menu is
+// drawn again. Returns 1 when the menu is to be left: a failed save is told
+// on the options screen, which stays.
+int save_screenshot()
+{
+    apply_menu_settings();
+    draw_game();
+    if (take_screenshot())
+        return 1;
+    show_message_for_a_second("Can't save file !", map_rgb(255, 0, 0));
+    return 0;
 }
 
 // Acts on the highlighted item; returns 1 when the menu is to be left.
@@ -118,9 +155,7 @@ int activate_item(int direction, uint32_t *prev_buttons)
         step_level(direction);
         return 0;
     case MENU_SCREENSHOT:
-        screenshot_pending = 1; // taken by the game loop, which shows the game, not the menu
-        apply_menu_settings();
-        return 1;
+        return save_screenshot();
     case MENU_HELP:
         help_viewer();
         *prev_buttons = 0;
@@ -164,15 +199,21 @@ int handle_touch(const input_sample *sample, uint32_t *prev_buttons)
     return -1;
 }
 
-// Returns 1 when the menu is to be left.
-int handle_buttons(uint32_t buttons, uint32_t *prev_buttons)
+// Returns 1 when the menu is to be left. Left and right only step values, so
+// that a stray press never starts, resigns or leaves anything; a held X or B2
+// repeats on values but saves the configuration once per press.
+int handle_buttons(uint32_t buttons, bool repeated, uint32_t *prev_buttons)
 {
-    if (buttons == BTN_RIGHT)
-        return activate_item(+1, prev_buttons);
-    if (buttons == BTN_LEFT)
-        return activate_item(-1, prev_buttons);
-    if (buttons == BTN_B2 || buttons == BTN_X)
+    if (buttons == BTN_RIGHT || buttons == BTN_LEFT) {
+        if (!is_value_item(menu_selected))
+            return 0;
+        return activate_item(buttons == BTN_RIGHT ? +1 : -1, prev_buttons);
+    }
+    if (buttons == BTN_B2 || buttons == BTN_X) {
+        if (repeated && menu_selected == MENU_SAVE_CONFIG)
+            return 0;
         return activate_item(0, prev_buttons);
+    }
     if (buttons & BTN_UP) {
         menu_selected = menu_selected > 0 ? menu_selected - 1 : MENU_ITEM_COUNT - 1;
     } else if (buttons & BTN_DOWN) {
@@ -223,6 +264,9 @@ void draw_options_menu()
         const uint32_t colour = map_rgb(c.red, c.green, c.blue);
         draw_text_on_backdrop(10, y, menu_items[i].label, colour);
         set_item_box(&menu_items[i], 10, y, 10);
+        // A value is tapped on its halves, so its box takes in the value column too.
+        if (is_value_item(i))
+            menu_items[i].x2 = VALUE_X + font_width * value_width(i) - 1;
         draw_item_value(i, y, colour);
     }
 }
@@ -286,11 +330,13 @@ void wait_menu_sample(input_sample *sample, uint32_t *prev_buttons, uint32_t *pr
 {
     for (;;) {
         sample_input(sample);
-        if (sample->touch)
-            return;
         if (sample->buttons != *prev_buttons || sample->time_us - *prev_us > REPEAT_US) {
             *prev_buttons = sample->buttons;
             *prev_us = sample->time_us;
+            return;
+        }
+        if (sample->touch) {
+            sample->buttons = 0; // held buttons are not due again yet
             return;
         }
     }
@@ -309,10 +355,11 @@ void options_menu()
     for (;;) {
         draw_options_menu();
         flip_screen();
+        const uint32_t held_before = prev_buttons;
         wait_menu_sample(&sample, &prev_buttons, &prev_us);
         int leave = handle_touch(&sample, &prev_buttons);
         if (leave < 0)
-            leave = handle_buttons(sample.buttons, &prev_buttons);
+            leave = handle_buttons(sample.buttons, sample.buttons == held_before, &prev_buttons);
         if (leave) {
             leave_menu();
             return;

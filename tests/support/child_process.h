@@ -1,0 +1,25 @@
+// Runs a piece of a test in a child process, for code that could hang for good.
+#pragma once
+
+#include <csignal>
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// Runs `check` in a child process that an alarm ends after five seconds, so
+// code that hangs fails the test instead of stopping it. True when the child
+// finished by itself and `check` gave true. Nothing waits when all goes well.
+inline bool finishes_in_a_child(bool (*check)())
+{
+    fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGALRM, SIG_DFL); // the test program may have it ignored
+        alarm(5);
+        _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
