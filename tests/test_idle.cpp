@@ -141,6 +141,33 @@ INSTANTIATE_TEST_SUITE_P(
                     screen_case{"exit_confirmation", MENU_EXIT, 1500, JOY_B0}),
     [](const testing::TestParamInfo<screen_case> &info) { return std::string(info.param.name); });
 
+// Left alone, the options and the help pager are not drawn again: a mark
+// put on the screen while they wait survives.
+TEST_P(screen_idle, waiting_screen_is_not_drawn_again)
+{
+    const screen_case &c = GetParam();
+    menu_selected = c.item;
+    if (c.leave_button >= 0) {
+        click(100, JOY_X);
+        click(c.leave_ms, c.leave_button);
+    }
+    click(2000, JOY_B0);
+    const uint16_t mark = (uint16_t)map_rgb(255, 255, 255);
+    int marks = 0, overdrawn = 0;
+    ui_script.on_poll = [&] {
+        if (fake.now_ms < 300 || fake.now_ms > 1300)
+            return;
+        if (marks > 0 && *pixel_address(300, 230) != mark)
+            ++overdrawn;
+        *pixel_address(300, 230) = mark;
+        ++marks;
+    };
+    stop_at(3000);
+    run_until_stopped(options_menu);
+    EXPECT_GT(marks, 50);
+    EXPECT_EQ(overdrawn, 0);
+}
+
 // Once counted, a finished game is presented once and then left alone: a
 // mark put on the screen after it survives every later turn.
 TEST_F(idle_test, finished_game_is_drawn_once)
