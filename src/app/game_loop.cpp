@@ -114,11 +114,11 @@ void game_loop()
             end_game();
         if (need_redraw)
             continue;
-        // The computer plays on at once, even after an extra turn: while it is
-        // to move the loop never waits, and only MENU acts.
         if ((last_buttons & FACE_BUTTONS) && !cpu_to_move())
             drain_input();
 
+        // The computer plays on at once, even after an extra turn: while it is
+        // to move the loop looks at the input once, for MENU, and never waits.
         for (;;) {
             sample_input(&sample);
             rest_if_quiet();
