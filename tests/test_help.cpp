@@ -281,7 +281,9 @@ TEST_P(help_stylus, strips_scroll_while_held_and_swipes_page)
     EXPECT_EQ(help_top, GetParam().top);
 }
 
-// Held for five polls (100 to 140 ms), lifted at 150 ms.
+// Held from 100 to 150 ms: a still stylus brings nothing new, so the pager
+// rests 5 ms after each poll that finds it held; held at the polls at 100,
+// 110, 125 and 140 ms, lifted at 155 ms.
 void hold_at(int x, int y)
 {
     stylus_at(100, x, y);

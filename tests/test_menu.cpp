@@ -187,19 +187,23 @@ TEST_P(menu_hold, held_down_repeats_after_150_ms)
     click(GetParam().hold_ms + 400, JOY_B0);
     std::vector<uint32_t> moves;
     int selected = menu_selected;
+    uint32_t previous_poll_ms = 0;
     ui_script.on_poll = [&] {
         if (menu_selected != selected) {
             selected = menu_selected;
-            moves.push_back(fake.now_ms - POLL_MS);
+            moves.push_back(previous_poll_ms);
         }
+        previous_poll_ms = fake.now_ms;
     };
     EXPECT_TRUE(run_menu(5000));
     EXPECT_EQ(moves, GetParam().move_times);
 }
 
+// The press is polled at 100 ms; a held button brings nothing new, so each
+// later poll is followed by a rest of 5 ms: polls at 110, 125, 140, ...
 INSTANTIATE_TEST_SUITE_P(menu, menu_hold,
                          testing::Values(hold_case{100, {100}}, hold_case{200, {100, 260}},
-                                         hold_case{500, {100, 260, 420, 580}}));
+                                         hold_case{500, {100, 260, 425, 590}}));
 
 struct value_case {
     const char *what;
@@ -344,14 +348,24 @@ TEST_F(menu_test, resting_stylus_keeps_the_button_repeat)
     click(1100, JOY_B0);
     std::vector<uint32_t> moves;
     int selected = menu_selected;
+    uint32_t previous_poll_ms = 0;
     ui_script.on_poll = [&] {
         if (menu_selected != selected) {
             selected = menu_selected;
-            moves.push_back(fake.now_ms - POLL_MS);
+            moves.push_back(previous_poll_ms);
         }
+        previous_poll_ms = fake.now_ms;
     };
     EXPECT_TRUE(run_menu(3000));
-    EXPECT_EQ(moves, (std::vector<uint32_t>{100, 260, 420, 580}));
+    // As with no stylus (menu_hold above): the first move on the first poll after
+    // the press, then one on the first poll more than 150 ms after the last. A poll
+    // cycle is at most 10 ms plus a 5 ms rest.
+    ASSERT_EQ(moves.size(), 3u);
+    EXPECT_LE(moves[0], 100u + 15u);
+    for (size_t i = 1; i < moves.size(); ++i) {
+        EXPECT_GT(moves[i] - moves[i - 1], 150u);
+        EXPECT_LE(moves[i] - moves[i - 1], 150u + 15u);
+    }
 }
 
 // Each save shows its message for a second; holding X through several of
@@ -685,6 +699,8 @@ TEST_P(menu_save, save_config_applies_writes_and_reports_for_a_second)
     click(2000, JOY_B0);
     EXPECT_TRUE(run_menu(4000));
     EXPECT_EQ(one_second_pauses(), 1);
+    EXPECT_EQ(std::count(fake.pauses_us.begin(), fake.pauses_us.end(), IDLE_PAUSE_US),
+              (long)fake.pauses_us.size() - 1); // every other pause is a rest after a quiet poll
     EXPECT_EQ(game_state.level, 2); // applied before saving, kept after B0
     EXPECT_EQ(menu_selected, MENU_SAVE_CONFIG);
     EXPECT_TRUE(shown_during_pause == expected_menu(MENU_SAVE_CONFIG, {0, 0, 4, 2, 0}, c.message,
@@ -763,7 +779,7 @@ TEST_P(menu_picture, screen_follows_the_design_table)
     menu_selected = c.selected;
     std::vector<uint16_t> shown;
     ui_script.on_poll = [&] {
-        if (fake.now_ms == 50)
+        if (shown.empty() && fake.now_ms >= 50)
             shown = screen_pixels();
     };
     click(100, JOY_B0);
