@@ -59,13 +59,29 @@ int tap_to_cursor(int x, int y)
     return 1;
 }
 
-void human_move()
+int human_move()
 {
     if (game_state.game_over != GAME_PLAYING)
-        return;
-    try_move();
+        return 0;
+    const int played = try_move();
     need_redraw = 1;
+    return played;
 }
+
+namespace {
+
+// A move blocks the loop while it is sown (and while the computer thinks):
+// what the players pressed meanwhile is not for the board. Returns 1 when a
+// move was played and the input absorbed.
+int play_for_human()
+{
+    if (!human_move())
+        return 0;
+    absorb_input();
+    return 1;
+}
+
+} // namespace
 
 void game_loop()
 {
@@ -90,18 +106,23 @@ void game_loop()
             present_game();
             if (game_state.game_mode == MODE_CPU_CPU)
                 game_state.cpu_side = game_state.cpu_side ? 0 : 1;
+            absorb_input();
+            last_buttons = 0; // what is still held is silenced: no need to wait for it
         }
-        if (no_move_left())
+        // Counted and drawn once; a finished game is not drawn again every turn.
+        if (no_move_left() && game_state.game_over != GAME_OVER)
             end_game();
         if (need_redraw)
             continue;
-        if (last_buttons & FACE_BUTTONS)
+        if ((last_buttons & FACE_BUTTONS) && !cpu_to_move())
             drain_input();
 
-        // Only "CPU vs CPU" goes on without input; the other modes wait for some.
+        // The computer plays on at once, even after an extra turn: while it is
+        // to move the loop looks at the input once, for MENU, and never waits.
         for (;;) {
             sample_input(&sample);
-            if (sample.buttons || sample.touch || game_state.game_mode == MODE_CPU_CPU)
+            rest_if_quiet();
+            if (sample.buttons || sample.touch || cpu_to_move())
                 break;
         }
         if (!sample.buttons && !sample.touch) {
@@ -117,16 +138,20 @@ void game_loop()
             repeat_time = sample.time_us;
         }
 
-        if ((sample.touch & TOUCH_TAP) && tap_to_cursor(sample.touch_x, sample.touch_y)) {
-            last_buttons = BTN_X;
-            human_move();
+        const bool players_turn = !cpu_to_move();
+        if (players_turn && (sample.touch & TOUCH_TAP) &&
+            tap_to_cursor(sample.touch_x, sample.touch_y)) {
+            last_buttons = play_for_human() ? 0 : BTN_X;
             continue;
         }
         if (sample.buttons & BTN_MENU) {
             options_menu();
             need_redraw = 1;
+        } else if (!players_turn) {
+            // The computer's side: no human input moves or plays for it.
         } else if (sample.buttons & (BTN_X | BTN_B2)) {
-            human_move();
+            if (play_for_human())
+                last_buttons = 0;
         } else if (sample.buttons == BTN_LEFT) {
             cursor_left();
         } else if (sample.buttons == BTN_RIGHT) {
