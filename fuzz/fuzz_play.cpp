@@ -190,12 +190,15 @@ void open_screen()
 // watcher tells the screens apart by, and a help text of several pages.
 void make_folder()
 {
-    char path[] = "/tmp/mancala-fuzz-XXXXXX";
-    if (!mkdtemp(path) || chdir(path) != 0)
-        abort();
-    folder = path;
+    // Beside the fuzzer in its build folder, made afresh: libFuzzer may end
+    // the process without running exit handlers, and a crash runs none.
     // Pictures and help are read from the working folder; the fuzzer's own
     // corpus paths are relative to where it started.
+    folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "fuzz_play_files";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    if (chdir(folder.c_str()) != 0)
+        abort();
     atexit([] { std::filesystem::remove_all(folder); });
     open_screen();
     select_font_6x10();
