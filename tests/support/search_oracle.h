@@ -38,7 +38,9 @@ inline int32_t oracle_value(int32_t side, int32_t *move, int32_t depth)
     return value;
 }
 
-inline int32_t *oracle_best_move(const search_hook_table &hooks, int32_t side, int32_t depth)
+// When values is given, it receives the exact value of every root move, in list order.
+inline int32_t *oracle_best_move(const search_hook_table &hooks, int32_t side, int32_t depth,
+                                 int32_t *values = nullptr)
 {
     oracle_hooks = hooks;
     int32_t count = 0;
@@ -49,6 +51,8 @@ inline int32_t *oracle_best_move(const search_hook_table &hooks, int32_t side, i
     int32_t *chosen = nullptr;
     for (int32_t i = 0; i < count; ++i) {
         const int32_t v = oracle_value(side, list[i], depth - 1);
+        if (values)
+            values[i] = v;
         if (v > best) {
             chosen = list[i];
             best = v;
