@@ -1,20 +1,20 @@
 // Compares the game's pruned search with the plain full-width search on a
-// fixed suite of positions at levels 1 to 10: nodes, seconds, their ratios,
+// fixed suite of positions at levels 1 to 10: nodes, processor seconds, their ratios,
 // the positions where the two chose differently (move or coin tosses), and
 // the nodes of the minimal tree that any search with the same root scheme
 // must visit. At the end it counts the instructions of the engine's run at
 // the highest level under callgrind, when valgrind is installed.
 //
 //   build/bench/search_bench [highest level, 1 to 20, default 10]
-//   build/bench/search_bench --engine LEVEL   (only the engine's searches;
-//                                              what bench/instructions.sh measures)
+//   build/bench/search_bench --engine LEVEL   (only the engine's searches, which
+//                                              bench/instructions.sh measures, and its nodes)
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <ctime>
 #include <unistd.h>
 #include <vector>
 
@@ -70,6 +70,15 @@ void set_up(const bench_position &p)
 unsigned seed_of(size_t position, int32_t level)
 {
     return 7919u * (unsigned)position + (unsigned)level;
+}
+
+// Seconds of processor time this program has used: other programs running
+// on the same machine do not count, as they would in wall-clock time.
+double cpu_seconds()
+{
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return (double)t.tv_sec + 1e-9 * (double)t.tv_nsec;
 }
 
 long long pushes;
@@ -168,10 +177,9 @@ run_result run_oracle(const bench_position &p, int32_t level, unsigned seed)
     int32_t values[6];
     set_up(p);
     srand(seed);
-    auto start = std::chrono::steady_clock::now();
+    const double start = cpu_seconds();
     int32_t *move = oracle_best_move(hooks, p.player, level, values);
-    auto stop = std::chrono::steady_clock::now();
-    r.seconds = std::chrono::duration<double>(stop - start).count();
+    r.seconds = cpu_seconds() - start;
     r.move = move ? *move : -1;
     r.next_rand = rand();
 
@@ -200,10 +208,9 @@ run_result run_engine(const bench_position &p, int32_t level, unsigned seed)
     // Timed with the game's own hooks.
     set_up(p);
     srand(seed);
-    auto start = std::chrono::steady_clock::now();
+    const double start = cpu_seconds();
     int32_t *move = engine_best_move(hooks, p.player, level);
-    auto stop = std::chrono::steady_clock::now();
-    r.seconds = std::chrono::duration<double>(stop - start).count();
+    r.seconds = cpu_seconds() - start;
     r.move = move ? *move : -1;
     r.next_rand = rand();
 
@@ -267,7 +274,14 @@ int main(int argc, char **argv)
 {
     const std::vector<bench_position> suite = bench_suite();
     if (argc > 2 && strcmp(argv[1], "--engine") == 0) {
-        engine_suite_run(suite, parse_level(argv[2]));
+        const int32_t level = parse_level(argv[2]);
+        const double start = cpu_seconds();
+        engine_suite_run(suite, level);
+        const double seconds = cpu_seconds() - start;
+        long long nodes = 0;
+        for (size_t i = 0; i < suite.size(); ++i)
+            nodes += run_engine(suite[i], level, seed_of(i, level)).nodes;
+        printf("level=%d engine_nodes=%lld engine_s=%.4f\n", level, nodes, seconds);
         return 0;
     }
     const int32_t top = argc > 1 ? parse_level(argv[1]) : 10;
