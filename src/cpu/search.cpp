@@ -27,13 +27,13 @@ struct table_entry {
     uint8_t generation;
 };
 
-constexpr int TABLE_BITS = 12;
+constexpr int TABLE_BITS = 11;
 table_entry table[1 << TABLE_BITS];
 uint8_t generation; // entries of other generations are empty
 
 // Shallow positions are many and cheap to search again: only positions with
 // at least this many plies left go into the table, and only these are ordered.
-constexpr int32_t TABLE_DEPTH = 2;
+constexpr int32_t TABLE_DEPTH = 3;
 constexpr int32_t ORDER_DEPTH = 3;
 
 // By plies left: the place in its list of the reply that last refuted a

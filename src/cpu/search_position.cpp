@@ -61,6 +61,8 @@ struct sowing_tables {
     // One stone on every step of a lap, by origin.
     count_words awari_lap[12];
     count_words mancala_lap[12];
+    // Every count but the origin's, by origin.
+    count_words all_but[12];
     // By the number of stones n (a count never passes 127): r and the full laps.
     uint8_t awari_steps[128], awari_laps[128];
     uint8_t mancala_steps[128], mancala_laps[128];
@@ -112,6 +114,10 @@ struct sowing_tables {
 
         for (int origin = 0; origin < 12; ++origin) {
             const int side = origin / 6;
+            uint8_t ones[16];
+            std::memset(ones, 0xff, sizeof ones);
+            ones[origin] = 0;
+            std::memcpy(&all_but[origin], ones, sizeof ones);
             const int k0 = origin % 6;
             const int other = 1 - side;
             // The path as count indexes, step by step. Awari: the own row down
@@ -153,13 +159,15 @@ struct sowing_tables {
 
 const sowing_tables tables;
 
-// Adds the stones of a move to the counts c, whose origin has been emptied:
-// the last partial lap, and laps more full ones.
-inline void sow(int8_t *c, const sowing &partial, uint32_t laps, const count_words &lap)
+// Empties the origin of a move and adds its stones to the counts c: the last
+// partial lap, and laps more full ones. One load and one store of the whole
+// record: a byte stored just before the load would stall it.
+inline void sow(int8_t *c, int32_t origin, const sowing &partial, uint32_t laps,
+                const count_words &lap)
 {
     count_words w = load_words(c);
-    w.low += partial.added.low;
-    w.high += partial.added.high;
+    w.low = (w.low & tables.all_but[origin].low) + partial.added.low;
+    w.high = (w.high & tables.all_but[origin].high) + partial.added.high;
     if (laps != 0) {
         w.low += laps * lap.low;
         w.high += laps * lap.high;
@@ -248,9 +256,8 @@ int32_t sow_awari(int32_t side, int32_t *move)
     int8_t *c = current_counts();
     const int32_t origin = 6 * side + *move;
     const int32_t n = c[origin];
-    c[origin] = 0;
     const sowing &partial = tables.awari[origin][tables.awari_steps[n]];
-    sow(c, partial, tables.awari_laps[n], tables.awari_lap[origin]);
+    sow(c, origin, partial, tables.awari_laps[n], tables.awari_lap[origin]);
     const int32_t other = 1 - side;
     if (partial.lands != LANDS_OTHER_ROW)
         return other;
@@ -269,9 +276,8 @@ int32_t sow_mancala(int32_t side, int32_t *move)
     int8_t *c = current_counts();
     const int32_t origin = 6 * side + *move;
     const int32_t n = c[origin];
-    c[origin] = 0;
     const sowing &partial = tables.mancala[origin][tables.mancala_steps[n]];
-    sow(c, partial, tables.mancala_laps[n], tables.mancala_lap[origin]);
+    sow(c, origin, partial, tables.mancala_laps[n], tables.mancala_lap[origin]);
     const int32_t other = 1 - side;
     if (partial.lands == LANDS_OWN_STORE)
         return side; // the last stone in the own store earns another turn
