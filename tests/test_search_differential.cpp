@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -77,6 +78,12 @@ struct deep_case {
     int32_t plies;  // of random play from the start
     uint32_t seed;
 };
+
+void PrintTo(const deep_case &c, std::ostream *out)
+{
+    *out << (c.rules == RULES_AWARI ? "Awari" : "Mancala") << ", " << c.stones
+         << " stones, " << c.plies << " plies";
+}
 
 class SearchDifferentialDeep : public testing::TestWithParam<deep_case> {};
 
