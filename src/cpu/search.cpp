@@ -35,6 +35,7 @@ uint8_t generation; // entries of other generations are empty
 // at least this many plies left go into the table, and only these are ordered.
 constexpr int32_t TABLE_DEPTH = 3;
 constexpr int32_t ORDER_DEPTH = 3;
+static_assert(TABLE_DEPTH >= 2, "positions one ply from the leaves are never stored");
 
 // By plies left: the place in its list of the reply that last refuted a
 // test there. Neighbouring positions often share their refutation.
@@ -134,13 +135,15 @@ int32_t test_replies(int32_t side, int32_t **list, int32_t count, int32_t depth,
         }
     }
 
-    if (entry) {
+    // Kept without what was banked, when that fits (it always does in play).
+    const int64_t relative = (int64_t)best - banked;
+    if (entry && relative >= SEARCH_LOWEST && relative <= SEARCH_HIGHEST) {
         const bool same = entry->generation == generation && entry->words[0] == key.words[0] &&
                           entry->words[1] == key.words[1] && entry->depth == depth &&
                           entry->side == side;
         entry->words[0] = key.words[0];
         entry->words[1] = key.words[1];
-        entry->value = best - banked;
+        entry->value = (int32_t)relative;
         entry->depth = (uint8_t)depth;
         entry->side = (uint8_t)side;
         entry->lower = refutation >= 0;
