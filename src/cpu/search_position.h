@@ -47,7 +47,9 @@ void ignore_move(int32_t side, int32_t *move);
 int32_t evaluate_position(int32_t side);
 // The twelve pits; the stores are what the sides have banked.
 int32_t position_key(int32_t side, search_key *key);
-// Captures first, biggest first.
+// The order hooks rearrange the row indexes behind the listed handles (the
+// handles stay where generate_moves put them), worked out from the counts
+// without playing a move. Awari: captures first, the biggest first.
 void order_awari(int32_t side, int32_t **list, int32_t count);
 // Moves that end in the own store first, then captures.
 void order_mancala(int32_t side, int32_t **list, int32_t count);
