@@ -219,6 +219,91 @@ TEST(SearchPosition, SweepGivesEachRowToItsOwner)
     EXPECT_EQ(store(NORTH), 7);
 }
 
+TEST(SearchPosition, KeyHoldsThePitsAndBanksTheStores)
+{
+    // Two boards alike but for their stores share a key; the stores are banked.
+    set_board({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    search_key plain;
+    EXPECT_EQ(position_key(SOUTH, &plain), 0);
+    int8_t *c = search_stack[0].counts;
+    c[SEARCH_STORE + SOUTH] = 9;
+    c[SEARCH_STORE + NORTH] = 4;
+    search_key stored;
+    const int32_t south_banked = position_key(SOUTH, &stored);
+    const int32_t north_banked = position_key(NORTH, &stored);
+    EXPECT_EQ(south_banked, 5);
+    EXPECT_EQ(north_banked, -5);
+    EXPECT_EQ(stored.words[0], plain.words[0]);
+    EXPECT_EQ(stored.words[1], plain.words[1]);
+
+    // Any one pit more and the key differs.
+    for (int p = 0; p < 12; ++p) {
+        board pits = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+        ++pits[p];
+        set_board(pits);
+        search_key other;
+        position_key(SOUTH, &other);
+        EXPECT_TRUE(other.words[0] != plain.words[0] || other.words[1] != plain.words[1])
+            << "pit " << p;
+    }
+}
+
+struct order_case {
+    const char *name;
+    int32_t rules;
+    int32_t side;
+    board pits;
+    std::vector<int32_t> pits_in_order; // live pit numbers, first tried first
+};
+
+void PrintTo(const order_case &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class SearchOrdering : public testing::TestWithParam<order_case> {};
+
+TEST_P(SearchOrdering, PutsTheMostPromisingMovesFirst)
+{
+    const order_case &c = GetParam();
+    set_board(c.pits, c.rules);
+    int32_t count = 0;
+    int32_t **list = generate_moves(c.side, &count);
+    (c.rules == RULES_AWARI ? order_awari : order_mancala)(c.side, list, count);
+    std::vector<int32_t> pits;
+    for (int32_t i = 0; i < count; ++i)
+        pits.push_back(c.side == SOUTH ? 5 - *list[i] : 11 - *list[i]);
+    EXPECT_EQ(pits, c.pits_in_order);
+    // Still the listed handles, each pointing at its own slot.
+    EXPECT_EQ(list, move_lists[0]);
+}
+
+const order_case order_cases[] = {
+    // No capture anywhere: the list order stays (pits 5 down to 0).
+    {"AwariQuietKeepsListOrder", RULES_AWARI, SOUTH,
+     {1, 1, 1, 1, 1, 1, 4, 4, 4, 4, 4, 4}, {5, 4, 3, 2, 1, 0}},
+    // Pit 5 (1 stone) makes 2 in pit 6 and takes 2; pit 4 (3 stones) makes
+    // 2 in pit 6 and 3 in pit 7 and takes 5, so it goes first.
+    {"AwariBiggerCaptureFirst", RULES_AWARI, SOUTH,
+     {0, 0, 0, 1, 3, 1, 1, 2, 0, 0, 0, 0}, {4, 5, 3}},
+    // NORTH: pit 6 (6 stones) ends with 2 in pit 0 and takes it; pit 11
+    // (3 stones) ends in empty pit 2.
+    {"AwariNorthCaptureFirst", RULES_AWARI, NORTH,
+     {1, 3, 0, 0, 0, 0, 6, 0, 0, 0, 0, 3}, {6, 11}},
+    // Pit 5 (1 stone) and pit 3 (3 stones) end in the store: they go before
+    // pit 4, which ends in pit 5; then the rest in list order.
+    {"MancalaStoreEndingsFirst", RULES_MANCALA, SOUTH,
+     {1, 2, 1, 3, 1, 1, 4, 4, 4, 4, 4, 4}, {5, 3, 4, 2, 1, 0}},
+    // Pit 0 (2 stones) ends in empty pit 2 facing pit 9 (5 stones): a capture.
+    {"MancalaCaptureBeforeQuietMoves", RULES_MANCALA, SOUTH,
+     {2, 0, 0, 0, 0, 2, 4, 4, 4, 5, 4, 4}, {0, 5}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SearchOrdering, testing::ValuesIn(order_cases),
+                         [](const testing::TestParamInfo<order_case> &info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST(SearchPosition, SearchPrefersTheMoveThatLeavesTheOpponentStarved)
 {
     // Pit 5 feeds NORTH (worth 0); pit 0 leaves NORTH's row empty, so the

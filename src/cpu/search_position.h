@@ -9,7 +9,11 @@
 
 #include <cstdint>
 
-struct search_position {
+#include "cpu/search.h"
+
+// Aligned to eight bytes (and so 16 long), so the hooks can add stones to
+// many counts a word at a time.
+struct alignas(8) search_position {
     int8_t counts[14];
 };
 
@@ -29,7 +33,11 @@ void build_search_position();
 // returns the chosen move: it points at a row index in move_slots[0].
 int32_t *run_search(int32_t side, int32_t depth);
 
-// The six hooks, in the order of search_hook_table.
+// The hooks the game searches with under the given rules (any rules but
+// Awari's play Mancala).
+search_hook_table game_search_hooks(int32_t rules);
+
+// The hooks, in the order of search_hook_table.
 void push_position();
 void pop_position();
 int32_t **generate_moves(int32_t side, int32_t *count);
@@ -37,6 +45,14 @@ int32_t sow_awari(int32_t side, int32_t *move);
 int32_t sow_mancala(int32_t side, int32_t *move);
 void ignore_move(int32_t side, int32_t *move);
 int32_t evaluate_position(int32_t side);
+// The twelve pits; the stores are what the sides have banked.
+int32_t position_key(int32_t side, search_key *key);
+// The order hooks rearrange the row indexes behind the listed handles (the
+// handles stay where generate_moves put them), worked out from the counts
+// without playing a move. Awari: captures first, the biggest first.
+void order_awari(int32_t side, int32_t **list, int32_t count);
+// Moves that end in the own store first, then captures.
+void order_mancala(int32_t side, int32_t **list, int32_t count);
 
 // Counts a position with an empty row as finished: each row to its owner's store.
 void sweep_rows();

@@ -38,7 +38,9 @@ inline int32_t oracle_value(int32_t side, int32_t *move, int32_t depth)
     return value;
 }
 
-inline int32_t *oracle_best_move(const search_hook_table &hooks, int32_t side, int32_t depth)
+// When values is given, it receives the exact value of every root move, in list order.
+inline int32_t *oracle_best_move(const search_hook_table &hooks, int32_t side, int32_t depth,
+                                 int32_t *values = nullptr)
 {
     oracle_hooks = hooks;
     int32_t count = 0;
@@ -49,6 +51,8 @@ inline int32_t *oracle_best_move(const search_hook_table &hooks, int32_t side, i
     int32_t *chosen = nullptr;
     for (int32_t i = 0; i < count; ++i) {
         const int32_t v = oracle_value(side, list[i], depth - 1);
+        if (values)
+            values[i] = v;
         if (v > best) {
             chosen = list[i];
             best = v;
@@ -63,19 +67,11 @@ inline int32_t *oracle_best_move(const search_hook_table &hooks, int32_t side, i
 // Runs the engine with the same hooks, for symmetry with oracle_best_move.
 inline int32_t *engine_best_move(const search_hook_table &hooks, int32_t side, int32_t depth)
 {
-    return search_best_move(hooks.push, hooks.pop, hooks.generate, hooks.apply,
-                            hooks.after_move, hooks.evaluate, side, depth);
+    return search_best_move(hooks, side, depth);
 }
 
 #include "cpu/search_position.h"
 #include "rules/game_state.h"
-
-// The hooks the game searches with under the given rules.
-inline search_hook_table game_search_hooks(int32_t rules)
-{
-    return {push_position, pop_position, generate_moves,
-            rules == RULES_AWARI ? sow_awari : sow_mancala, ignore_move, evaluate_position};
-}
 
 // Sets game_state to the position reached from the start with `stones` in
 // every pit after up to `plies` moves, each a pit picked by a small private
