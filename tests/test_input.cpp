@@ -278,38 +278,19 @@ TEST_F(InputTest, AbsorbSilencesWhatIsHeldUntilItIsReleased)
     EXPECT_EQ(poll(), BTN_X | BTN_UP);
 }
 
-// Of what was pressed while the game was busy only a MENU press is kept, also
-// when more presses followed it: the options open, nothing else acts.
-TEST_F(InputTest, AbsorbKeepsOnlyAMenuPress)
+// Absorbing stops at a MENU press: it and what follows reach the next polls.
+TEST_F(InputTest, AbsorbKeepsAMenuPressAndWhatFollowsIt)
 {
     push_button(1, true);
     push_button(1, false);
     push_button(8, true);
     push_button(8, false);
-    push_button(13, true); // left, pressed and released after MENU
-    push_button(13, false);
-    push_button(12, true); // down, still held
+    push_button(12, true);
     absorb_input();
     EXPECT_EQ(poll(), BTN_MENU);
-    EXPECT_EQ(poll(), 0u);
-    EXPECT_EQ(poll(), 0u);
-    push_button(12, false);
-    push_button(12, true); // pressed again: a new press
     EXPECT_EQ(poll(), 0u);
     EXPECT_EQ(poll(), BTN_DOWN);
-}
-
-// MENU still held when input is absorbed: it is reported, and its release
-// comes from the queue as usual; a button pressed with it stays silent.
-TEST_F(InputTest, AbsorbKeepsAHeldMenuPress)
-{
-    push_button(8, true);
-    push_button(1, true);
-    absorb_input();
-    EXPECT_EQ(poll(), BTN_MENU);
-    push_button(8, false);
-    EXPECT_EQ(poll(), 0u);
-    push_button(1, false);
+    absorb_input(); // nothing queued: the held DOWN is silenced
     EXPECT_EQ(poll(), 0u);
 }
 

@@ -19,10 +19,9 @@ touch_tracker touch;
 uint32_t silenced_buttons;
 // The stylus was down when input was last absorbed: its lift is no gesture.
 bool touch_silenced;
-// A MENU press (and its release) that absorbing kept, taken by the next polls.
-SDL_Event kept_events[2];
-int kept_count;
-int kept_next;
+// A MENU press that absorbing stopped at, taken as the next poll's event.
+bool menu_event_waiting;
+SDL_Event menu_event;
 // The last poll took no event and saw the stylus neither come, go nor move.
 bool last_poll_quiet;
 
@@ -51,8 +50,9 @@ void take_event(const SDL_Event &event)
 // The next event of this poll, translated from the desktop's keys; 0 when none waits.
 int next_event(SDL_Event *event)
 {
-    if (kept_next < kept_count) {
-        *event = kept_events[kept_next++];
+    if (menu_event_waiting) {
+        menu_event_waiting = false;
+        *event = menu_event;
         return 1;
     }
     if (!SDL_PollEvent(event))
@@ -169,32 +169,16 @@ void absorb_input()
 {
     stick_step();
     SDL_Event event;
-    SDL_Event menu_press;
-    bool menu_pressed = false;
-    while (next_event(&event)) {
+    while (!menu_event_waiting && next_event(&event)) {
         if (is_menu_press(event)) {
-            menu_pressed = true;
-            menu_press = event;
+            menu_event_waiting = true;
+            menu_event = event;
+            break;
         }
         take_event(event);
     }
     silenced_buttons = held_buttons;
     reported_buttons = 0;
-    kept_count = kept_next = 0;
-    if (menu_pressed) {
-        // Only MENU survives, so the options still open; every other press
-        // made meanwhile is gone, also one made after MENU.
-        const bool still_held = held_buttons & BTN_MENU;
-        held_buttons &= ~BTN_MENU;
-        silenced_buttons &= ~BTN_MENU;
-        kept_events[kept_count++] = menu_press;
-        if (!still_held) {
-            SDL_Event release = menu_press;
-            release.type = SDL_JOYBUTTONUP;
-            release.jbutton.state = SDL_RELEASED;
-            kept_events[kept_count++] = release;
-        }
-    }
 
     int x = 0, y = 0;
     if (platform.mouse_state(&x, &y)) {
@@ -221,7 +205,7 @@ void reset_input()
     reported_buttons = 0;
     silenced_buttons = 0;
     touch_silenced = false;
-    kept_count = kept_next = 0;
+    menu_event_waiting = false;
     last_poll_quiet = false;
     touch = touch_tracker{};
     reset_stick();

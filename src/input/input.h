@@ -58,8 +58,8 @@ void drain_input();
 // Takes in what the player did while the game could not answer (the computer
 // thinking, a move being sown) without letting it act: the queued events are
 // read, buttons held now stay unreported until released, and a stylus down
-// now ends without a tap or swipe. Only a MENU press is kept for the polls
-// to come, so the options still open; what was pressed after it is gone too.
+// now ends without a tap or swipe. A MENU press and everything queued after
+// it are kept for the polls to come, so the options still open.
 void absorb_input();
 
 // The reported mask for a set of held bits: diagonals split into their two directions.

@@ -306,9 +306,10 @@ private:
             click(JOY_MENU);
             return;
         }
-        // Keys struck while the game is busy never act, also behind MENU: the
-        // options open and nothing else reaches them.
-        if (stray_move != watch.moves && game_state.game_mode != MODE_CPU_CPU) {
+        // Once the options are asked for, the player waits for them: keys struck
+        // behind MENU are a different story (they reach the options).
+        if (stray_move != watch.moves && game_state.game_mode != MODE_CPU_CPU &&
+            menu_trip_polls < 0) {
             stray_move = watch.moves;
             player.while_waiting(*this);
         }
