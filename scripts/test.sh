@@ -1,7 +1,9 @@
 #!/bin/sh
 # Installs what is missing, builds and runs every test: the fuzzers of the file
 # readers for a bounded time, then the test suite as built for play, then again
-# under AddressSanitizer and UndefinedBehaviorSanitizer. Any failure, crash or
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and last cross-built
+# for the handheld's ARM processor under qemu-arm (scripts/test-arm.sh). The
+# game's own code is also compiled once as C++11. Any failure, crash or
 # sanitizer report fails the run.
 set -e
 cd "$(dirname "$0")/.."
@@ -25,6 +27,10 @@ for fuzzer in build-fuzz/fuzz/fuzz_*; do
     echo "$name: $(grep -c . "build-fuzz/$name.log") log lines, no failure"
 done
 
+echo "== The game's own code as C++11, as older handheld compilers take it"
+cmake -S . -B build-cxx11 -DCMAKE_BUILD_TYPE=Release -DMANCALA_CXX11=ON -DMANCALA_TESTS=OFF >/dev/null
+cmake --build build-cxx11 -j"$jobs" --target mancala
+
 echo "== Tests"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$jobs"
@@ -35,3 +41,6 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DMANCALA_SANITIZE=ON >/de
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+
+echo "== Cross build for the handheld's processor, tests under qemu-arm"
+sh scripts/test-arm.sh
