@@ -101,5 +101,11 @@ cmake -S . -B "$build/target" -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$build/target" -j"$jobs"
 arm-linux-gnueabi-readelf -A "$build/target/mancala" | grep -E "Tag_CPU_(name|arch):"
 
+echo "== Pictures drawn under qemu-arm, byte for byte as on this machine"
+(cd "$build/native/run" && find . -name '*.png' ! -path './scr/*') | while read -r picture; do
+    cmp "$build/native/run/$picture" "$build/target/run/$picture" || exit 1
+done
+echo "$(cd "$build/target/run" && find . -name '*.png' ! -path './scr/*' | wc -l) pictures the same"
+
 echo "== Tests under qemu-arm"
 ctest --test-dir "$build/target" --output-on-failure -j"$jobs"
