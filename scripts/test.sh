@@ -3,7 +3,9 @@
 # readers, and the game's loops played with arbitrary input) for a bounded
 # time, each from the seeds in fuzz/corpus, printing the coverage each reached;
 # then the test suite as built for play, then again under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Any failure, crash or sanitizer report fails the run.
+# UndefinedBehaviorSanitizer, and last cross-built for the handheld's ARM
+# processor under qemu-arm (scripts/test-arm.sh). The game's own code is also
+# compiled once as C++11. Any failure, crash or sanitizer report fails the run.
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
@@ -42,6 +44,10 @@ for fuzzer in build-fuzz/fuzz/fuzz_*; do
     echo "$name: ${reached:-no status line}, ${runs:-?} runs, no failure"
 done
 
+echo "== The game's own code as C++11, as older handheld compilers take it"
+cmake -S . -B build-cxx11 -DCMAKE_BUILD_TYPE=Release -DMANCALA_CXX11=ON -DMANCALA_TESTS=OFF >/dev/null
+cmake --build build-cxx11 -j"$jobs" --target mancala
+
 echo "== Tests"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$jobs"
@@ -52,3 +58,6 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DMANCALA_SANITIZE=ON >/de
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+
+echo "== Cross build for the handheld's processor, tests under qemu-arm"
+sh scripts/test-arm.sh
