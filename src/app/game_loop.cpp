@@ -1,5 +1,7 @@
 #include "app/game_loop.h"
 
+#include "app/history.h"
+#include "app/hint.h"
 #include "cpu/cpu_turn.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
@@ -17,6 +19,8 @@ constexpr uint32_t REPEAT_US = 200000;
 
 // After these the loop waits for every button to come up, so one press plays one move.
 constexpr uint32_t FACE_BUTTONS = BTN_B3 | BTN_B2 | BTN_X | BTN_B0;
+// Likewise one press takes back or plays again one turn.
+constexpr uint32_t TURN_BUTTONS = BTN_B4 | BTN_B5;
 
 // The pit cells of the board picture: two rows of six 50-pixel squares.
 constexpr int BOARD_LEFT = 10;
@@ -26,7 +30,24 @@ constexpr int CELL_SIZE = 50;
 void present_game()
 {
     draw_game();
+    draw_hint();
     flip_screen();
+}
+
+// Every change of the position goes into the history; the hint was for the
+// position before.
+void note_position()
+{
+    if (history_note())
+        clear_hint();
+}
+
+void take_back_turn(int (*step)())
+{
+    if (!step())
+        return;
+    clear_hint();
+    need_redraw = 1;
 }
 
 } // namespace
@@ -63,13 +84,15 @@ void human_move()
 {
     if (game_state.game_over != GAME_PLAYING)
         return;
-    try_move();
+    if (try_move())
+        note_position();
     need_redraw = 1;
 }
 
 void game_loop()
 {
     options_menu();
+    history_start();
     uint32_t last_buttons = 0;
     uint32_t repeat_mask = 0;
     uint32_t repeat_time = 0;
@@ -87,15 +110,18 @@ void game_loop()
             present_game();
         }
         if (cpu_to_move() && cpu_turn()) {
+            note_position();
             present_game();
             if (game_state.game_mode == MODE_CPU_CPU)
                 game_state.cpu_side = game_state.cpu_side ? 0 : 1;
         }
-        if (no_move_left())
+        if (no_move_left()) {
             end_game();
+            note_position();
+        }
         if (need_redraw)
             continue;
-        if (last_buttons & FACE_BUTTONS)
+        if (last_buttons & (FACE_BUTTONS | TURN_BUTTONS))
             drain_input();
 
         // Only "CPU vs CPU" goes on without input; the other modes wait for some.
@@ -124,9 +150,16 @@ void game_loop()
         }
         if (sample.buttons & BTN_MENU) {
             options_menu();
+            note_position(); // a new game, a resignation, or nothing
             need_redraw = 1;
         } else if (sample.buttons & (BTN_X | BTN_B2)) {
             human_move();
+        } else if (sample.buttons & BTN_B4) {
+            take_back_turn(undo_turn);
+        } else if (sample.buttons & BTN_B5) {
+            take_back_turn(redo_turn);
+        } else if (sample.buttons & BTN_B3) {
+            give_hint();
         } else if (sample.buttons == BTN_LEFT) {
             cursor_left();
         } else if (sample.buttons == BTN_RIGHT) {

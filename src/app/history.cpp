@@ -86,15 +86,21 @@ void history_start()
     take_snapshot(game_history.line[0]);
 }
 
-void history_note()
+int history_note()
 {
-    if (game_history.count == 0 || table_length() < game_history.line[game_history.at].positions) {
-        history_start();
-        return;
-    }
+    // A resigned game is counted at the loop's next turn; its end is noted then.
+    if (game_state.game_over == GAME_RESIGNED)
+        return 0;
     history_snapshot &current = game_history.line[game_history.at];
     if (same_position(current))
-        return;
+        return 0;
+    // A new game restarts the repetition table with its first position.
+    if (game_history.count == 0 || table_length() < current.positions ||
+        (table_length() == 1 && current.positions == 1 &&
+         game_state.game_over == GAME_PLAYING)) {
+        history_start();
+        return 1;
+    }
     game_history.count = game_history.at + 1; // no more to play again
     if (game_state.game_over == GAME_OVER && game_story.end_reason != END_RESIGNED &&
         current.player == game_state.player &&
@@ -110,6 +116,7 @@ void history_note()
     }
     game_history.at = game_history.count++;
     take_snapshot(game_history.line[game_history.at]);
+    return 1;
 }
 
 int undo_turn()

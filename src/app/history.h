@@ -40,9 +40,9 @@ void history_start();
 // After a move or the end of a game: the state reached becomes the newest
 // snapshot, and the turns that could have been played again are dropped.
 // A live game equal to the current snapshot (cursors aside) adds nothing;
-// a game that was started anew since (its repetition table restarted) starts
-// the line again.
-void history_note();
+// a game started anew since (its repetition table restarted) starts the line
+// again. 1 when the line changed.
+int history_note();
 
 // Back one whole turn, or forward one, without animation: the board, stores,
 // side to move, cursors and the last-move story become those of the snapshot,
