@@ -59,7 +59,9 @@ void PrintTo(const repeat_case &c, std::ostream *os)
 class cursor_repeat : public game_loop_test, public testing::WithParamInterface<repeat_case> {};
 
 // A held direction acts at once, then on the first poll more than 200 ms
-// after the last time it acted.
+// after the last time it acted. Waiting, the loop rests 5 ms after each poll
+// that brought nothing new: the press is seen at the poll at 105 ms, and while
+// it is held the polls come 15 ms apart.
 TEST_P(cursor_repeat, held_direction_repeats_after_200_ms)
 {
     const repeat_case &c = GetParam();
@@ -67,11 +69,13 @@ TEST_P(cursor_repeat, held_direction_repeats_after_200_ms)
     release(GAME_MS + c.hold_ms, c.button);
     std::vector<uint32_t> moves;
     int32_t column = game_state.cursor[SOUTH];
+    uint32_t previous_poll_ms = 0;
     ui_script.on_poll = [&] {
         if (game_state.cursor[SOUTH] != column) {
             column = game_state.cursor[SOUTH];
-            moves.push_back(fake.now_ms - POLL_MS); // acted on the previous poll
+            moves.push_back(previous_poll_ms); // acted on the previous poll
         }
+        previous_poll_ms = fake.now_ms;
     };
     run(GAME_MS + c.hold_ms + 300);
     EXPECT_EQ(moves, c.move_times);
@@ -81,12 +85,12 @@ TEST_P(cursor_repeat, held_direction_repeats_after_200_ms)
 
 INSTANTIATE_TEST_SUITE_P(
     game_loop, cursor_repeat,
-    testing::Values(repeat_case{JOY_RIGHT, 150, {100}, 1},
-                    repeat_case{JOY_RIGHT, 250, {100, 310}, 2},
-                    repeat_case{JOY_RIGHT, 1000, {100, 310, 520, 730, 940}, 5},
-                    repeat_case{JOY_RIGHT, 1200, {100, 310, 520, 730, 940, 1150}, 0},
-                    repeat_case{JOY_LEFT, 150, {100}, 5},
-                    repeat_case{JOY_LEFT, 450, {100, 310, 520}, 3}));
+    testing::Values(repeat_case{JOY_RIGHT, 150, {105}, 1},
+                    repeat_case{JOY_RIGHT, 250, {105, 310}, 2},
+                    repeat_case{JOY_RIGHT, 1000, {105, 310, 520, 730, 940}, 5},
+                    repeat_case{JOY_RIGHT, 1200, {105, 310, 520, 730, 940, 1150}, 0},
+                    repeat_case{JOY_LEFT, 150, {105}, 5},
+                    repeat_case{JOY_LEFT, 450, {105, 310, 520}, 3}));
 
 // Pressing again within 200 ms of the last acceptance waits for the 200 ms.
 TEST_F(game_loop_test, quick_second_press_of_same_direction_waits_out_the_repeat_time)
@@ -94,14 +98,20 @@ TEST_F(game_loop_test, quick_second_press_of_same_direction_waits_out_the_repeat
     click(GAME_MS, JOY_RIGHT, 50);
     press(GAME_MS + 100, JOY_RIGHT); // still held when the 200 ms are up
     release(GAME_MS + 400, JOY_RIGHT);
-    std::vector<int32_t> columns;
-    ui_script.on_poll = [&] { columns.push_back(game_state.cursor[SOUTH]); };
+    std::vector<std::pair<uint32_t, int32_t>> polls; // poll time, column before it
+    ui_script.on_poll = [&] { polls.push_back({fake.now_ms, game_state.cursor[SOUTH]}); };
     run(GAME_MS + 600);
-    // polls at 100 + 10 k; entry k holds the state before poll k
-    const size_t first = (GAME_MS + POLL_MS) / POLL_MS;
-    EXPECT_EQ(columns.at(first), 1);
-    EXPECT_EQ(columns.at(first + 20), 1);  // 300: 200 ms not yet exceeded
-    EXPECT_EQ(columns.at(first + 21), 2);  // acted at 310
+    // The first press moved the cursor at once; the second one acts on the
+    // first poll more than 200 ms after the first was accepted, at 100 ms.
+    size_t moved = 0;
+    while (moved < polls.size() && polls[moved].second < 2)
+        ++moved;
+    ASSERT_LT(moved, polls.size());
+    ASSERT_GE(moved, 2u);
+    const uint32_t acted_ms = polls[moved - 1].first;
+    EXPECT_EQ(polls[moved - 1].second, 1);
+    EXPECT_GT(acted_ms, GAME_MS + 200);
+    EXPECT_LE(polls[moved - 2].first, GAME_MS + 200);
     EXPECT_EQ(game_state.cursor[SOUTH], 2);
 }
 

@@ -219,7 +219,9 @@ TEST_P(help_stylus, strips_scroll_while_held_and_swipes_page)
     EXPECT_EQ(help_top, GetParam().top);
 }
 
-// Held for five polls (100 to 140 ms), lifted at 150 ms.
+// Held from 100 to 150 ms: a still stylus brings nothing new, so the pager
+// rests 5 ms after each poll that finds it held; held at the polls at 100,
+// 110, 125 and 140 ms, lifted at 155 ms.
 void hold_at(int x, int y)
 {
     stylus_at(100, x, y);
@@ -229,8 +231,8 @@ void hold_at(int x, int y)
 INSTANTIATE_TEST_SUITE_P(
     help, help_stylus,
     testing::Values(
-        stylus_case{"bottom strip", 0, [] { hold_at(160, 221); }, 5},
-        stylus_case{"top strip", 10, [] { hold_at(160, 19); }, 5},
+        stylus_case{"bottom strip", 0, [] { hold_at(160, 221); }, 4},
+        stylus_case{"top strip", 10, [] { hold_at(160, 19); }, 6},
         stylus_case{"just above the bottom strip", 10, [] { hold_at(160, 220); }, 10},
         stylus_case{"just below the top strip", 10, [] { hold_at(160, 20); }, 10},
         stylus_case{"swipe left", 30, [] { swipe(100, 200, 100, 100, 100); }, 6},

@@ -7,15 +7,17 @@
 
 #include "app/history.h"
 #include "rules/game_state.h"
+#include "rules/repetition.h"
 
 namespace {
 
-// A made-up position: `tag` makes it unique (SOUTH's store), `stuck` leaves
-// the side to move without a stone in its row.
+// A made-up position: `tag` makes it unique (and sets the stores unless
+// `store` does), `stuck` leaves the side to move without a stone in its row.
 struct made_position {
     int player;
     int tag;
     bool stuck = false;
+    int store = -1;
 };
 
 void set_position(const made_position &p)
@@ -27,8 +29,8 @@ void set_position(const made_position &p)
     if (p.stuck)
         for (int pit = 0; pit < 6; ++pit)
             game_state.pits[p.player == NORTH ? 11 - pit : pit] = 0;
-    game_state.store[SOUTH] = p.tag;
-    game_state.store[NORTH] = 2 * p.tag;
+    game_state.store[SOUTH] = p.store < 0 ? p.tag : p.store;
+    game_state.store[NORTH] = p.store < 0 ? 2 * p.tag : p.store;
     // Cursors and story differ from position to position too.
     game_state.cursor[SOUTH] = p.tag % 6;
     game_state.cursor[NORTH] = (p.tag + 3) % 6;
@@ -75,17 +77,21 @@ protected:
         game_state.cpu_side = NORTH;
     }
 
-    // Notes each position in turn, as the loop does after every move, and
-    // keeps what the game looked like at each.
+    // Records each position in turn as a move would, notes it as the loop
+    // does after every move, and keeps what the game looked like at each.
     void play_line(const std::vector<made_position> &line)
     {
         seen.clear();
         for (size_t i = 0; i < line.size(); ++i) {
             set_position(line[i]);
-            if (i == 0)
+            if (i == 0) {
+                clear_positions();
+                record_position();
                 history_start();
-            else
+            } else {
+                record_position();
                 history_note();
+            }
             seen.push_back(now());
         }
     }
@@ -219,6 +225,7 @@ TEST_F(history_test, a_new_move_after_undo_drops_the_line_that_could_be_played_a
     ASSERT_EQ(undo_turn(), 1);
     ASSERT_EQ(undo_turn(), 1);
     set_position({SOUTH, 7});
+    record_position();
     history_note();
     const seen_game branched = now();
     EXPECT_EQ(redo_turn(), 0);
@@ -238,6 +245,50 @@ TEST_F(history_test, moving_a_cursor_is_not_a_move)
     EXPECT_EQ(game_history.count, 2);
     ASSERT_EQ(undo_turn(), 1);
     EXPECT_EQ(now(), seen[0]);
+}
+
+// The repetition rule counts the positions of the line played: an undo
+// forgets those taken back, a redo counts them again.
+TEST_F(history_test, repetition_table_follows_the_line)
+{
+    game_state.game_mode = MODE_HUMAN_HUMAN;
+    // Stores unchanged, as in a line of moves without captures.
+    const made_position a = {SOUTH, 0, false, 3}, b = {NORTH, 1, false, 3};
+    play_line({a, b, a, b, a});
+    EXPECT_EQ(positions_recorded(), 5);
+    EXPECT_EQ(position_repeated(), 1); // the third time
+    ASSERT_EQ(undo_turn(), 1);
+    ASSERT_EQ(undo_turn(), 1);
+    EXPECT_EQ(positions_recorded(), 3);
+    EXPECT_EQ(position_repeated(), 0);
+    ASSERT_EQ(redo_turn(), 1);
+    ASSERT_EQ(redo_turn(), 1);
+    EXPECT_EQ(positions_recorded(), 5);
+    EXPECT_EQ(position_repeated(), 1);
+    EXPECT_EQ(now(), seen[4]);
+    // Another way from the second position on: its positions are counted afresh.
+    ASSERT_EQ(undo_turn(), 1);
+    ASSERT_EQ(undo_turn(), 1);
+    ASSERT_EQ(undo_turn(), 1);
+    set_position({NORTH, 9, false, 3});
+    EXPECT_EQ(record_position(), 1);
+    history_note();
+    set_position(a);
+    EXPECT_EQ(record_position(), 2);
+}
+
+// A new game restarts the line: nothing of the old one comes back.
+TEST_F(history_test, a_new_game_starts_the_line_afresh)
+{
+    game_state.game_mode = MODE_HUMAN_HUMAN;
+    play_line({{SOUTH, 0}, {NORTH, 1}, {SOUTH, 2}});
+    game_state.init_stones = 5;
+    new_game();
+    history_note();
+    const seen_game fresh = now();
+    EXPECT_EQ(undo_turn(), 0);
+    EXPECT_EQ(redo_turn(), 0);
+    EXPECT_EQ(now(), fresh);
 }
 
 // A line longer than the record keeps its newest turns; undo stops at the

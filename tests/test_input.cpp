@@ -172,8 +172,9 @@ TEST_F(InputTest, WaitInputIgnoresTouchAndReturnsTheFirstButtonSample)
     EXPECT_EQ(wait_input(&sample), 1);
     EXPECT_EQ(polls, 5);
     EXPECT_EQ(sample.buttons, BTN_B2);
-    EXPECT_EQ(sample.time_us, 1040000u);
-    EXPECT_TRUE(fake.pauses_us.empty());
+    // Only the poll that found the stylus still down brought nothing new: one rest.
+    EXPECT_EQ(fake.pauses_us, std::vector<uint32_t>{IDLE_PAUSE_US});
+    EXPECT_EQ(sample.time_us, 1045000u);
 }
 
 TEST_F(InputTest, DrainInputWaitsForReleaseAndLosesATap)
@@ -195,7 +196,8 @@ TEST_F(InputTest, DrainInputWaitsForReleaseAndLosesATap)
     input_sample after;
     EXPECT_EQ(sample_input(&after), 0);
     EXPECT_EQ(after.touch, 0);
-    EXPECT_TRUE(fake.pauses_us.empty());
+    // The second poll, the stylus still down and nothing queued, rested.
+    EXPECT_EQ(fake.pauses_us, std::vector<uint32_t>{IDLE_PAUSE_US});
 }
 
 TEST_F(InputTest, DrainInputReturnsAtOnceWhenNothingIsHeld)

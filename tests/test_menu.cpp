@@ -119,19 +119,23 @@ TEST_P(menu_hold, held_down_repeats_after_150_ms)
     click(GetParam().hold_ms + 400, JOY_B0);
     std::vector<uint32_t> moves;
     int selected = menu_selected;
+    uint32_t previous_poll_ms = 0;
     ui_script.on_poll = [&] {
         if (menu_selected != selected) {
             selected = menu_selected;
-            moves.push_back(fake.now_ms - POLL_MS);
+            moves.push_back(previous_poll_ms);
         }
+        previous_poll_ms = fake.now_ms;
     };
     EXPECT_TRUE(run_menu(5000));
     EXPECT_EQ(moves, GetParam().move_times);
 }
 
+// The press is polled at 100 ms; a held button brings nothing new, so each
+// later poll is followed by a rest of 5 ms: polls at 110, 125, 140, ...
 INSTANTIATE_TEST_SUITE_P(menu, menu_hold,
                          testing::Values(hold_case{100, {100}}, hold_case{200, {100, 260}},
-                                         hold_case{500, {100, 260, 420, 580}}));
+                                         hold_case{500, {100, 260, 425, 590}}));
 
 struct value_case {
     const char *what;
@@ -475,12 +479,14 @@ TEST_F(menu_test, highlight_is_kept_from_one_visit_to_the_next)
     EXPECT_EQ(stat("mancala.cfg", &info), 0);
 }
 
-// What the screen showed while the game paused; the snapshot is taken by the pause itself.
+// What the screen showed while the game paused for the message; the snapshot is
+// taken by the pause itself (the short rests between polls show the menu alone).
 std::vector<uint16_t> shown_during_pause;
 void (*real_pause)(uint32_t);
 void snapshot_pause(uint32_t us)
 {
-    shown_during_pause = screen_pixels();
+    if (us != IDLE_PAUSE_US)
+        shown_during_pause = screen_pixels();
     real_pause(us);
 }
 
@@ -525,7 +531,10 @@ TEST_P(menu_save, save_config_applies_writes_and_reports_for_a_second)
     tap(300, SAVE_CONFIG);
     click(2000, JOY_B0);
     EXPECT_TRUE(run_menu(4000));
-    EXPECT_EQ(fake.pauses_us, std::vector<uint32_t>{1000000});
+    // One pause of a second; every other is a rest after a poll that brought nothing.
+    EXPECT_EQ(std::count(fake.pauses_us.begin(), fake.pauses_us.end(), 1000000u), 1);
+    EXPECT_EQ(std::count(fake.pauses_us.begin(), fake.pauses_us.end(), IDLE_PAUSE_US),
+              (long)fake.pauses_us.size() - 1);
     EXPECT_EQ(game_state.level, 2); // applied before saving, kept after B0
     EXPECT_EQ(menu_selected, MENU_SAVE_CONFIG);
     EXPECT_TRUE(shown_during_pause ==

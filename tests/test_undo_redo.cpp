@@ -62,7 +62,7 @@ int stones_on_board()
 class button_player {
 public:
     std::function<void()> ready; // the game waits for the human, or is over
-    int polls_waiting_for_cpu = 0;
+    int polls_waiting_for_cpu = 0; // polls that found the computer to move as the poll before
 
     void press(std::vector<int> buttons)
     {
@@ -83,9 +83,15 @@ public:
             return;
         }
         if (cpu_to_move()) {
-            ++polls_waiting_for_cpu; // the loop polls while the computer should move
+            // The loop may poll once between two moves of the computer, but
+            // never waits for input while it is to move.
+            const seen_game seen = now_seen();
+            polls_waiting_for_cpu += cpu_polled && seen == cpu_position;
+            cpu_polled = true;
+            cpu_position = seen;
             return;
         }
+        cpu_polled = false;
         ready();
     }
 
@@ -102,6 +108,8 @@ public:
 private:
     std::vector<int> queue;
     uint32_t quiet_until = 0;
+    bool cpu_polled = false;
+    seen_game cpu_position{};
 };
 
 int legal_column(uint32_t &state)

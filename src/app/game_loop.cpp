@@ -80,14 +80,28 @@ int tap_to_cursor(int x, int y)
     return 1;
 }
 
-void human_move()
+int human_move()
 {
     if (game_state.game_over != GAME_PLAYING)
-        return;
-    if (try_move())
+        return 0;
+    const int played = try_move();
+    if (played)
         note_position();
     need_redraw = 1;
+    return played;
 }
+
+namespace {
+
+// A move blocks the loop while it is sown (and while the computer thinks):
+// what the players pressed meanwhile is not for the board.
+void play_for_human()
+{
+    if (human_move())
+        absorb_input();
+}
+
+} // namespace
 
 void game_loop()
 {
@@ -114,20 +128,24 @@ void game_loop()
             present_game();
             if (game_state.game_mode == MODE_CPU_CPU)
                 game_state.cpu_side = game_state.cpu_side ? 0 : 1;
+            absorb_input();
         }
-        if (no_move_left()) {
+        // Counted and drawn once; a finished game is not drawn again every turn.
+        if (no_move_left() && game_state.game_over != GAME_OVER) {
             end_game();
             note_position();
         }
         if (need_redraw)
             continue;
-        if (last_buttons & (FACE_BUTTONS | TURN_BUTTONS))
+        // The computer plays on at once, even after an extra turn: while it is
+        // to move the loop never waits, and only MENU acts.
+        if ((last_buttons & (FACE_BUTTONS | TURN_BUTTONS)) && !cpu_to_move())
             drain_input();
 
-        // Only "CPU vs CPU" goes on without input; the other modes wait for some.
         for (;;) {
             sample_input(&sample);
-            if (sample.buttons || sample.touch || game_state.game_mode == MODE_CPU_CPU)
+            rest_if_quiet();
+            if (sample.buttons || sample.touch || cpu_to_move())
                 break;
         }
         if (!sample.buttons && !sample.touch) {
@@ -143,17 +161,21 @@ void game_loop()
             repeat_time = sample.time_us;
         }
 
-        if ((sample.touch & TOUCH_TAP) && tap_to_cursor(sample.touch_x, sample.touch_y)) {
+        const bool players_turn = !cpu_to_move();
+        if (players_turn && (sample.touch & TOUCH_TAP) &&
+            tap_to_cursor(sample.touch_x, sample.touch_y)) {
             last_buttons = BTN_X;
-            human_move();
+            play_for_human();
             continue;
         }
         if (sample.buttons & BTN_MENU) {
             options_menu();
             note_position(); // a new game, a resignation, or nothing
             need_redraw = 1;
+        } else if (!players_turn) {
+            // The computer's side: no human input moves or plays for it.
         } else if (sample.buttons & (BTN_X | BTN_B2)) {
-            human_move();
+            play_for_human();
         } else if (sample.buttons & BTN_B4) {
             take_back_turn(undo_turn);
         } else if (sample.buttons & BTN_B5) {

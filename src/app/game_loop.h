@@ -5,4 +5,5 @@
 void cursor_left();
 void cursor_right();
 int tap_to_cursor(int x, int y);
-void human_move();
+// 1 when a move was played.
+int human_move();

@@ -3,26 +3,11 @@
 #include <cstring>
 
 #include "rules/end_game.h"
+#include "rules/repetition.h"
 
 history_record game_history;
 
 namespace {
-
-// The repetition rule counts the positions of the line actually played, so
-// its table follows every step back and forward.
-// (Wired to the repetition table once it exists.)
-int table_length()
-{
-    return 0;
-}
-
-void table_forget_after(int)
-{
-}
-
-void table_record()
-{
-}
 
 void take_snapshot(history_snapshot &s)
 {
@@ -34,7 +19,7 @@ void take_snapshot(history_snapshot &s)
     s.store[1] = game_state.store[1];
     memcpy(s.pits, game_state.pits, sizeof s.pits);
     s.story = game_story;
-    s.positions = table_length();
+    s.positions = positions_recorded();
     s.playable = !no_move_left();
 }
 
@@ -95,8 +80,8 @@ int history_note()
     if (same_position(current))
         return 0;
     // A new game restarts the repetition table with its first position.
-    if (game_history.count == 0 || table_length() < current.positions ||
-        (table_length() == 1 && current.positions == 1 &&
+    if (game_history.count == 0 || positions_recorded() < current.positions ||
+        (positions_recorded() == 1 && current.positions == 1 &&
          game_state.game_over == GAME_PLAYING)) {
         history_start();
         return 1;
@@ -124,7 +109,8 @@ int undo_turn()
     for (int index = game_history.at - 1; index >= 0; --index) {
         if (turn_starts_at(index)) {
             go_to(index);
-            table_forget_after(game_history.line[index].positions);
+            // The repetition rule counts the positions of the line played.
+            forget_positions_after(game_history.line[index].positions);
             return 1;
         }
     }
@@ -141,9 +127,9 @@ int redo_turn()
     while (index + 1 < game_history.count && !turn_starts_at(index))
         ++index;
     for (int step = game_history.at + 1; step <= index; ++step) {
-        if (game_history.line[step].positions > table_length()) {
+        if (game_history.line[step].positions > positions_recorded()) {
             put_back(game_history.line[step]);
-            table_record();
+            record_position();
         }
     }
     go_to(index);

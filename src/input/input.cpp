@@ -14,6 +14,17 @@ uint32_t reported_buttons;
 uint32_t stick_dirs;
 touch_tracker touch;
 
+// Held bits that were down when input was last absorbed: they are not
+// reported until they come up.
+uint32_t silenced_buttons;
+// The stylus was down when input was last absorbed: its lift is no gesture.
+bool touch_silenced;
+// A MENU press that absorbing stopped at, taken as the next poll's event.
+bool menu_event_waiting;
+SDL_Event menu_event;
+// The last poll took no event and saw the stylus neither come, go nor move.
+bool last_poll_quiet;
+
 // Bit of each joystick button number of the handheld; 0 for those the game ignores.
 constexpr uint32_t BUTTON_BITS[] = {
     BTN_B0, BTN_X, BTN_B2, BTN_B3, BTN_B4, BTN_B5, 0, 0, BTN_MENU, BTN_SELECT,
@@ -32,7 +43,28 @@ void take_event(const SDL_Event &event)
         held_buttons |= button_bits(event.jbutton.button);
     else if (event.type == SDL_JOYBUTTONUP)
         held_buttons &= ~button_bits(event.jbutton.button);
-    reported_buttons = expand_diagonals(held_buttons);
+    silenced_buttons &= held_buttons;
+    reported_buttons = expand_diagonals(held_buttons & ~silenced_buttons);
+}
+
+// The next event of this poll, translated from the desktop's keys; 0 when none waits.
+int next_event(SDL_Event *event)
+{
+    if (menu_event_waiting) {
+        menu_event_waiting = false;
+        *event = menu_event;
+        return 1;
+    }
+    if (!SDL_PollEvent(event))
+        return 0;
+    // On a desktop the keyboard stands in for the handheld's buttons.
+    platform_translate_event(event);
+    return 1;
+}
+
+bool is_menu_press(const SDL_Event &event)
+{
+    return event.type == SDL_JOYBUTTONDOWN && button_bits(event.jbutton.button) == BTN_MENU;
 }
 
 } // namespace
@@ -51,11 +83,11 @@ uint32_t expand_diagonals(uint32_t held)
     return mask;
 }
 
-void push_joy_button(int button, int pressed)
+int push_joy_button(int button, int pressed)
 {
     SDL_Event event;
     make_joy_button_event(&event, button, pressed);
-    SDL_PushEvent(&event);
+    return SDL_PushEvent(&event) == 0;
 }
 
 void stick_step()
@@ -68,8 +100,8 @@ void stick_step()
     stick_change changes[STICK_DIRECTIONS];
     const int count = stick_changes(stick_dirs, dirs, changes);
     for (int i = 0; i < count; ++i)
-        push_joy_button(changes[i].button, changes[i].pressed);
-    stick_dirs = dirs;
+        if (push_joy_button(changes[i].button, changes[i].pressed))
+            stick_dirs ^= stick_flag_of_button(changes[i].button);
 }
 
 void reset_stick()
@@ -84,34 +116,85 @@ int sample_input(input_sample *sample)
     stick_step();
 
     SDL_Event event;
-    if (SDL_PollEvent(&event)) {
-        // On a desktop the keyboard stands in for the handheld's buttons.
-        platform_translate_event(&event);
+    const bool took_event = next_event(&event);
+    if (took_event)
         take_event(event);
-    }
     sample->buttons = reported_buttons;
     sample->time_us = now_us;
 
+    const touch_tracker before = touch;
     int x = 0, y = 0;
     const uint8_t mouse = platform.mouse_state(&x, &y);
     touch_step(&touch, mouse, x, y, now_us);
+    if (touch_silenced && touch.touch_state != TOUCH_DOWN) {
+        // The press began while the game could not answer: its lift is no tap or swipe.
+        touch_silenced = false;
+        touch.touch_state &= TOUCH_UP;
+    }
     sample->touch = touch.touch_state;
     sample->touch_x = touch.touch_cur_x;
     sample->touch_y = touch.touch_cur_y;
+    last_poll_quiet = !took_event && touch.touch_state == before.touch_state &&
+                      touch.touch_cur_x == before.touch_cur_x &&
+                      touch.touch_cur_y == before.touch_cur_y;
     return sample->buttons != 0;
+}
+
+int poll_was_quiet()
+{
+    return last_poll_quiet;
+}
+
+void rest_if_quiet()
+{
+    if (last_poll_quiet)
+        platform.pause_us(IDLE_PAUSE_US);
 }
 
 int wait_input(input_sample *sample)
 {
-    while (!sample_input(sample)) {
-    }
+    while (!sample_input(sample))
+        rest_if_quiet();
     return 1;
 }
 
 void drain_input()
 {
     input_sample sample;
-    while (sample_input(&sample)) {
+    while (sample_input(&sample))
+        rest_if_quiet();
+}
+
+void absorb_input()
+{
+    stick_step();
+    SDL_Event event;
+    while (!menu_event_waiting && next_event(&event)) {
+        if (is_menu_press(event)) {
+            menu_event_waiting = true;
+            menu_event = event;
+            break;
+        }
+        take_event(event);
+    }
+    silenced_buttons = held_buttons;
+    reported_buttons = 0;
+
+    int x = 0, y = 0;
+    if (platform.mouse_state(&x, &y)) {
+        touch_silenced = true;
+        if (touch.touch_state != TOUCH_DOWN) {
+            touch.touch_start_x = (uint16_t)x;
+            touch.touch_start_y = (uint16_t)y;
+            touch.touch_start_us = now_us;
+        }
+        touch.touch_state = TOUCH_DOWN;
+        touch.touch_cur_x = (uint16_t)x;
+        touch.touch_cur_y = (uint16_t)y;
+    } else if (touch.touch_state == TOUCH_DOWN) {
+        // Lifted while nobody polled: that gesture is gone with the rest.
+        touch = touch_tracker{};
+        touch.touch_start_us = now_us;
     }
 }
 
@@ -120,6 +203,10 @@ void reset_input()
     now_us = 0;
     held_buttons = 0;
     reported_buttons = 0;
+    silenced_buttons = 0;
+    touch_silenced = false;
+    menu_event_waiting = false;
+    last_poll_quiet = false;
     touch = touch_tracker{};
     reset_stick();
 }

@@ -37,13 +37,30 @@ struct input_sample {
     uint16_t touch_y;
 };
 
+// How long a waiting loop rests after a poll that brought nothing new: short
+// beside a tap, a swipe and the 150 and 200 ms repeats, long enough that a
+// game waiting for its player leaves the processor alone.
+constexpr uint32_t IDLE_PAUSE_US = 5000;
+
 // One poll: at most one queued event reaches the button mask, so a burst of
 // events shows over as many polls. Returns 1 when a button is held.
 int sample_input(input_sample *sample);
-// Polls without pause until a button is held; touch alone never ends it.
+// 1 when the last poll brought nothing new: SDL's queue was empty and the
+// stylus neither came, went nor moved.
+int poll_was_quiet();
+// Rests IDLE_PAUSE_US through the platform's pause when the last poll was quiet.
+void rest_if_quiet();
+// Polls until a button is held; touch alone never ends it.
 int wait_input(input_sample *sample);
-// Polls without pause until no button is held, discarding every sample.
+// Polls until no button is held, discarding every sample.
 void drain_input();
+
+// Takes in what the player did while the game could not answer (the computer
+// thinking, a move being sown) without letting it act: the queued events are
+// read, buttons held now stay unreported until released, and a stylus down
+// now ends without a tap or swipe. A MENU press and everything queued after
+// it are kept for the polls to come, so the options still open.
+void absorb_input();
 
 // The reported mask for a set of held bits: diagonals split into their two directions.
 uint32_t expand_diagonals(uint32_t held);

@@ -29,6 +29,14 @@ uint32_t stick_directions(int16_t x, int16_t y)
     return dirs;
 }
 
+uint32_t stick_flag_of_button(int button)
+{
+    for (int i = 0; i < STICK_DIRECTIONS; ++i)
+        if (DIRECTION_BUTTON[i] == button)
+            return 1u << i;
+    return 0;
+}
+
 int stick_changes(uint32_t before, uint32_t after, stick_change out[STICK_DIRECTIONS])
 {
     int count = 0;

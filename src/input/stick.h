@@ -31,13 +31,17 @@ uint32_t stick_directions(int16_t x, int16_t y);
 // returns how many were written to `out` (at most STICK_DIRECTIONS).
 int stick_changes(uint32_t before, uint32_t after, stick_change out[STICK_DIRECTIONS]);
 
+// The direction flag that drives a virtual button; 0 for other buttons.
+uint32_t stick_flag_of_button(int button);
+
 // Reads the stick and queues a button event for every direction that changed
-// since the last step. Run by every sample_input.
+// since the last step. A change that SDL's full queue refuses is not taken as
+// made, so the next step offers it again. Run by every sample_input.
 void stick_step();
 
 // Queues a joystick-0 button event as if the handheld had reported it.
-// A full queue loses it.
-void push_joy_button(int button, int pressed);
+// Returns 1 when it was queued, 0 when SDL's queue was full.
+int push_joy_button(int button, int pressed);
 
 // Forgets the directions found so far (the stick counts as centred).
 void reset_stick();

@@ -50,6 +50,7 @@ int platform_translate_event(SDL_Event *event)
 {
     if (event->type == SDL_QUIT)
         quit_program(0);
+    platform_note_mouse_event(event);
     if (event->type != SDL_KEYDOWN && event->type != SDL_KEYUP)
         return 0;
     const SDLKey key = event->key.keysym.sym;

@@ -34,9 +34,33 @@ void real_read_stick(int16_t *x, int16_t *y)
     *y = SDL_JoystickGetAxis(joystick, 1);
 }
 
+#ifdef MANCALA_HANDHELD
+constexpr uint8_t STYLUS_BUTTONS = 0xff; // the touch screen, whatever button it reports
+#else
+constexpr uint8_t STYLUS_BUTTONS = SDL_BUTTON_LMASK; // not the right button, not the wheel
+#endif
+
+// A stylus press seen in SDL's mouse button events since the last read, and where.
+bool press_seen;
+int press_x, press_y;
+
 uint8_t real_mouse_state(int *x, int *y)
 {
-    uint8_t buttons = SDL_GetMouseState(x, y);
+    // A click shorter than one poll leaves SDL's mouse state up again; its
+    // button events still tell of it, so it reaches the touch tracker as one held poll.
+    SDL_Event events[16];
+    int count;
+    while ((count = SDL_PeepEvents(events, 16, SDL_GETEVENT,
+                                   SDL_MOUSEBUTTONDOWNMASK | SDL_MOUSEBUTTONUPMASK)) > 0)
+        for (int i = 0; i < count; ++i)
+            platform_note_mouse_event(&events[i]);
+    uint8_t buttons = SDL_GetMouseState(x, y) & STYLUS_BUTTONS;
+    if (!buttons && press_seen) {
+        buttons = SDL_BUTTON_LMASK;
+        *x = press_x;
+        *y = press_y;
+    }
+    press_seen = false;
     *x /= WINDOW_SCALE;
     *y /= WINDOW_SCALE;
     return buttons;
@@ -114,6 +138,18 @@ void platform_present(SDL_Surface *surface)
     if (SDL_MUSTLOCK(window))
         SDL_UnlockSurface(window);
     SDL_Flip(window);
+}
+
+void platform_note_mouse_event(const SDL_Event *event)
+{
+    if (event->type != SDL_MOUSEBUTTONDOWN)
+        return;
+    const int button = event->button.button;
+    if (button < 1 || button > 8 || !(SDL_BUTTON(button) & STYLUS_BUTTONS))
+        return;
+    press_seen = true;
+    press_x = event->button.x;
+    press_y = event->button.y;
 }
 
 void make_joy_button_event(SDL_Event *event, int button, int pressed)

@@ -44,6 +44,10 @@ void platform_hide_cursor();
 // The joystick-0 button event the handheld reports for a press or release of `button`.
 void make_joy_button_event(SDL_Event *event, int button, int pressed);
 
+// Remembers a stylus press found in SDL's mouse button events until the next
+// read of the mouse state, which then reports it held even if it is up again.
+void platform_note_mouse_event(const SDL_Event *event);
+
 // Turns a desktop key event into the joystick button event of the handheld's
 // numbering that stands for it, in place. Returns 1 when the event was changed.
 int platform_translate_event(SDL_Event *event);

@@ -2,6 +2,7 @@
 
 #include "gfx/images.h"
 #include "rules/game_state.h"
+#include "rules/repetition.h"
 
 namespace {
 
@@ -30,9 +31,11 @@ int move_is_legal(int pit)
     return target >= opponent_first && target < opponent_first + 6;
 }
 
+// A position that has come up a third time ends the game like a side that
+// cannot move: the rows are counted as they stand.
 int no_move_left()
 {
-    if (game_state.game_over != GAME_PLAYING)
+    if (game_state.game_over != GAME_PLAYING || position_repeated())
         return 1;
     for (int column = 0; column < 6; ++column)
         if (move_is_legal(pit_of_cursor(column)))
@@ -52,8 +55,12 @@ void final_count()
 void end_game()
 {
     const bool counted = game_state.game_over == GAME_OVER;
-    if (!counted)
+    if (!counted) {
+        game_story.end_reason = game_state.game_over == GAME_RESIGNED ? END_RESIGNED
+                                : position_repeated()                 ? END_REPETITION
+                                                                      : END_NO_MOVE;
         final_count();
+    }
     // Drawn now, presented by the game loop at its next turn.
     draw_game();
     if (!counted) {

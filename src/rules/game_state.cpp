@@ -1,5 +1,6 @@
 #include "rules/game_state.h"
 
+#include "rules/repetition.h"
 #include "ui/config.h"
 
 game_record game_state;
@@ -31,6 +32,8 @@ int new_game()
     for (int32_t &pit : game_state.pits)
         pit = game_state.init_stones;
     game_story = story_record{{-1, -1}, -1, END_NONE};
+    clear_positions();
+    record_position();
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "rules/end_game.h"
 #include "rules/game_state.h"
+#include "rules/repetition.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ int play_move()
         sow_live_awari(origin, stones);
     else
         sow_live_mancala(origin, stones);
+    record_position();
     return 1;
 }
 

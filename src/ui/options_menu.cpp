@@ -286,6 +286,7 @@ void wait_menu_sample(input_sample *sample, uint32_t *prev_buttons, uint32_t *pr
 {
     for (;;) {
         sample_input(sample);
+        rest_if_quiet();
         if (sample->touch)
             return;
         if (sample->buttons != *prev_buttons || sample->time_us - *prev_us > REPEAT_US) {
