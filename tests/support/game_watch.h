@@ -1,0 +1,298 @@
+// Watches a game played through the real loops, from outside: at every poll
+// (and at the computer's thinking pause) it compares the live game with an
+// independent model of the rules and reports the first thing a player would
+// call wrong. Knows nothing of test frameworks: the caller says how to report
+// (a test failure, or an abort in a fuzzer) and what counts as a human's
+// deliberate input.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "gfx/screen.h"
+#include "rules/game_state.h"
+#include "rules_model.h"
+
+// What the screen shows, told apart by the backdrop colour of its pictures.
+enum shown_screen { SHOWN_BLANK, SHOWN_MENU, SHOWN_HELP, SHOWN_GAME, SHOWN_OTHER };
+
+struct backdrop_colours {
+    int menu[3], help[3], game[3];
+};
+
+// The colours of the one-colour pictures that the tests and the fuzzer write.
+inline const backdrop_colours &test_backdrops()
+{
+    static const backdrop_colours colours = {{64, 0, 0}, {0, 64, 0}, {0, 0, 128}};
+    return colours;
+}
+
+// The bottom-right corner: no text, stone or arrow is ever drawn there.
+inline shown_screen screen_shown(const backdrop_colours &c = test_backdrops())
+{
+    const uint32_t pixel = *pixel_address(SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1);
+    if (pixel == map_rgb(c.game[0], c.game[1], c.game[2]))
+        return SHOWN_GAME;
+    if (pixel == map_rgb(c.menu[0], c.menu[1], c.menu[2]))
+        return SHOWN_MENU;
+    if (pixel == map_rgb(c.help[0], c.help[1], c.help[2]))
+        return SHOWN_HELP;
+    if (pixel == map_rgb(0, 0, 0))
+        return SHOWN_BLANK;
+    return SHOWN_OTHER;
+}
+
+inline model_position live_position()
+{
+    model_position p;
+    for (int i = 0; i < 12; ++i)
+        p.pits[i] = game_state.pits[i];
+    p.store[0] = game_state.store[0];
+    p.store[1] = game_state.store[1];
+    p.player = game_state.player;
+    return p;
+}
+
+inline bool is_fresh_board()
+{
+    return game_state.game_over == GAME_PLAYING &&
+           live_position() == model_start(game_state.init_stones);
+}
+
+// Column of the screen that shows a pit.
+inline int column_of_pit(int pit)
+{
+    return pit < 6 ? pit : 11 - pit;
+}
+
+struct game_watch {
+    // Called with a description of the fault; must not return (throws or aborts).
+    std::function<void(const std::string &)> fail;
+    // Polls in a row that may find the computer to move with nothing played
+    // before the loop counts as waiting for input.
+    int wait_limit = 20;
+    int move_limit = 2000;
+
+    bool started = false;
+    bool finished = false; // the final count was seen and checked
+    model_position model;  // the game as the rules say it stands
+    std::map<model_position, int> occurrences;
+    game_record last{};   // the live record at the last settled look
+    bool thinking = false;   // the computer has paused to think and not yet moved
+    bool left_game = false;  // another screen was shown since the last look at the game
+    bool deliberate = false; // the human to move has made an input on this turn's screen
+    int stalled_polls = 0;
+    int moves = 0;
+    uint32_t turn_shown_ms = 0; // when the side to move was first shown
+    int last_mover = -1;
+    bool last_move_by_computer = false;
+
+    bool model_over() const
+    {
+        if (!started)
+            return false;
+        auto seen = occurrences.find(model);
+        return model_no_move(model) || (seen != occurrences.end() && seen->second >= 3);
+    }
+
+    // Whether the side to move is played by a human in the mode of the record.
+    static bool human_side(const game_record &r, int side)
+    {
+        if (r.game_mode == MODE_HUMAN_HUMAN)
+            return true;
+        if (r.game_mode == MODE_HUMAN_CPU)
+            return side != r.cpu_side;
+        return false;
+    }
+
+    bool human_to_move() const
+    {
+        return started && !finished && game_state.game_over == GAME_PLAYING && !model_over() &&
+               !cpu_to_move() && human_side(game_state, game_state.player);
+    }
+
+    std::string where() const
+    {
+        char text[160];
+        snprintf(text, sizeof text, " (move %d, mode %d, rules %d, level %d, %d stones, t=%u ms)",
+                 moves, game_state.game_mode, game_state.game_rules, game_state.level,
+                 game_state.init_stones, (unsigned)now_ms());
+        return text;
+    }
+
+    std::function<uint32_t()> now_ms = [] { return 0u; };
+
+    void begin(uint32_t now)
+    {
+        started = true;
+        finished = false;
+        model = model_start(game_state.init_stones);
+        occurrences.clear();
+        occurrences[model] = 1;
+        thinking = false;
+        deliberate = false;
+        stalled_polls = 0;
+        moves = 0;
+        turn_shown_ms = now;
+        last = game_state;
+    }
+
+    // The human to move made an input while seeing this turn.
+    void human_acted() { deliberate = true; }
+
+    void left() { left_game = true; }
+
+    // A pause: the computer's thinking pause is the start of its move.
+    void on_pause(uint32_t us, shown_screen shown, uint32_t now)
+    {
+        if (us < 1000000 || shown != SHOWN_GAME || !cpu_to_move())
+            return;
+        settle(now, false);
+        if (!started)
+            return;
+        if (model_over())
+            fail("the computer thinks about a move in a finished game" + where());
+        thinking = true;
+        stalled_polls = 0;
+    }
+
+    // A poll: everything that can be checked between two moves.
+    void on_poll(shown_screen shown, uint32_t now)
+    {
+        if (shown != SHOWN_GAME) {
+            left_game = true;
+            stalled_polls = 0;
+            return;
+        }
+        const bool moved = settle(now, true);
+        if (!started || finished)
+            return;
+        if (game_state.game_over == GAME_PLAYING && cpu_to_move()) {
+            stalled_polls = moved ? 0 : stalled_polls + 1;
+            if (stalled_polls > wait_limit)
+                fail("the loop waits for input while the computer is to move" + where());
+        } else {
+            stalled_polls = 0;
+        }
+    }
+
+    // Compares the live game with the model; returns whether a move was found.
+    bool settle(uint32_t now, bool at_poll)
+    {
+        const model_position live = live_position();
+        if (!started || (left_game && is_fresh_board() && (live != model || moves > 0))) {
+            left_game = false;
+            if (is_fresh_board())
+                begin(now);
+            return false;
+        }
+        if (finished) {
+            last = game_state;
+            left_game = false;
+            return false;
+        }
+        bool moved = false;
+        const int mover = model.player;
+        const bool over_now = game_state.game_over != GAME_PLAYING;
+        if (over_now) {
+            check_ending(live);
+        } else if (live != model) {
+            int pit = -1;
+            for (int p = 0; p < 12 && pit < 0; ++p)
+                if (model_legal(model, p) && model_play(model, p, game_state.game_rules) == live)
+                    pit = p;
+            if (pit < 0)
+                fail("the board changed in a way no legal move explains" + where());
+            check_cursors(true, mover);
+            record_move(pit, now);
+            moved = true;
+        } else {
+            check_cursors(false, mover);
+        }
+        if (!over_now) {
+            const int total = model_total(live);
+            if (total != 12 * game_state.init_stones)
+                fail("stones were not conserved: " + std::to_string(total) + where());
+            if (at_poll && model_over())
+                fail(std::string(model_no_move(model) ? "the side to move has no legal move"
+                                                      : "the same position came a third time") +
+                     " but the game goes on" + where());
+        }
+        last = game_state;
+        left_game = false;
+        return moved;
+    }
+
+    void record_move(int pit, uint32_t now)
+    {
+        const int mover = model.player;
+        const bool by_computer = thinking;
+        if (last.game_mode == MODE_HUMAN_CPU && mover == last.cpu_side && !by_computer)
+            fail("a human's input played the computer's pit " + std::to_string(pit) + where());
+        if (!by_computer && human_side(last, mover) && !deliberate)
+            fail("pit " + std::to_string(pit) +
+                 " was played by input made before this turn was shown" + where());
+        model = model_play(model, pit, game_state.game_rules);
+        ++occurrences[model];
+        ++moves;
+        last_mover = mover;
+        last_move_by_computer = by_computer;
+        thinking = false;
+        deliberate = false;
+        turn_shown_ms = now;
+        if (moves > move_limit)
+            fail("the game did not end within " + std::to_string(move_limit) + " moves" + where());
+    }
+
+    // A cursor moves by its own side's choice only: the computer's when it plays,
+    // a human's after an input made on that side's turn.
+    void check_cursors(bool moved, int mover)
+    {
+        for (int side = 0; side < 2; ++side) {
+            if (game_state.cursor[side] == last.cursor[side])
+                continue;
+            if (moved && side == mover && thinking)
+                continue;
+            if (side == mover && human_side(last, side) && deliberate)
+                continue;
+            if (last.game_mode == MODE_CPU_CPU)
+                continue; // a press plays the cursor's pit there, as a human move would
+            fail(std::string(human_side(last, side) ? "the human's" : "the computer's") +
+                 " cursor moved without its side's input" + where());
+        }
+    }
+
+    // The game is over: it must have ended by the rules, with the right count.
+    void check_ending(const model_position &live)
+    {
+        bool ended = model_over();
+        if (live.player != model.player || live.pits != model.pits) {
+            // The last move came together with the count.
+            for (int p = 0; p < 12; ++p) {
+                if (!model_legal(model, p))
+                    continue;
+                const model_position after = model_play(model, p, game_state.game_rules);
+                if (after.pits == live.pits && after.player == live.player) {
+                    check_cursors(true, model.player);
+                    record_move(p, now_ms());
+                    ended = model_over();
+                    break;
+                }
+            }
+        }
+        if (!ended && !left_game)
+            fail("the game ended while moves were left and no one resigned" + where());
+        const model_position counted = model_final(model);
+        if (game_state.game_over != GAME_OVER)
+            fail("the game is shown unfinished after it ended" + where());
+        if (live != counted)
+            fail("the final count is " + std::to_string(live.store[0]) + "-" +
+                 std::to_string(live.store[1]) + ", the rules give " +
+                 std::to_string(counted.store[0]) + "-" + std::to_string(counted.store[1]) +
+                 where());
+        finished = true;
+    }
+};
