@@ -209,4 +209,112 @@ TEST_F(InputTest, DrainInputReturnsAtOnceWhenNothingIsHeld)
     EXPECT_EQ(polls, 1);
 }
 
+// A poll with nothing queued and the stylus idle or still brings nothing new;
+// an event, or the stylus coming, going or moving, does.
+TEST_F(InputTest, QuietPollsAreThoseThatBringNothingNew)
+{
+    struct step {
+        const char *what;
+        void (*act)();
+        int quiet;
+    };
+    const step steps[] = {
+        {"nothing", [] {}, 1},
+        {"a press queued", [] { push_button(1, true); }, 0},
+        {"the press held", [] {}, 1},
+        {"an ignored event queued", [] { push_button(7, true); }, 0},
+        {"the stylus down", [] { fake.mouse_buttons = 1; }, 0},
+        {"the stylus still", [] {}, 1},
+        {"the stylus moved", [] { fake.mouse_x = 30; }, 0},
+        {"the stylus lifted", [] { fake.mouse_buttons = 0; }, 0},
+        {"the lift reported, now idle", [] {}, 0},
+        {"idle", [] {}, 1},
+    };
+    for (const step &s : steps) {
+        s.act();
+        poll();
+        EXPECT_EQ(poll_was_quiet(), s.quiet) << s.what;
+        fake.pauses_us.clear();
+        rest_if_quiet();
+        EXPECT_EQ(fake.pauses_us, s.quiet ? std::vector<uint32_t>{IDLE_PAUSE_US}
+                                          : std::vector<uint32_t>{})
+            << s.what;
+    }
+}
+
+// Waiting for a press, every empty poll rests through the platform's pause;
+// the poll that brings the press returns at once.
+TEST_F(InputTest, WaitInputRestsAfterEveryEmptyPoll)
+{
+    polls = 0;
+    script.assign(20, nullptr);
+    script[19] = [] { push_button(1, true); };
+    fake.on_tick = run_script;
+    fake.ms_per_tick_call = 1;
+    input_sample sample;
+    wait_input(&sample);
+    EXPECT_EQ(polls, 20);
+    EXPECT_EQ(fake.pauses_us, std::vector<uint32_t>(19, IDLE_PAUSE_US));
+    EXPECT_EQ(sample.time_us, 19u * (1000 + IDLE_PAUSE_US));
+}
+
+// Held buttons at the time of absorbing stay silent until released; a new
+// press acts again.
+TEST_F(InputTest, AbsorbSilencesWhatIsHeldUntilItIsReleased)
+{
+    push_button(1, true);  // X, held on
+    push_button(14, true); // right, pressed and released
+    push_button(14, false);
+    push_button(11, true); // up, held on
+    absorb_input();
+    EXPECT_EQ(poll(), 0u);
+    push_button(1, false);
+    EXPECT_EQ(poll(), 0u);
+    push_button(1, true); // pressed again: a new press
+    EXPECT_EQ(poll(), BTN_X);
+    push_button(11, false);
+    EXPECT_EQ(poll(), BTN_X);
+    push_button(11, true);
+    EXPECT_EQ(poll(), BTN_X | BTN_UP);
+}
+
+// Absorbing stops at a MENU press: it and what follows reach the next polls.
+TEST_F(InputTest, AbsorbKeepsAMenuPressAndWhatFollowsIt)
+{
+    push_button(1, true);
+    push_button(1, false);
+    push_button(8, true);
+    push_button(8, false);
+    push_button(12, true);
+    absorb_input();
+    EXPECT_EQ(poll(), BTN_MENU);
+    EXPECT_EQ(poll(), 0u);
+    EXPECT_EQ(poll(), BTN_DOWN);
+    absorb_input(); // nothing queued: the held DOWN is silenced
+    EXPECT_EQ(poll(), 0u);
+}
+
+// A stylus down when input is absorbed lifts without a tap or a swipe; the
+// next press is a gesture again.
+TEST_F(InputTest, AbsorbedStylusLiftsWithoutAGesture)
+{
+    fake.mouse_buttons = 1;
+    fake.mouse_x = 100;
+    fake.mouse_y = 100;
+    absorb_input();
+    input_sample sample;
+    sample_input(&sample);
+    EXPECT_EQ(sample.touch, TOUCH_DOWN);
+    fake.mouse_buttons = 0;
+    sample_input(&sample);
+    EXPECT_EQ(sample.touch, TOUCH_UP);
+    sample_input(&sample);
+    EXPECT_EQ(sample.touch, 0);
+    fake.mouse_buttons = 1;
+    sample_input(&sample);
+    fake.mouse_buttons = 0;
+    sample_input(&sample);
+    EXPECT_EQ(sample.touch, TOUCH_UP | TOUCH_TAP);
+}
+
 } // namespace

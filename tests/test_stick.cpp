@@ -152,6 +152,43 @@ TEST_F(StickStepTest, QueuedBehindRealButtons)
     EXPECT_EQ(poll(), BTN_X | BTN_LEFT);
 }
 
+// SDL's queue holds a fixed number of events; fill it up with other events.
+void fill_queue()
+{
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    while (SDL_PushEvent(&event) == 0) {
+    }
+}
+
+// A change that the full queue refused is offered again by the next step,
+// so no direction stays held (or unheld) behind the game's back.
+TEST_F(StickStepTest, ChangeRefusedByAFullQueueIsQueuedLater)
+{
+    fill_queue();
+    hold(20000, 0);
+    stick_step(); // refused: the queue is full
+    flush_events();
+    stick_step();
+    EXPECT_EQ(queued(), (std::vector<stick_change>{{14, 1}}));
+    fill_queue();
+    hold(0, 0);
+    stick_step(); // the release refused as well
+    flush_events();
+    stick_step();
+    EXPECT_EQ(queued(), (std::vector<stick_change>{{14, 0}}));
+    stick_step(); // centred and known to be: nothing more
+    EXPECT_TRUE(queued().empty());
+}
+
+TEST_F(StickStepTest, PushJoyButtonTellsWhetherTheEventWasQueued)
+{
+    EXPECT_EQ(push_joy_button(12, 1), 1);
+    fill_queue();
+    EXPECT_EQ(push_joy_button(12, 0), 0);
+    flush_events();
+}
+
 TEST_F(StickStepTest, WithoutAJoystickTheStickIsCentredAndPushesNothing)
 {
     platform_use_defaults(); // the real reader; no joystick is open in tests

@@ -46,6 +46,9 @@ void read_config_line(char *line)
     long value = strtol(equals + 1, nullptr, 10);
     for (const config_key &key : config_keys) {
         if (strcasecmp(line, key.name) == 0) {
+            // Any rule set but 0 plays Mancala, a negative one too.
+            if (key.field == &game_state.game_rules && value != RULES_AWARI)
+                value = RULES_MANCALA;
             *key.field = (int32_t)clamp(value, key.lowest, key.highest);
             return;
         }

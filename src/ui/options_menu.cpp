@@ -289,7 +289,10 @@ void wait_menu_sample(input_sample *sample, uint32_t *prev_buttons, uint32_t *pr
         rest_if_quiet();
         if (sample->touch)
             return;
-        if (sample->buttons != *prev_buttons || sample->time_us - *prev_us > REPEAT_US) {
+        // Nothing held repeats nothing: only a held mask comes back every 150 ms,
+        // so a menu left alone is not drawn again and again.
+        const bool repeats = sample->buttons && sample->time_us - *prev_us > REPEAT_US;
+        if (sample->buttons != *prev_buttons || repeats) {
             *prev_buttons = sample->buttons;
             *prev_us = sample->time_us;
             return;
