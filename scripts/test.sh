@@ -1,28 +1,45 @@
 #!/bin/sh
-# Installs what is missing, builds and runs every test: the fuzzers of the file
-# readers for a bounded time, then the test suite as built for play, then again
-# under AddressSanitizer and UndefinedBehaviorSanitizer. Any failure, crash or
-# sanitizer report fails the run.
+# Installs what is missing, builds and runs every test: the fuzzers (the file
+# readers, and the game's loops played with arbitrary input) for a bounded
+# time, each from the seeds in fuzz/corpus, printing the coverage each reached;
+# then the test suite as built for play, then again under AddressSanitizer and
+# UndefinedBehaviorSanitizer. Any failure, crash or sanitizer report fails the run.
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
 jobs="$(nproc)"
 
-echo "== Fuzzing the file readers"
-CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DMANCALA_FUZZ=ON \
+echo "== Fuzzing the file readers and the game's loops"
+# RelWithDebInfo: the play fuzzer runs whole game loops, and speed buys inputs.
+CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMANCALA_FUZZ=ON \
     -DMANCALA_SANITIZE=ON >/dev/null
 cmake --build build-fuzz -j"$jobs" --target fuzz_targets
 for fuzzer in build-fuzz/fuzz/fuzz_*; do
     [ -f "$fuzzer" ] && [ -x "$fuzzer" ] || continue
     name="$(basename "$fuzzer")"
-    mkdir -p "build-fuzz/corpus/$name"
-    if ! "$fuzzer" "build-fuzz/corpus/$name" -max_total_time="${FUZZ_SECONDS:-30}" \
-            -max_len=4096 >"build-fuzz/$name.log" 2>&1; then
+    # The seeds kept in the repository start a scratch corpus in the build folder,
+    # so what the fuzzer adds never lands in the work tree.
+    corpus="build-fuzz/corpus/$name"
+    mkdir -p "$corpus"
+    if [ -d "fuzz/corpus/$name" ]; then
+        cp fuzz/corpus/"$name"/* "$corpus"/
+    fi
+    options="-max_len=4096"
+    # The game's own allocations live for the run; a whole game per input is
+    # slow enough without running each one twice to look for leaks.
+    [ "$name" = fuzz_play ] && options="-max_len=2048 -detect_leaks=0"
+    # shellcheck disable=SC2086
+    if ! "$fuzzer" "$corpus" -max_total_time="${FUZZ_SECONDS:-30}" $options \
+            >"build-fuzz/$name.log" 2>&1; then
         tail -n 40 "build-fuzz/$name.log"
         echo "$name found a failure"
         exit 1
     fi
-    echo "$name: $(grep -c . "build-fuzz/$name.log") log lines, no failure"
+    # The last status line: coverage reached, features, corpus size.
+    reached="$(grep -E '^#[0-9]+' "build-fuzz/$name.log" | tail -n 1 |
+        sed -E 's/.*(cov: [0-9]+).*(ft: [0-9]+).*(corp: [0-9]+)[^ ]*.*/\1 \2 \3 inputs/')"
+    runs="$(grep -E '^Done [0-9]+ runs' "build-fuzz/$name.log" | sed -E 's/Done ([0-9]+) runs.*/\1/')"
+    echo "$name: ${reached:-no status line}, ${runs:-?} runs, no failure"
 done
 
 echo "== Tests"

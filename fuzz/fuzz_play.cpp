@@ -1,0 +1,282 @@
+// Plays the real game loop, options menu and help pager with arbitrary input:
+// every byte is something a player or the machine does at a poll or while the
+// game is busy (a button, a desktop key, the stylus, the stick, time passing).
+// After every poll the game is checked as whole games are (game_watch.h):
+// stones kept, every move legal and made by its own side, no waiting while the
+// computer is to move, endings and final counts by the rules.
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/game_loop.h"
+#include "game_watch.h"
+#include "gfx/screen.h"
+#include "gfx/screenshot.h"
+#include "gfx/text.h"
+#include "input/input.h"
+#include "platform/platform.h"
+#include "rules/game_state.h"
+#include "ui/help_viewer.h"
+#include "ui/options_menu.h"
+
+namespace {
+
+struct run_over {};
+
+constexpr int POLL_LIMIT = 20000;
+
+const uint8_t *input;
+size_t input_size;
+size_t input_at;
+uint32_t now_ms;
+int polls;
+int16_t stick_x, stick_y;
+uint8_t mouse_buttons;
+int mouse_x, mouse_y;
+bool joy_held[19];
+bool key_held[8];
+game_watch watch;
+
+const SDLKey KEYS[8] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN,
+                        SDLK_RETURN, SDLK_SPACE, SDLK_ESCAPE, SDLK_BACKSPACE};
+
+uint8_t next_byte()
+{
+    if (input_at >= input_size)
+        throw run_over{};
+    return input[input_at++];
+}
+
+void push_joy(int button, bool down)
+{
+    SDL_Event event;
+    make_joy_button_event(&event, button, down);
+    SDL_PushEvent(&event);
+}
+
+void push_key(int k, bool down)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = KEYS[k];
+    SDL_PushEvent(&event);
+}
+
+// One thing done by the player or the machine. Returns whether it was a
+// player's input (a press, a key, the stylus coming down).
+bool act()
+{
+    const uint8_t op = next_byte();
+    switch (op % 16) {
+    case 4: {
+        const int button = next_byte() % 19;
+        joy_held[button] = !joy_held[button];
+        push_joy(button, joy_held[button]);
+        return joy_held[button];
+    }
+    case 5: {
+        const int k = next_byte() % 8;
+        key_held[k] = !key_held[k];
+        push_key(k, key_held[k]);
+        return key_held[k];
+    }
+    case 6:
+    case 7: {
+        const bool was_down = mouse_buttons != 0;
+        mouse_x = next_byte() * SCREEN_WIDTH / 256;
+        mouse_y = next_byte() * SCREEN_HEIGHT / 256;
+        mouse_buttons = SDL_BUTTON(1);
+        return !was_down;
+    }
+    case 8:
+        mouse_buttons = 0;
+        return false;
+    case 9:
+        stick_x = (int16_t)((int8_t)next_byte() * 256);
+        stick_y = (int16_t)((int8_t)next_byte() * 256);
+        return true;
+    case 10:
+        now_ms += next_byte() * 10u;
+        return false;
+    case 11: {
+        const int button = next_byte() % 19;
+        push_joy(button, true);
+        push_joy(button, false);
+        return true;
+    }
+    case 12:
+        for (int b = 0; b < 19; ++b)
+            if (joy_held[b]) {
+                joy_held[b] = false;
+                push_joy(b, false);
+            }
+        return false;
+    default:
+        return false; // nothing this time: the loops must go on by themselves
+    }
+}
+
+uint32_t fuzz_ticks_ms()
+{
+    if (++polls > POLL_LIMIT)
+        throw run_over{};
+    watch.on_poll(screen_shown(), now_ms);
+    const bool human = watch.human_to_move();
+    if (act() && human)
+        watch.human_acted();
+    const uint32_t now = now_ms;
+    now_ms += 10;
+    return now;
+}
+
+void fuzz_pause_us(uint32_t us)
+{
+    now_ms += us / 1000;
+    watch.on_pause(us, screen_shown(), now_ms);
+    if (us >= 100000)
+        act(); // while the game is busy: none of it may act on the board later
+}
+
+void fuzz_read_stick(int16_t *x, int16_t *y)
+{
+    *x = stick_x;
+    *y = stick_y;
+}
+
+uint8_t fuzz_mouse_state(int *x, int *y)
+{
+    *x = mouse_x;
+    *y = mouse_y;
+    return mouse_buttons;
+}
+
+void fuzz_leave(int)
+{
+    throw run_over{};
+}
+
+void fuzz_start_launcher() {}
+
+void write_picture(const char *file, int red, int green, int blue)
+{
+    clear_screen(map_rgb(red, green, blue));
+    write_png(file);
+}
+
+std::string folder;
+
+void open_screen()
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        if (SDL_Init(SDL_INIT_VIDEO) < 0)
+            abort();
+        screen = nullptr;
+    }
+    if (!screen)
+        screen = platform_set_video_mode();
+    if (!screen)
+        abort();
+}
+
+// A working folder with every picture the game reads, in the colours the
+// watcher tells the screens apart by, and a help text of several pages.
+void make_folder()
+{
+    char path[] = "/tmp/mancala-fuzz-XXXXXX";
+    if (!mkdtemp(path) || chdir(path) != 0)
+        abort();
+    folder = path;
+    // Pictures and help are read from the working folder; the fuzzer's own
+    // corpus paths are relative to where it started.
+    atexit([] { std::filesystem::remove_all(folder); });
+    open_screen();
+    select_font_6x10();
+    mkdir("images", 0755);
+    mkdir("scr", 0755);
+    for (int n = 0; n <= 10; ++n) {
+        char file[64];
+        snprintf(file, sizeof file, "./images/stone%02d-50x50.png", n);
+        write_picture(file, 20 * n, 100, 50);
+    }
+    write_picture("./images/down-12x12.png", 250, 250, 250);
+    write_picture("./images/up-12x12.png", 240, 240, 240);
+    const backdrop_colours &c = test_backdrops();
+    write_picture("./board.png", c.game[0], c.game[1], c.game[2]);
+    write_picture("./background.png", c.menu[0], c.menu[1], c.menu[2]);
+    write_picture("./help.png", c.help[0], c.help[1], c.help[2]);
+    FILE *help = fopen("help.txt", "w");
+    if (!help)
+        abort();
+    for (int line = 0; line < 60; ++line)
+        fprintf(help, "help line %d\n", line);
+    fclose(help);
+}
+
+void report(const std::string &what)
+{
+    fprintf(stderr, "fuzz_play: %s\n", what.c_str());
+    abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    char started_in[4096];
+    if (!getcwd(started_in, sizeof started_in))
+        abort();
+    if (folder.empty())
+        make_folder();
+    else if (chdir(folder.c_str()) != 0)
+        abort();
+    open_screen();
+    platform = {fuzz_ticks_ms, fuzz_pause_us, fuzz_read_stick,
+                fuzz_mouse_state, fuzz_leave, fuzz_start_launcher};
+    input = data;
+    input_size = size;
+    input_at = 0;
+    now_ms = 0;
+    polls = 0;
+    stick_x = stick_y = 0;
+    mouse_buttons = 0;
+    mouse_x = mouse_y = 0;
+    for (bool &held : joy_held)
+        held = false;
+    for (bool &held : key_held)
+        held = false;
+    SDL_Event event;
+    for (SDLKey key : KEYS) { // the keyboard's own record of held keys, from the last run
+        event = SDL_Event{};
+        event.type = SDL_KEYUP;
+        event.key.keysym.sym = key;
+        platform_translate_event(&event);
+    }
+    while (SDL_PollEvent(&event)) {
+    }
+    remove("mancala.cfg");
+    reset_input();
+    srand(1);
+    set_defaults();
+    need_redraw = 1;
+    screenshot_pending = 0;
+    menu_selected = MENU_BACK;
+    clear_screen(map_rgb(0, 0, 0));
+    watch = game_watch{};
+    watch.fail = report;
+    watch.now_ms = [] { return now_ms; };
+    try {
+        game_loop();
+    } catch (const run_over &) {
+    }
+    if (chdir(started_in) != 0)
+        abort();
+    return 0;
+}
