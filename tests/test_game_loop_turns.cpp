@@ -255,6 +255,42 @@ TEST_P(menu_during_thinking, opens_the_options)
     EXPECT_EQ(moves_in_menu, 1); // the options were open from the first move on
 }
 
+// MENU pressed while the human's own move is sown opens the options once
+// the move (and the computer's answer) is over, though the X that played
+// the move was waited for.
+class menu_while_sown : public loop_turns, public testing::WithParamInterface<menu_case> {};
+
+TEST_P(menu_while_sown, opens_the_options_after_the_move)
+{
+    const int mode = GetParam().mode;
+    game_state.game_mode = mode;
+    menu_selected = MENU_BACK;
+    bool pushed = false;
+    on_pause = [&](uint32_t us) {
+        if (us == STEP_US && !pushed) {
+            pushed = true;
+            push_button(JOY_MENU, true);
+            push_button(JOY_MENU, false);
+            push_button(JOY_DOWN, true);
+            push_button(JOY_DOWN, false);
+        }
+    };
+    click(GAME_MS, JOY_X); // SOUTH plays pit 0
+    click(8000, JOY_B0);
+    run(9000);
+    EXPECT_EQ(menu_selected, MENU_SAVE_CONFIG);
+    // SOUTH's move, and in Human vs CPU the computer's answer, were played.
+    EXPECT_EQ(positions_recorded(), mode == MODE_HUMAN_CPU ? 3 : 2);
+    EXPECT_EQ(game_state.player, mode == MODE_HUMAN_CPU ? SOUTH : NORTH);
+}
+
+INSTANTIATE_TEST_SUITE_P(game_loop, menu_while_sown,
+                         testing::Values(menu_case{MODE_HUMAN_CPU, "human_vs_cpu"},
+                                         menu_case{MODE_HUMAN_HUMAN, "human_vs_human"}),
+                         [](const testing::TestParamInfo<menu_case> &info) {
+                             return std::string(info.param.name);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(game_loop, menu_during_thinking,
                          testing::Values(menu_case{MODE_HUMAN_CPU, "human_vs_cpu"},
                                          menu_case{MODE_CPU_CPU, "cpu_vs_cpu"}),

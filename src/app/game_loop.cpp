@@ -94,11 +94,14 @@ int human_move()
 namespace {
 
 // A move blocks the loop while it is sown (and while the computer thinks):
-// what the players pressed meanwhile is not for the board.
-void play_for_human()
+// what the players pressed meanwhile is not for the board. Returns 1 when a
+// move was played and the input absorbed.
+int play_for_human()
 {
-    if (human_move())
-        absorb_input();
+    if (!human_move())
+        return 0;
+    absorb_input();
+    return 1;
 }
 
 } // namespace
@@ -129,6 +132,7 @@ void game_loop()
             if (game_state.game_mode == MODE_CPU_CPU)
                 game_state.cpu_side = game_state.cpu_side ? 0 : 1;
             absorb_input();
+            last_buttons = 0; // what is still held is silenced: no need to wait for it
         }
         // Counted and drawn once; a finished game is not drawn again every turn.
         if (no_move_left() && game_state.game_over != GAME_OVER) {
@@ -137,11 +141,11 @@ void game_loop()
         }
         if (need_redraw)
             continue;
-        // The computer plays on at once, even after an extra turn: while it is
-        // to move the loop never waits, and only MENU acts.
         if ((last_buttons & (FACE_BUTTONS | TURN_BUTTONS)) && !cpu_to_move())
             drain_input();
 
+        // The computer plays on at once, even after an extra turn: while it is
+        // to move the loop looks at the input once, for MENU, and never waits.
         for (;;) {
             sample_input(&sample);
             rest_if_quiet();
@@ -164,8 +168,7 @@ void game_loop()
         const bool players_turn = !cpu_to_move();
         if (players_turn && (sample.touch & TOUCH_TAP) &&
             tap_to_cursor(sample.touch_x, sample.touch_y)) {
-            last_buttons = BTN_X;
-            play_for_human();
+            last_buttons = play_for_human() ? 0 : BTN_X;
             continue;
         }
         if (sample.buttons & BTN_MENU) {
@@ -175,7 +178,8 @@ void game_loop()
         } else if (!players_turn) {
             // The computer's side: no human input moves or plays for it.
         } else if (sample.buttons & (BTN_X | BTN_B2)) {
-            play_for_human();
+            if (play_for_human())
+                last_buttons = 0;
         } else if (sample.buttons & BTN_B4) {
             take_back_turn(undo_turn);
         } else if (sample.buttons & BTN_B5) {
