@@ -43,6 +43,8 @@ public:
     virtual void play(playthrough &p, int column) = 0;
     // Once per move while the game pauses (the computer thinking, stones sown).
     virtual void while_waiting(playthrough &) {}
+    // Once per move at a poll that finds the computer to move (after its extra turn).
+    virtual void at_computers_turn(playthrough &) {}
 };
 
 class playthrough {
@@ -66,6 +68,7 @@ public:
     int stray_move = -1;             // the move whose waiting time had its stray input
     int target_move = -1;
     int target_pit = -1;
+    int computer_poll_move = -1; // the move whose computer's turn had its poll input
 
     playthrough(scripted_player &who, const game_setup &s, unsigned seed)
         : setup(s), player(who), rng(seed)
@@ -293,14 +296,20 @@ private:
         // are the game busy: the computer thinking, stones being sown.
         if (us < 100000 || shown != SHOWN_GAME || !watch.started || watch.finished || !in_game)
             return;
-        if (us >= 1000000 && cpu_to_move() && !menu_trip_done && watch.moves >= 6) {
-            // Options asked for while the computer thinks still open.
+        const bool computer_thinks = us >= 1000000 && cpu_to_move();
+        const bool sown_without_computer = game_state.game_mode == MODE_HUMAN_HUMAN;
+        if ((computer_thinks || sown_without_computer) && !menu_trip_done && watch.moves >= 6) {
+            // Options asked for while the computer thinks, or while a move is
+            // sown, still open.
             menu_trip_done = true;
             menu_trip_polls = 0;
             click(JOY_MENU);
             return;
         }
-        if (stray_move != watch.moves && game_state.game_mode != MODE_CPU_CPU) {
+        // Once the options are asked for, the player waits for them: keys struck
+        // behind MENU are a different story (they reach the options).
+        if (stray_move != watch.moves && game_state.game_mode != MODE_CPU_CPU &&
+            menu_trip_polls < 0) {
             stray_move = watch.moves;
             player.while_waiting(*this);
         }
@@ -320,7 +329,7 @@ private:
             if (shown == SHOWN_MENU)
                 menu_trip_polls = -1;
             else if (shown == SHOWN_GAME && ++menu_trip_polls > 100)
-                fail("MENU pressed while the computer thought did not open the options" +
+                fail("MENU pressed while the game was busy did not open the options" +
                      watch.where());
         }
         run_due();
@@ -402,15 +411,14 @@ private:
                 game_state.level != setup.level || game_state.init_stones != setup.stones)
                 fail("the options did not set up the game asked for" + watch.where());
         }
-        if (!watch.human_to_move() || now - watch.turn_shown_ms < REACTION_MS)
-            return;
-        if (!menu_trip_done && watch.moves >= 6 && game_state.game_mode == MODE_HUMAN_HUMAN) {
-            // Without a computer, the player opens the options on its own turn.
-            menu_trip_done = true;
-            menu_trip_polls = 0;
-            click(JOY_MENU);
+        if (cpu_to_move() && game_state.game_mode == MODE_HUMAN_CPU &&
+            computer_poll_move != watch.moves && !watch.model_over() && menu_trip_polls < 0) {
+            computer_poll_move = watch.moves;
+            player.at_computers_turn(*this);
             return;
         }
+        if (!watch.human_to_move() || now - watch.turn_shown_ms < REACTION_MS)
+            return;
         if (target_move != watch.moves) {
             std::vector<int> legal;
             for (int pit = 0; pit < 12; ++pit)
@@ -452,6 +460,8 @@ public:
         static const int keys[] = {JOY_X, JOY_RIGHT, JOY_B2, JOY_LEFT};
         p.strike(keys[strays++ % 4]);
     }
+    // And at the loop's look at the input between the computer's moves.
+    void at_computers_turn(playthrough &p) override { while_waiting(p); }
 
 private:
     int plays = 0;
