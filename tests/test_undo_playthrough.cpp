@@ -33,10 +33,6 @@ public:
             key_presser::play(p, column);
     }
 
-    // Stray keys during the computer's turn and the options opened meanwhile
-    // are the other players' tests; this one only takes turns back and again.
-    void while_waiting(playthrough &p) override { p.menu_trip_done = true; }
-
 private:
     std::vector<game_watch> turns;  // the watch at the start of each turn of the line played
     std::vector<game_watch> undone; // the turns that can be played again, next one last
