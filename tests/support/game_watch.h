@@ -99,6 +99,7 @@ struct game_watch {
         std::map<model_position, int> occurrences;
     };
     std::vector<line_entry> line, ahead;
+    size_t ended_line_size = 0; // the line's length when the game last ended; 0 when it has not
 
     bool model_over() const
     {
@@ -144,6 +145,7 @@ struct game_watch {
         occurrences[model] = 1;
         line.assign(1, line_entry{model, occurrences});
         ahead.clear();
+        ended_line_size = 0;
         thinking = false;
         deliberate = false;
         stalled_polls = 0;
@@ -197,14 +199,24 @@ struct game_watch {
         const model_position live = live_position();
         if (!started || (left_game && is_fresh_board() && (live != model || moves > 0))) {
             left_game = false;
-            if (is_fresh_board())
+            if (started && live == line.front().model) {
+                // A new game, or the first turn taken back: the same to the rules.
+                while (line.size() > 1) {
+                    ahead.push_back(line.back());
+                    line.pop_back();
+                }
+                follow_line();
+                finished = false;
+            } else if (is_fresh_board()) {
                 begin(now);
+            }
             return false;
         }
         if (finished) {
             // Only a finished game taken back comes back to play.
             if (game_state.game_over == GAME_PLAYING) {
-                if (!take_back_or_again(live, true))
+                // A resigned game goes back to where it was resigned.
+                if (live != model && !take_back_or_again(live, true))
                     fail("a finished game was played on from a position not on its line" +
                          where());
                 finished = false;
@@ -263,6 +275,7 @@ struct game_watch {
         ++occurrences[model];
         line.push_back(line_entry{model, occurrences});
         ahead.clear(); // a new move: nothing left to play again
+        ended_line_size = 0;
         ++moves;
         last_mover = mover;
         last_move_by_computer = by_computer;
@@ -292,12 +305,13 @@ struct game_watch {
     }
 
     // The model goes to the newest position of the line.
+    // Taking back is instant, with nothing to watch: keys the human pressed
+    // meanwhile still count as made on this turn.
     void follow_line()
     {
         model = line.back().model;
         occurrences = line.back().occurrences;
         thinking = false;
-        deliberate = false;
         last = game_state; // the cursors come back with the position
     }
 
@@ -355,10 +369,13 @@ struct game_watch {
                         ahead.pop_back();
                     }
                     follow_line();
-                    ended = true; // this end was checked when it was first reached
+                    ended = model_over();
                 }
             }
         }
+        // An end undone and played again was checked when it was first reached.
+        if (!ended && line.size() == ended_line_size)
+            ended = true;
         if (!ended && !left_game)
             fail("the game ended while moves were left and no one resigned" + where());
         const model_position counted = model_final(model);
@@ -370,5 +387,6 @@ struct game_watch {
                  std::to_string(counted.store[0]) + "-" + std::to_string(counted.store[1]) +
                  where());
         finished = true;
+        ended_line_size = line.size();
     }
 };
