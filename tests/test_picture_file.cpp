@@ -18,6 +18,7 @@
 #include "gfx/picture_file.h"
 #include "gfx/screen.h"
 #include "gfx/text.h"
+#include "picture_reset.h"
 #include "test_support.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "gfx/screen.h"
 #include "input/input.h"
 #include "platform/platform.h"
+#include "picture_reset.h"
 #include "test_support.h"
 
 namespace {

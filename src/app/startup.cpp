@@ -13,8 +13,6 @@
 #include "platform/platform.h"
 #include "rules/game_state.h"
 
-SDL_Joystick *joystick;
-
 void start_program()
 {
     if (!init_system()) {
@@ -60,14 +58,6 @@ void show_splash()
             return;
         platform.pause_us(100000);
     }
-}
-
-void quit_program(int status)
-{
-    SDL_Quit();
-    platform.leave(status);
-    // Only a test's replacement of `leave` comes back here, and it throws instead.
-    abort();
 }
 
 void return_to_launcher()

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/startup.h"
 #include "gfx/picture_file.h"
 #include "gfx/screen.h"
 #include "gfx/text.h"
+#include "platform/platform.h"
 #include "rules/game_state.h"
 
 namespace {
@@ -284,6 +284,7 @@ void draw_game()
     draw_status();
 }
 
+// Only tests call this (declared in their support headers): the game keeps its pictures.
 void forget_pictures()
 {
     full_screen_picture *pictures[] = {&splash_picture, &board_picture, &help_picture,

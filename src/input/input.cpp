@@ -11,7 +11,6 @@ namespace {
 uint32_t now_us;
 uint32_t held_buttons;
 uint32_t reported_buttons;
-uint32_t stick_dirs;
 touch_tracker touch;
 
 // Held bits that were down when input was last absorbed: they are not
@@ -81,32 +80,6 @@ uint32_t expand_diagonals(uint32_t held)
     if (held & RAW_DOWN_RIGHT)
         mask |= BTN_DOWN | BTN_RIGHT;
     return mask;
-}
-
-int push_joy_button(int button, int pressed)
-{
-    SDL_Event event;
-    make_joy_button_event(&event, button, pressed);
-    return SDL_PushEvent(&event) == 0;
-}
-
-void stick_step()
-{
-    int16_t x, y;
-    platform.read_stick(&x, &y);
-    const uint32_t dirs = stick_directions(x, y);
-    if (dirs == stick_dirs)
-        return;
-    stick_change changes[STICK_DIRECTIONS];
-    const int count = stick_changes(stick_dirs, dirs, changes);
-    for (int i = 0; i < count; ++i)
-        if (push_joy_button(changes[i].button, changes[i].pressed))
-            stick_dirs ^= stick_flag_of_button(changes[i].button);
-}
-
-void reset_stick()
-{
-    stick_dirs = 0;
 }
 
 int sample_input(input_sample *sample)
@@ -225,4 +198,5 @@ void reset_input()
     last_poll_quiet = false;
     touch = touch_tracker{};
     reset_stick();
+    platform_reset_keyboard();
 }

@@ -65,6 +65,6 @@ void absorb_input();
 // The reported mask for a set of held bits: diagonals split into their two directions.
 uint32_t expand_diagonals(uint32_t held);
 
-// Back to the start-up state: no buttons held, stick centred, touch idle.
+// Back to the start-up state: no buttons or keys held, stick centred, touch idle.
 // SDL's queue is left alone.
 void reset_input();

@@ -4,7 +4,8 @@
 
 #include <SDL.h>
 
-#include "app/startup.h"
+#include <cstring>
+
 #include "platform/platform.h"
 
 namespace {
@@ -67,4 +68,10 @@ int platform_translate_event(SDL_Event *event)
         return 0;
     make_joy_button_event(event, button, pressed);
     return 1;
+}
+
+void platform_reset_keyboard()
+{
+    std::memset(key_down, 0, sizeof key_down);
+    std::memset(keys_holding, 0, sizeof keys_holding);
 }
