@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/startup.h"
 #include "app/game_loop.h"
 #include "game_watch.h"
 #include "gfx/screen.h"

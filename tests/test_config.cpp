@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/startup.h"
 #include "rules/game_state.h"
 #include "child_process.h"
 #include "test_support.h"

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/startup.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
 #include "gfx/screenshot.h"

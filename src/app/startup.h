@@ -4,5 +4,8 @@
 
 void start_program();
 int init_system();
+// The default settings, overridden by the configuration file, the game screen
+// installed as the rules' observer, and a new game.
+int set_defaults();
 void show_splash();
 void return_to_launcher();

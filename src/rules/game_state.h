@@ -56,7 +56,9 @@ struct story_record {
 
 extern story_record game_story;
 
-int set_defaults();
 int new_game();
+// Appends the live board's position to the line played (repetition.h); returns
+// how often it has now occurred.
+int record_position();
 int pit_of_cursor(int column);
 int cpu_to_move();

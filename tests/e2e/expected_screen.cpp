@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "app/startup.h"
 #include "app/game_loop.h"
 #include "cpu/cpu_turn.h"
 #include "gfx/images.h"

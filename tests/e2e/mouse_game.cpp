@@ -21,6 +21,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "app/startup.h"
 #include "app/game_loop.h"
 #include "cpu/cpu_turn.h"
 #include "gfx/images.h"
