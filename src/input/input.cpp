@@ -4,6 +4,7 @@
 
 #include "input/stick.h"
 #include "input/touch.h"
+#include "platform/joy_buttons.h"
 #include "platform/platform.h"
 
 namespace {
@@ -25,16 +26,29 @@ int kept_next;
 // The last poll took no event and saw the stylus neither come, go nor move.
 bool last_poll_quiet;
 
-// Bit of each joystick button number of the handheld; 0 for those the game ignores.
-constexpr uint32_t BUTTON_BITS[] = {
-    BTN_B0, BTN_X, BTN_B2, BTN_B3, BTN_B4, BTN_B5, 0, 0, BTN_MENU, BTN_SELECT,
-    BTN_B10, BTN_UP, BTN_DOWN, BTN_LEFT, BTN_RIGHT,
-    RAW_UP_LEFT, RAW_UP_RIGHT, RAW_DOWN_LEFT, RAW_DOWN_RIGHT};
-constexpr int BUTTON_COUNT = sizeof BUTTON_BITS / sizeof BUTTON_BITS[0];
+struct button_bit {
+    int button;
+    uint32_t bit;
+};
+
+// Bit of each joystick button of the handheld; those not listed mean nothing.
+constexpr button_bit BUTTON_BITS[] = {
+    {JOY_B0, BTN_B0},           {JOY_X, BTN_X},
+    {JOY_B2, BTN_B2},           {JOY_B3, BTN_B3},
+    {JOY_B4, BTN_B4},           {JOY_B5, BTN_B5},
+    {JOY_MENU, BTN_MENU},       {JOY_SELECT, BTN_SELECT},
+    {JOY_B10, BTN_B10},         {JOY_UP, BTN_UP},
+    {JOY_DOWN, BTN_DOWN},       {JOY_LEFT, BTN_LEFT},
+    {JOY_RIGHT, BTN_RIGHT},     {JOY_UP_LEFT, RAW_UP_LEFT},
+    {JOY_UP_RIGHT, RAW_UP_RIGHT}, {JOY_DOWN_LEFT, RAW_DOWN_LEFT},
+    {JOY_DOWN_RIGHT, RAW_DOWN_RIGHT}};
 
 uint32_t button_bits(int button)
 {
-    return button >= 0 && button < BUTTON_COUNT ? BUTTON_BITS[button] : 0;
+    for (const button_bit &b : BUTTON_BITS)
+        if (b.button == button)
+            return b.bit;
+    return 0;
 }
 
 void take_event(const SDL_Event &event)

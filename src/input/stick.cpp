@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/joy_buttons.h"
 #include "platform/platform.h"
 
 namespace {
@@ -9,7 +10,8 @@ namespace {
 uint32_t stick_dirs; // the directions found by the last step
 
 // Virtual joystick button driven by each direction flag, flag order.
-constexpr int DIRECTION_BUTTON[STICK_DIRECTIONS] = {13, 14, 11, 12, 16, 18, 17, 15};
+constexpr int DIRECTION_BUTTON[STICK_DIRECTIONS] = {
+    JOY_LEFT, JOY_RIGHT, JOY_UP, JOY_DOWN, JOY_UP_RIGHT, JOY_DOWN_RIGHT, JOY_DOWN_LEFT, JOY_UP_LEFT};
 
 } // namespace
 

@@ -21,8 +21,8 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "app/startup.h"
 #include "app/game_loop.h"
+#include "app/startup.h"
 #include "cpu/cpu_turn.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
