@@ -151,8 +151,7 @@ inline const std::string &picture_folder()
     static std::string folder;
     if (!folder.empty())
         return folder;
-    folder = make_temp_dir(true);
-    std::atexit([] { std::filesystem::remove_all(picture_folder()); });
+    folder = make_temp_dir(true, true); // kept for every test of the program
     mkdir("images", 0755);
     mkdir("scr", 0755);
     for (int n = 0; n <= 10; ++n) {
