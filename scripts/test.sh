@@ -42,6 +42,9 @@ for fuzzer in build-fuzz/fuzz/fuzz_*; do
     echo "$name: ${reached:-no status line}, ${runs:-?} runs, no failure"
 done
 
+echo "== Include graph of src/: no cycle, no layer reached from below"
+python3 tools/include_graph.py
+
 echo "== Tests"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$jobs"
