@@ -282,17 +282,17 @@ void step_mode(int direction)
 void step_stones(int direction)
 {
     if (direction > 0)
-        menu_stones = menu_stones < 8 ? menu_stones + 1 : 4;
+        menu_stones = menu_stones < STONES_HIGHEST ? menu_stones + 1 : STONES_LOWEST;
     else
-        menu_stones = menu_stones > 4 ? menu_stones - 1 : 8;
+        menu_stones = menu_stones > STONES_LOWEST ? menu_stones - 1 : STONES_HIGHEST;
 }
 
 void step_level(int direction)
 {
     if (direction > 0)
-        menu_level = menu_level < 10 ? menu_level + 1 : 1;
+        menu_level = menu_level < LEVEL_HIGHEST ? menu_level + 1 : LEVEL_LOWEST;
     else
-        menu_level = menu_level > 1 ? menu_level - 1 : 10;
+        menu_level = menu_level > LEVEL_LOWEST ? menu_level - 1 : LEVEL_HIGHEST;
 }
 
 void toggle_rules(int)
