@@ -15,11 +15,13 @@
 #include <unistd.h>
 
 #include "app/game_loop.h"
+#include "app/startup.h"
 #include "game_watch.h"
 #include "gfx/screen.h"
 #include "gfx/screenshot.h"
 #include "gfx/text.h"
 #include "input/input.h"
+#include "platform/joy_buttons.h"
 #include "platform/platform.h"
 #include "rules/game_state.h"
 #include "ui/help_viewer.h"
@@ -39,7 +41,7 @@ int polls;
 int16_t stick_x, stick_y;
 uint8_t mouse_buttons;
 int mouse_x, mouse_y;
-bool joy_held[19];
+bool joy_held[JOY_BUTTON_COUNT];
 bool key_held[8];
 game_watch watch;
 
@@ -76,7 +78,7 @@ bool act()
     const uint8_t op = next_byte();
     switch (op % 16) {
     case 4: {
-        const int button = next_byte() % 19;
+        const int button = next_byte() % JOY_BUTTON_COUNT;
         joy_held[button] = !joy_held[button];
         push_joy(button, joy_held[button]);
         return joy_held[button];
@@ -106,13 +108,13 @@ bool act()
         now_ms += next_byte() * 10u;
         return false;
     case 11: {
-        const int button = next_byte() % 19;
+        const int button = next_byte() % JOY_BUTTON_COUNT;
         push_joy(button, true);
         push_joy(button, false);
         return true;
     }
     case 12:
-        for (int b = 0; b < 19; ++b)
+        for (int b = 0; b < JOY_BUTTON_COUNT; ++b)
             if (joy_held[b]) {
                 joy_held[b] = false;
                 push_joy(b, false);

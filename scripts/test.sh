@@ -44,6 +44,9 @@ for fuzzer in build-fuzz/fuzz/fuzz_*; do
     echo "$name: ${reached:-no status line}, ${runs:-?} runs, no failure"
 done
 
+echo "== Include graph of src/: no cycle, no layer reached from below"
+python3 tools/include_graph.py
+
 echo "== The game's own code as C++11, as older handheld compilers take it"
 cmake -S . -B build-cxx11 -DCMAKE_BUILD_TYPE=Release -DMANCALA_CXX11=ON -DMANCALA_TESTS=OFF >/dev/null
 cmake --build build-cxx11 -j"$jobs" --target mancala

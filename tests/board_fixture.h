@@ -12,6 +12,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/play_screen.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
 #include "gfx/text.h"
@@ -122,6 +123,7 @@ struct board_test : testing::Test {
     void SetUp() override
     {
         install_fake_platform();
+        show_play_on_screen(); // every step drawn and paused, as in the game
         open_unscaled_screen();
         open_test_screen();
         select_font_6x10();

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/startup.h"
 #include "rules/game_state.h"
 #include "child_process.h"
 #include "test_support.h"
@@ -446,12 +447,12 @@ class ConfigNotRegular : public ConfigFile,
 TEST_P(ConfigNotRegular, CountsAsMissing)
 {
     GetParam().make("mancala.cfg");
-    EXPECT_TRUE(finishes_in_a_child([] {
+    EXPECT_EQ(check_in_a_child([] {
         put_defaults();
         game_state.level = 5;
         load_config();
         return current() == settings{0, 0, 5, 4};
-    }));
+    }), "held");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ConfigNotRegular, ::testing::ValuesIn(not_regular_cases));

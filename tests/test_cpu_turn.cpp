@@ -218,11 +218,8 @@ TEST_F(board_test, mancala_opening_takes_the_extra_turn)
     EXPECT_EQ(game_state.store[SOUTH], 1);
     EXPECT_EQ(game_state.player, SOUTH);
     EXPECT_EQ(fake.pauses_us, (std::vector<uint32_t>{THINKING_US, STEP_US, STEP_US, STEP_US}));
-
-    // Still the computer's move: the next turn pauses and searches again.
-    fake.pauses_us.clear();
-    ASSERT_EQ(cpu_turn(), 1);
-    EXPECT_EQ(fake.pauses_us.front(), THINKING_US);
+    // That the computer then moves again, without a key, is the game loop's
+    // part: test_game_loop_turns plays it through the loop.
 }
 
 // One pit of the mover captures (its last stone makes 3 in the opponent's row);

@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/startup.h"
 #include "rules/game_state.h"
 #include "test_support.h"
 

@@ -105,10 +105,10 @@ protected:
 TEST_P(help_not_regular, counts_as_missing)
 {
     GetParam().make();
-    EXPECT_TRUE(finishes_in_a_child([] {
+    EXPECT_EQ(check_in_a_child([] {
         load_help_text();
         return help_line_count == 1 && strcmp(help_lines[0], "no help file found !") == 0;
-    }));
+    }), "held");
 }
 
 INSTANTIATE_TEST_SUITE_P(

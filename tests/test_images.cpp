@@ -17,6 +17,7 @@
 #include "gfx/screenshot.h"
 #include "gfx/text.h"
 #include "rules/game_state.h"
+#include "picture_reset.h"
 #include "test_support.h"
 
 namespace {

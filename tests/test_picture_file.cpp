@@ -18,6 +18,7 @@
 #include "gfx/picture_file.h"
 #include "gfx/screen.h"
 #include "gfx/text.h"
+#include "picture_reset.h"
 #include "test_support.h"
 
 namespace {
@@ -152,7 +153,7 @@ TEST_F(picture_file, missing_file_folder_and_fifo_give_no_picture)
     ASSERT_EQ(mkdir("folder.png", 0755), 0);
     EXPECT_EQ(load_picture("folder.png"), nullptr);
     ASSERT_EQ(mkfifo("fifo.png", 0644), 0);
-    EXPECT_TRUE(finishes_in_a_child([] { return load_picture("fifo.png") == nullptr; }));
+    EXPECT_EQ(check_in_a_child([] { return load_picture("fifo.png") == nullptr; }), "held");
 }
 
 // The game's own pictures go through the check: an oversized help picture is

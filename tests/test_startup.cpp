@@ -13,6 +13,7 @@
 #include "gfx/screen.h"
 #include "input/input.h"
 #include "platform/platform.h"
+#include "picture_reset.h"
 #include "test_support.h"
 
 namespace {
@@ -145,8 +146,8 @@ TEST(QuitProgram, ShutsSdlDownAndLeavesWithTheStatus)
 
 TEST(ExitHandler, MissingStonePictureEndsWithStatusOneThroughTheLauncher)
 {
+    make_temp_dir(true); // no pictures at all; made here, so this test removes it
     child_result result = run_in_child([] {
-        make_temp_dir(true); // no pictures at all
         atexit(return_to_launcher);
         platform.start_launcher = write_marker;
         SDL_Init(SDL_INIT_VIDEO);
@@ -203,17 +204,27 @@ TEST(StartProgram, FailedInitialisationSaysSoAndEndsWithStatusOne)
 
 TEST(InitSystem, OpensTheScreenAndShowsTheSplash)
 {
+    make_temp_dir(true); // no pictures; made here, so this test removes it
     child_result result = run_in_child([] {
-        make_temp_dir(true);
         install_fake_platform();
         reset_input();
-        int ok = init_system();
-        bool good = ok == 1 && screen && screen->w == 320 && screen->h == 240 &&
-                    screen->format->BitsPerPixel == 16 && fake.pauses_us.size() == 50 &&
-                    SDL_EventState(SDL_MOUSEMOTION, SDL_QUERY) == SDL_IGNORE &&
-                    SDL_EventState(SDL_JOYAXISMOTION, SDL_QUERY) == SDL_IGNORE &&
-                    SDL_EventState(SDL_JOYBUTTONDOWN, SDL_QUERY) == SDL_ENABLE;
-        _exit(good ? 0 : 4);
+        const int ok = init_system();
+        // Each condition that does not hold is named on the pipe.
+        std::string failed;
+        const auto check = [&failed](bool holds, const char *what) {
+            if (!holds)
+                failed += std::string(what) + "\n";
+        };
+        check(ok == 1, "init_system returned 1");
+        check(screen && screen->w == 320 && screen->h == 240, "a 320x240 screen");
+        check(screen && screen->format->BitsPerPixel == 16, "16 bits a pixel");
+        check(fake.pauses_us.size() == 50, "50 splash polls with their pauses");
+        check(SDL_EventState(SDL_MOUSEMOTION, SDL_QUERY) == SDL_IGNORE, "mouse motion ignored");
+        check(SDL_EventState(SDL_JOYAXISMOTION, SDL_QUERY) == SDL_IGNORE, "stick motion ignored");
+        check(SDL_EventState(SDL_JOYBUTTONDOWN, SDL_QUERY) == SDL_ENABLE, "joystick buttons on");
+        write(marker_fd, failed.data(), failed.size());
+        _exit(failed.empty() ? 0 : 4);
     });
-    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(result.output, "") << "conditions that failed";
+    EXPECT_EQ(result.status, 0);
 }

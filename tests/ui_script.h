@@ -18,31 +18,18 @@
 #include <utility>
 #include <vector>
 
+#include "app/startup.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
 #include "gfx/screenshot.h"
 #include "gfx/text.h"
 #include "input/input.h"
+#include "platform/joy_buttons.h"
 #include "platform/platform.h"
 #include "rules/game_state.h"
 #include "test_support.h"
 #include "ui/help_viewer.h"
 #include "ui/options_menu.h"
-
-// Joystick button numbers of the handheld.
-constexpr int JOY_B0 = 0;
-constexpr int JOY_X = 1;
-constexpr int JOY_B2 = 2;
-constexpr int JOY_B3 = 3;
-constexpr int JOY_MENU = 8;
-constexpr int JOY_UP = 11;
-constexpr int JOY_DOWN = 12;
-constexpr int JOY_LEFT = 13;
-constexpr int JOY_RIGHT = 14;
-constexpr int JOY_UP_LEFT = 15;
-constexpr int JOY_UP_RIGHT = 16;
-constexpr int JOY_DOWN_LEFT = 17;
-constexpr int JOY_DOWN_RIGHT = 18;
 
 constexpr uint32_t POLL_MS = 10; // the fake clock moves this much at every poll
 
@@ -164,8 +151,7 @@ inline const std::string &picture_folder()
     static std::string folder;
     if (!folder.empty())
         return folder;
-    folder = make_temp_dir(true);
-    std::atexit([] { std::filesystem::remove_all(picture_folder()); });
+    folder = make_temp_dir(true, true); // kept for every test of the program
     mkdir("images", 0755);
     mkdir("scr", 0755);
     for (int n = 0; n <= 10; ++n) {

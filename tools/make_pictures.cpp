@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/board_geometry.h"
 #include "gfx/text.h"
 
 namespace {
@@ -107,7 +108,7 @@ colour wood(double x, double y, colour light, colour dark)
 // body repeats every 50 pixels both ways: the same grain as above with each
 // lattice a whole number of cells per tile and the streaks a whole number of
 // waves, so a tile's right edge runs on into the next tile's left edge.
-constexpr int TILE = 50;
+constexpr int TILE = PIT_SIZE;
 const colour PIT_WOOD_LIGHT = {0.66, 0.44, 0.24};
 const colour PIT_WOOD_DARK = {0.50, 0.31, 0.15};
 
@@ -146,9 +147,9 @@ constexpr double HOLLOW_CX = 24.5, HOLLOW_CY = 24.5, HOLLOW_R = 21.0;
 // upper-left inside lies in shadow and its lower-right rim catches the light.
 canvas empty_pit()
 {
-    canvas cv = make_canvas(50, 50);
-    for (int y = 0; y < 50; ++y)
-        for (int x = 0; x < 50; ++x) {
+    canvas cv = make_canvas(PIT_SIZE, PIT_SIZE);
+    for (int y = 0; y < PIT_SIZE; ++y)
+        for (int x = 0; x < PIT_SIZE; ++x) {
             blend(cv, x, y, pit_wood(x, y), 1);
             const double dx = x + 0.5 - HOLLOW_CX, dy = y + 0.5 - HOLLOW_CY;
             const double d = std::sqrt(dx * dx + dy * dy) / HOLLOW_R;
@@ -238,7 +239,7 @@ void draw_stone(canvas &cv, double cx, double cy, double r, colour base)
 // Picture n: n stones on a fully transparent surround, so the hollow of picture 0 shows.
 canvas stones(int n)
 {
-    canvas cv = make_canvas(50, 50);
+    canvas cv = make_canvas(PIT_SIZE, PIT_SIZE);
     const double r = n <= 5 ? 5.6 : 5.0;
     const std::vector<stone_spot> spots = stone_layout(n);
     // Back to front: higher stones first, so lower ones overlap them.
@@ -256,9 +257,9 @@ canvas stones(int n)
 // A 12x12 golden arrowhead with a dark outline; `down` points at the board from above.
 canvas arrow(bool down)
 {
-    canvas cv = make_canvas(12, 12);
-    for (int y = 0; y < 12; ++y)
-        for (int x = 0; x < 12; ++x) {
+    canvas cv = make_canvas(ARROW_SIZE, ARROW_SIZE);
+    for (int y = 0; y < ARROW_SIZE; ++y)
+        for (int x = 0; x < ARROW_SIZE; ++x) {
             int hits_outline = 0, hits_fill = 0;
             for (int j = 0; j < 4; ++j)
                 for (int i = 0; i < 4; ++i) {
@@ -292,12 +293,12 @@ canvas board()
             const double vignette = 1.0 - 0.35 * std::pow(std::hypot((x - 160) / 200.0, (y - 110) / 160.0), 2);
             blend(cv, x, y, scale(wood(x, y * 0.7, dark_light, dark_dark), vignette), 1);
         }
-    // The board body: a bevelled plank from (3, 48) to (316, 163), the pits sit in its middle.
-    const int left = 3, top = 48, right = 316, bottom = 163;
+    // The board body: a bevelled plank around the pits.
+    const int left = PLANK_LEFT, top = PLANK_TOP, right = PLANK_RIGHT, bottom = PLANK_BOTTOM;
     for (int y = top; y <= bottom; ++y)
         for (int x = left; x <= right; ++x) {
-            // The pit tiles' own grain, lined up with the pits at (10, 56).
-            colour c = pit_wood(x - 10, y - 56);
+            // The pit tiles' own grain, lined up with the pits.
+            colour c = pit_wood(x - BOARD_LEFT, y - NORTH_ROW_TOP);
             const int from_edge = std::min({x - left, right - x, y - top, bottom - y});
             if (from_edge < 3) {
                 const bool lit = (y - top < 3 && y - top <= right - x) || (x - left < 3 && x - left <= bottom - y);
@@ -373,13 +374,13 @@ canvas splash()
     // Darken the pit band so the row of sample pits below the title stands out.
     const canvas empty = empty_pit();
     const int counts[6] = {4, 4, 4, 4, 4, 4};
-    for (int c = 0; c < 6; ++c) {
+    for (int c = 0; c < BOARD_COLUMNS; ++c) {
         const canvas full = stones(counts[c] + (c % 3));
-        for (int y = 0; y < 50; ++y)
-            for (int x = 0; x < 50; ++x) {
-                blend(cv, 10 + 50 * c + x, 106 + y, at(empty, x, y), 1);
-                const double *p = &full.px[((size_t)y * 50 + x) * 4];
-                blend(cv, 10 + 50 * c + x, 106 + y, {p[0], p[1], p[2]}, p[3]);
+        for (int y = 0; y < PIT_SIZE; ++y)
+            for (int x = 0; x < PIT_SIZE; ++x) {
+                blend(cv, column_left(c) + x, SOUTH_ROW_TOP + y, at(empty, x, y), 1);
+                const double *p = &full.px[((size_t)y * PIT_SIZE + x) * 4];
+                blend(cv, column_left(c) + x, SOUTH_ROW_TOP + y, {p[0], p[1], p[2]}, p[3]);
             }
     }
     // "Mancala" in blocky letters of the game's font, 5 pixels a dot, 210 pixels wide.

@@ -3,6 +3,7 @@
 #include "app/history.h"
 #include "app/hint.h"
 #include "cpu/cpu_turn.h"
+#include "gfx/board_geometry.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
 #include "gfx/screenshot.h"
@@ -21,11 +22,6 @@ constexpr uint32_t REPEAT_US = 200000;
 constexpr uint32_t FACE_BUTTONS = BTN_B3 | BTN_B2 | BTN_X | BTN_B0;
 // Likewise one press takes back or plays again one turn.
 constexpr uint32_t TURN_BUTTONS = BTN_B4 | BTN_B5;
-
-// The pit cells of the board picture: two rows of six 50-pixel squares.
-constexpr int BOARD_LEFT = 10;
-constexpr int BOARD_TOP = 56;
-constexpr int CELL_SIZE = 50;
 
 void present_game()
 {
@@ -68,11 +64,11 @@ void cursor_right()
 
 int tap_to_cursor(int x, int y)
 {
-    if (x < BOARD_LEFT || x >= BOARD_LEFT + 6 * CELL_SIZE || y < BOARD_TOP ||
-        y >= BOARD_TOP + 2 * CELL_SIZE)
+    if (x < BOARD_LEFT || x >= column_left(BOARD_COLUMNS) || y < NORTH_ROW_TOP ||
+        y >= BOARD_BOTTOM)
         return 0;
-    const int column = (x - BOARD_LEFT) / CELL_SIZE;
-    const int row = (y - BOARD_TOP) / CELL_SIZE; // 0 is NORTH's row, 1 SOUTH's
+    const int column = (x - BOARD_LEFT) / PIT_SIZE;
+    const int row = (y - NORTH_ROW_TOP) / PIT_SIZE; // 0 is NORTH's row, 1 SOUTH's
     if (row != (game_state.player == NORTH ? 0 : 1))
         return 0;
     game_state.cursor[game_state.player] = column;

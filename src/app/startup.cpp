@@ -6,14 +6,14 @@
 #include <cstdlib>
 
 #include "app/game_loop.h"
+#include "app/play_screen.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
 #include "gfx/text.h"
 #include "input/input.h"
 #include "platform/platform.h"
 #include "rules/game_state.h"
-
-SDL_Joystick *joystick;
+#include "ui/config.h"
 
 void start_program()
 {
@@ -23,6 +23,20 @@ void start_program()
     }
     set_defaults();
     game_loop();
+}
+
+int set_defaults()
+{
+    game_state.game_mode = MODE_HUMAN_CPU;
+    game_state.game_rules = RULES_AWARI;
+    game_state.level = 1;
+    game_state.init_stones = 4;
+    game_state.frame_colour = 0;
+    screenshot_pending = 0;
+    load_config();
+    show_play_on_screen();
+    new_game();
+    return 0;
 }
 
 int init_system()
@@ -60,14 +74,6 @@ void show_splash()
             return;
         platform.pause_us(100000);
     }
-}
-
-void quit_program(int status)
-{
-    SDL_Quit();
-    platform.leave(status);
-    // Only a test's replacement of `leave` comes back here, and it throws instead.
-    abort();
 }
 
 void return_to_launcher()

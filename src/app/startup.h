@@ -1,12 +1,11 @@
-// The program's start and its only way out.
+// The program's start: SDL, the splash, the settings, the game loop; and the
+// hand-back to the handheld's menu when the program ends.
 #pragma once
-
-struct _SDL_Joystick;
-
-extern _SDL_Joystick *joystick; // null when no joystick is present
 
 void start_program();
 int init_system();
+// The default settings, overridden by the configuration file, the game screen
+// installed as the rules' observer, and a new game.
+int set_defaults();
 void show_splash();
-[[noreturn]] void quit_program(int status);
 void return_to_launcher();

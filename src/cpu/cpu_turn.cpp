@@ -1,22 +1,16 @@
 #include "cpu/cpu_turn.h"
 
 #include "cpu/search_position.h"
-#include "platform/platform.h"
 #include "rules/end_game.h"
 #include "rules/game_state.h"
+#include "rules/play_observer.h"
 #include "rules/sowing.h"
-
-namespace {
-
-constexpr uint32_t THINKING_PAUSE_US = 1500000;
-
-} // namespace
 
 int cpu_turn()
 {
     if (no_move_left())
         return 0;
-    platform.pause_us(THINKING_PAUSE_US);
+    report_cpu_thinking();
     int column = choose_cpu_move();
     game_state.cursor[game_state.player] = column;
     // The search knows nothing of the must-feed rule, so its pit may be

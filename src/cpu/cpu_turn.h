@@ -1,4 +1,5 @@
-// The computer's move: a pause, a search of `level` plies, then the move
+// The computer's move: its thinking reported to the play observer (the game
+// pauses), a search of `level` plies, then the move
 // played on the live board like a human one.
 #pragma once
 

@@ -6,10 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/startup.h"
+#include "gfx/board_geometry.h"
 #include "gfx/picture_file.h"
 #include "gfx/screen.h"
 #include "gfx/text.h"
+#include "platform/platform.h"
 #include "rules/game_state.h"
 
 namespace {
@@ -134,14 +135,14 @@ int column_of_pit(int pit)
 
 int row_top_of_pit(int pit)
 {
-    return pit < 6 ? 106 : 56;
+    return pit < 6 ? SOUTH_ROW_TOP : NORTH_ROW_TOP;
 }
 
 // A thin light frame just inside the pit cell, with a dark line inside it so it
 // shows on light and dark wood alike. The cursor arrows stand outside the cells.
 void draw_last_move_marker(int pit)
 {
-    const int x = 10 + 50 * column_of_pit(pit), y = row_top_of_pit(pit);
+    const int x = column_left(column_of_pit(pit)), y = row_top_of_pit(pit);
     draw_rect(x + 1, y + 1, 47, 47, pixel_of(MARKER_LIGHT));
     draw_rect(x + 2, y + 2, 45, 45, pixel_of(MARKER_DARK));
 }
@@ -211,12 +212,12 @@ void draw_stones(int x, int y, int count)
     const int shown = count, left = x, top = y;
     // Above ten, full pits stack one pixel lower right each.
     while (count > 10) {
-        blit_at(stone_pictures[10], x, y, 50);
+        blit_at(stone_pictures[10], x, y, PIT_SIZE);
         ++x;
         ++y;
         count -= 10;
     }
-    blit_at(stone_pictures[count], x, y, 50);
+    blit_at(stone_pictures[count], x, y, PIT_SIZE);
     if (shown > 10)
         draw_count_plate(left, top, shown);
 }
@@ -228,33 +229,32 @@ void draw_arrow(int x, int y, int kind)
         arrows_load_pending = false;
     }
     // The down arrow stands just above its anchor row, the up arrow just below.
-    blit_at(arrow_pictures[kind], x - 6, kind == ARROW_DOWN ? y - 12 : y, 12);
+    blit_at(arrow_pictures[kind], x - ARROW_SIZE / 2, kind == ARROW_DOWN ? y - ARROW_SIZE : y,
+            ARROW_SIZE);
 }
 
 void draw_board()
 {
     const uint32_t frame = (uint32_t)game_state.frame_colour;
     draw_board_picture();
-    draw_rect(10, 55, 300, 101, frame);
-    for (int c = 0; c < 6; ++c) {
-        const int x = 10 + 50 * c;
-        draw_stones(x, 56, 0);
-        draw_stones(x, 56, game_state.pits[11 - c]);
+    draw_rect(FRAME_LEFT, FRAME_TOP, FRAME_WIDTH, FRAME_HEIGHT, frame);
+    for (int c = 0; c < BOARD_COLUMNS; ++c) {
+        draw_stones(column_left(c), NORTH_ROW_TOP, 0);
+        draw_stones(column_left(c), NORTH_ROW_TOP, game_state.pits[11 - c]);
     }
-    for (int c = 0; c < 6; ++c) {
-        const int x = 10 + 50 * c;
-        draw_stones(x, 106, 0);
-        draw_stones(x, 106, game_state.pits[c]);
+    for (int c = 0; c < BOARD_COLUMNS; ++c) {
+        draw_stones(column_left(c), SOUTH_ROW_TOP, 0);
+        draw_stones(column_left(c), SOUTH_ROW_TOP, game_state.pits[c]);
     }
     // The latest move of the side waiting for its turn; the mover's own shows after it moves.
     const int waiting = game_state.player == NORTH ? SOUTH : NORTH;
     const int marked = game_story.last_pit[waiting];
     if (marked >= 0 && marked < 12)
         draw_last_move_marker(marked);
-    draw_arrow(50 * game_state.cursor[NORTH] + 25, 56, ARROW_DOWN);
-    draw_arrow(50 * game_state.cursor[SOUTH] + 25, 156, ARROW_UP);
+    draw_arrow(arrow_anchor_x(game_state.cursor[NORTH]), NORTH_ARROW_Y, ARROW_DOWN);
+    draw_arrow(arrow_anchor_x(game_state.cursor[SOUTH]), SOUTH_ARROW_Y, ARROW_UP);
     // The first column of pits covers the frame's left edge; put it back.
-    draw_rect(10, 56, 0, 100, frame);
+    draw_rect(FRAME_LEFT, NORTH_ROW_TOP, 0, BOARD_BOTTOM - NORTH_ROW_TOP, frame);
 }
 
 void draw_status()
@@ -284,6 +284,7 @@ void draw_game()
     draw_status();
 }
 
+// Only tests call this (declared in their support headers): the game keeps its pictures.
 void forget_pictures()
 {
     full_screen_picture *pictures[] = {&splash_picture, &board_picture, &help_picture,

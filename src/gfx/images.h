@@ -15,7 +15,3 @@ void draw_arrow(int x, int y, int kind);
 void draw_board();
 void draw_status();
 void draw_game();
-
-// Frees every picture and sets every load-pending flag again, as at program start,
-// and clears the text backdrop. Only tests need it.
-void forget_pictures();

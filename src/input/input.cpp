@@ -4,6 +4,7 @@
 
 #include "input/stick.h"
 #include "input/touch.h"
+#include "platform/joy_buttons.h"
 #include "platform/platform.h"
 
 namespace {
@@ -11,7 +12,6 @@ namespace {
 uint32_t now_us;
 uint32_t held_buttons;
 uint32_t reported_buttons;
-uint32_t stick_dirs;
 touch_tracker touch;
 
 // Held bits that were down when input was last absorbed: they are not
@@ -25,16 +25,29 @@ SDL_Event menu_event;
 // The last poll took no event and saw the stylus neither come, go nor move.
 bool last_poll_quiet;
 
-// Bit of each joystick button number of the handheld; 0 for those the game ignores.
-constexpr uint32_t BUTTON_BITS[] = {
-    BTN_B0, BTN_X, BTN_B2, BTN_B3, BTN_B4, BTN_B5, 0, 0, BTN_MENU, BTN_SELECT,
-    BTN_B10, BTN_UP, BTN_DOWN, BTN_LEFT, BTN_RIGHT,
-    RAW_UP_LEFT, RAW_UP_RIGHT, RAW_DOWN_LEFT, RAW_DOWN_RIGHT};
-constexpr int BUTTON_COUNT = sizeof BUTTON_BITS / sizeof BUTTON_BITS[0];
+struct button_bit {
+    int button;
+    uint32_t bit;
+};
+
+// Bit of each joystick button of the handheld; those not listed mean nothing.
+constexpr button_bit BUTTON_BITS[] = {
+    {JOY_B0, BTN_B0},           {JOY_X, BTN_X},
+    {JOY_B2, BTN_B2},           {JOY_B3, BTN_B3},
+    {JOY_B4, BTN_B4},           {JOY_B5, BTN_B5},
+    {JOY_MENU, BTN_MENU},       {JOY_SELECT, BTN_SELECT},
+    {JOY_B10, BTN_B10},         {JOY_UP, BTN_UP},
+    {JOY_DOWN, BTN_DOWN},       {JOY_LEFT, BTN_LEFT},
+    {JOY_RIGHT, BTN_RIGHT},     {JOY_UP_LEFT, RAW_UP_LEFT},
+    {JOY_UP_RIGHT, RAW_UP_RIGHT}, {JOY_DOWN_LEFT, RAW_DOWN_LEFT},
+    {JOY_DOWN_RIGHT, RAW_DOWN_RIGHT}};
 
 uint32_t button_bits(int button)
 {
-    return button >= 0 && button < BUTTON_COUNT ? BUTTON_BITS[button] : 0;
+    for (const button_bit &b : BUTTON_BITS)
+        if (b.button == button)
+            return b.bit;
+    return 0;
 }
 
 void take_event(const SDL_Event &event)
@@ -81,32 +94,6 @@ uint32_t expand_diagonals(uint32_t held)
     if (held & RAW_DOWN_RIGHT)
         mask |= BTN_DOWN | BTN_RIGHT;
     return mask;
-}
-
-int push_joy_button(int button, int pressed)
-{
-    SDL_Event event;
-    make_joy_button_event(&event, button, pressed);
-    return SDL_PushEvent(&event) == 0;
-}
-
-void stick_step()
-{
-    int16_t x, y;
-    platform.read_stick(&x, &y);
-    const uint32_t dirs = stick_directions(x, y);
-    if (dirs == stick_dirs)
-        return;
-    stick_change changes[STICK_DIRECTIONS];
-    const int count = stick_changes(stick_dirs, dirs, changes);
-    for (int i = 0; i < count; ++i)
-        if (push_joy_button(changes[i].button, changes[i].pressed))
-            stick_dirs ^= stick_flag_of_button(changes[i].button);
-}
-
-void reset_stick()
-{
-    stick_dirs = 0;
 }
 
 int sample_input(input_sample *sample)
@@ -209,4 +196,5 @@ void reset_input()
     last_poll_quiet = false;
     touch = touch_tracker{};
     reset_stick();
+    platform_reset_keyboard();
 }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "input/touch.h" // the touch flags of a sample
+
 constexpr uint32_t BTN_UP = 0x1;
 constexpr uint32_t BTN_RIGHT = 0x2;
 constexpr uint32_t BTN_DOWN = 0x4;
@@ -20,14 +22,6 @@ constexpr uint32_t RAW_UP_RIGHT = 0x10000;
 constexpr uint32_t RAW_UP_LEFT = 0x20000;
 constexpr uint32_t RAW_DOWN_RIGHT = 0x40000;
 constexpr uint32_t RAW_DOWN_LEFT = 0x80000;
-
-constexpr uint16_t TOUCH_DOWN = 0x1;
-constexpr uint16_t TOUCH_UP = 0x2;
-constexpr uint16_t TOUCH_TAP = 0x10;
-constexpr uint16_t SWIPE_UP = 0x100;
-constexpr uint16_t SWIPE_DOWN = 0x200;
-constexpr uint16_t SWIPE_LEFT = 0x400;
-constexpr uint16_t SWIPE_RIGHT = 0x800;
 
 struct input_sample {
     uint32_t buttons; // BTN_ bits, diagonals already split into two directions
@@ -65,6 +59,6 @@ void absorb_input();
 // The reported mask for a set of held bits: diagonals split into their two directions.
 uint32_t expand_diagonals(uint32_t held);
 
-// Back to the start-up state: no buttons held, stick centred, touch idle.
+// Back to the start-up state: no buttons or keys held, stick centred, touch idle.
 // SDL's queue is left alone.
 void reset_input();

@@ -1,9 +1,17 @@
 #include "input/stick.h"
 
+#include <SDL.h>
+
+#include "platform/joy_buttons.h"
+#include "platform/platform.h"
+
 namespace {
 
+uint32_t stick_dirs; // the directions found by the last step
+
 // Virtual joystick button driven by each direction flag, flag order.
-constexpr int DIRECTION_BUTTON[STICK_DIRECTIONS] = {13, 14, 11, 12, 16, 18, 17, 15};
+constexpr int DIRECTION_BUTTON[STICK_DIRECTIONS] = {
+    JOY_LEFT, JOY_RIGHT, JOY_UP, JOY_DOWN, JOY_UP_RIGHT, JOY_DOWN_RIGHT, JOY_DOWN_LEFT, JOY_UP_LEFT};
 
 } // namespace
 
@@ -46,4 +54,30 @@ int stick_changes(uint32_t before, uint32_t after, stick_change out[STICK_DIRECT
             out[count++] = {DIRECTION_BUTTON[i], (after & flag) ? 1 : 0};
     }
     return count;
+}
+
+int push_joy_button(int button, int pressed)
+{
+    SDL_Event event;
+    make_joy_button_event(&event, button, pressed);
+    return SDL_PushEvent(&event) == 0;
+}
+
+void stick_step()
+{
+    int16_t x, y;
+    platform.read_stick(&x, &y);
+    const uint32_t dirs = stick_directions(x, y);
+    if (dirs == stick_dirs)
+        return;
+    stick_change changes[STICK_DIRECTIONS];
+    const int count = stick_changes(stick_dirs, dirs, changes);
+    for (int i = 0; i < count; ++i)
+        if (push_joy_button(changes[i].button, changes[i].pressed))
+            stick_dirs ^= stick_flag_of_button(changes[i].button);
+}
+
+void reset_stick()
+{
+    stick_dirs = 0;
 }

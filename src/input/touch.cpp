@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 
-#include "input/input.h"
-
 namespace {
 
 uint16_t classify_lift(const touch_tracker &t, uint32_t now_us)

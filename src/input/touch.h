@@ -4,6 +4,15 @@
 
 #include <cstdint>
 
+// Touch state and gesture flags, as an input_sample reports them.
+constexpr uint16_t TOUCH_DOWN = 0x1;
+constexpr uint16_t TOUCH_UP = 0x2;
+constexpr uint16_t TOUCH_TAP = 0x10;
+constexpr uint16_t SWIPE_UP = 0x100;
+constexpr uint16_t SWIPE_DOWN = 0x200;
+constexpr uint16_t SWIPE_LEFT = 0x400;
+constexpr uint16_t SWIPE_RIGHT = 0x800;
+
 constexpr int TAP_MAX_MOVE = 9;           // pixels, each axis
 constexpr uint32_t TAP_MAX_US = 399999;   // under 400 ms
 constexpr int SWIPE_MIN_MOVE = 26;        // pixels, either axis

@@ -4,33 +4,34 @@
 
 #include <SDL.h>
 
-#include "app/startup.h"
+#include <cstring>
+
+#include "platform/joy_buttons.h"
 #include "platform/platform.h"
 
 namespace {
 
 constexpr int NO_BUTTON = -1;
-constexpr int BUTTON_COUNT = 19;
 
 int button_of_key(SDLKey key)
 {
     switch (key) {
-    case SDLK_UP: case SDLK_KP8: return 11;
-    case SDLK_DOWN: case SDLK_KP2: return 12;
-    case SDLK_LEFT: case SDLK_KP4: return 13;
-    case SDLK_RIGHT: case SDLK_KP6: return 14;
-    case SDLK_KP7: return 15;
-    case SDLK_KP9: return 16;
-    case SDLK_KP1: return 17;
-    case SDLK_KP3: return 18;
-    case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_x: return 1;
-    case SDLK_SPACE: case SDLK_c: return 2;
-    case SDLK_BACKSPACE: case SDLK_z: return 0;
-    case SDLK_v: return 3;
-    case SDLK_ESCAPE: case SDLK_m: return 8;
-    case SDLK_TAB: case SDLK_s: return 9;
-    case SDLK_PAGEUP: case SDLK_l: return 4;
-    case SDLK_PAGEDOWN: case SDLK_r: return 5;
+    case SDLK_UP: case SDLK_KP8: return JOY_UP;
+    case SDLK_DOWN: case SDLK_KP2: return JOY_DOWN;
+    case SDLK_LEFT: case SDLK_KP4: return JOY_LEFT;
+    case SDLK_RIGHT: case SDLK_KP6: return JOY_RIGHT;
+    case SDLK_KP7: return JOY_UP_LEFT;
+    case SDLK_KP9: return JOY_UP_RIGHT;
+    case SDLK_KP1: return JOY_DOWN_LEFT;
+    case SDLK_KP3: return JOY_DOWN_RIGHT;
+    case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_x: return JOY_X;
+    case SDLK_SPACE: case SDLK_c: return JOY_B2;
+    case SDLK_BACKSPACE: case SDLK_z: return JOY_B0;
+    case SDLK_v: return JOY_B3;
+    case SDLK_ESCAPE: case SDLK_m: return JOY_MENU;
+    case SDLK_TAB: case SDLK_s: return JOY_SELECT;
+    case SDLK_PAGEUP: case SDLK_l: return JOY_B4;
+    case SDLK_PAGEDOWN: case SDLK_r: return JOY_B5;
     default: return NO_BUTTON;
     }
 }
@@ -39,7 +40,7 @@ int button_of_key(SDLKey key)
 // of its keys is, so letting go of Return while X is still held keeps button 1
 // held. A key already down is a window-system repeat and is not a new press.
 bool key_down[SDLK_LAST];
-int keys_holding[BUTTON_COUNT];
+int keys_holding[JOY_BUTTON_COUNT];
 
 } // namespace
 
@@ -67,4 +68,10 @@ int platform_translate_event(SDL_Event *event)
         return 0;
     make_joy_button_event(event, button, pressed);
     return 1;
+}
+
+void platform_reset_keyboard()
+{
+    std::memset(key_down, 0, sizeof key_down);
+    std::memset(keys_holding, 0, sizeof keys_holding);
 }

@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "app/startup.h"
-
 namespace {
 
 uint32_t real_ticks_ms()
@@ -81,6 +79,15 @@ void real_start_launcher()
 SDL_Surface *window; // the display itself; equals the screen when unscaled
 
 } // namespace
+
+SDL_Joystick *joystick;
+
+void quit_program(int status)
+{
+    SDL_Quit();
+    platform.leave(status);
+    abort();
+}
 
 const platform_seams real_platform = {real_ticks_ms, real_pause_us, real_read_stick,
                                       real_mouse_state, real_leave, real_start_launcher};

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 struct SDL_Surface;
+struct _SDL_Joystick;
 union SDL_Event;
 
 struct platform_seams {
@@ -22,6 +23,14 @@ struct platform_seams {
 };
 
 extern platform_seams platform;
+
+// Joystick device 0, opened at start-up; null when none is present (the stick
+// then reads as centred).
+extern _SDL_Joystick *joystick;
+
+// The program's only way out: shuts SDL down, then `leave`. Only a test's
+// replacement of `leave` comes back, and it throws instead.
+[[noreturn]] void quit_program(int status);
 
 // Puts back the real functions (tests that replaced some call this to restore them).
 void platform_use_defaults();
@@ -50,4 +59,8 @@ void platform_note_mouse_event(const SDL_Event *event);
 
 // Turns a desktop key event into the joystick button event of the handheld's
 // numbering that stands for it, in place. Returns 1 when the event was changed.
+// Closing the window ends the program like the menu's "Exit".
 int platform_translate_event(SDL_Event *event);
+
+// Forgets which keys are held, as at start-up (every key up, every button free).
+void platform_reset_keyboard();

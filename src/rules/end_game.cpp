@@ -1,7 +1,7 @@
 #include "rules/end_game.h"
 
-#include "gfx/images.h"
 #include "rules/game_state.h"
+#include "rules/play_observer.h"
 #include "rules/repetition.h"
 
 namespace {
@@ -62,7 +62,7 @@ void end_game()
         final_count();
     }
     // Drawn now, presented by the game loop at its next turn.
-    draw_game();
+    report_game_ended();
     if (!counted) {
         need_redraw = 1;
         game_state.game_over = GAME_OVER;

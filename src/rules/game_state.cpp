@@ -1,25 +1,11 @@
 #include "rules/game_state.h"
 
 #include "rules/repetition.h"
-#include "ui/config.h"
 
 game_record game_state;
 int32_t need_redraw = 1;
 int32_t screenshot_pending;
 story_record game_story = {{-1, -1}, -1, END_NONE};
-
-int set_defaults()
-{
-    game_state.game_mode = MODE_HUMAN_CPU;
-    game_state.game_rules = RULES_AWARI;
-    game_state.level = 1;
-    game_state.init_stones = 4;
-    game_state.frame_colour = 0;
-    screenshot_pending = 0;
-    load_config();
-    new_game();
-    return 0;
-}
 
 int new_game()
 {
@@ -49,4 +35,9 @@ int cpu_to_move()
     if (game_state.game_mode == MODE_HUMAN_CPU)
         return game_state.player == game_state.cpu_side;
     return game_state.game_mode == MODE_CPU_CPU;
+}
+
+int record_position()
+{
+    return record_board(game_state.pits, game_state.store, game_state.player);
 }

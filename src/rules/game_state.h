@@ -18,6 +18,13 @@ constexpr int MODE_CPU_CPU = 2;
 constexpr int RULES_AWARI = 0;
 constexpr int RULES_MANCALA = 1;
 
+// The ranges the settings are kept in: the options step through them and a
+// hand-edited configuration file is brought into them.
+constexpr int LEVEL_LOWEST = 1;
+constexpr int LEVEL_HIGHEST = 10; // the search is built for no deeper
+constexpr int STONES_LOWEST = 4;
+constexpr int STONES_HIGHEST = 8; // the compact board and the pictures hold no more
+
 constexpr int GAME_PLAYING = 0;
 constexpr int GAME_OVER = 1;     // final count done
 constexpr int GAME_RESIGNED = 2; // resigned, final count still to come
@@ -56,7 +63,9 @@ struct story_record {
 
 extern story_record game_story;
 
-int set_defaults();
 int new_game();
+// Appends the live board's position to the line played (repetition.h); returns
+// how often it has now occurred.
+int record_position();
 int pit_of_cursor(int column);
 int cpu_to_move();

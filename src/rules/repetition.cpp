@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "rules/game_state.h"
-
 namespace {
 
 // A game holds at most 8 x 12 stones, so every count fits a byte.
@@ -18,14 +16,14 @@ position positions[POSITIONS_MAX];
 int recorded;
 int latest_occurrences; // of the latest position, stored or not
 
-position current_position()
+position make_position(const int32_t pits[12], const int32_t store[2], int32_t player)
 {
     position p;
     for (int pit = 0; pit < 12; ++pit)
-        p.pits[pit] = (uint8_t)game_state.pits[pit];
-    p.store[SOUTH] = (uint8_t)game_state.store[SOUTH];
-    p.store[NORTH] = (uint8_t)game_state.store[NORTH];
-    p.player = (uint8_t)game_state.player;
+        p.pits[pit] = (uint8_t)pits[pit];
+    p.store[0] = (uint8_t)store[0];
+    p.store[1] = (uint8_t)store[1];
+    p.player = (uint8_t)player;
     p.occurrences = 0;
     return p;
 }
@@ -38,7 +36,7 @@ bool same_position(const position &a, const position &b)
 
 int store_total(const position &p)
 {
-    return p.store[SOUTH] + p.store[NORTH];
+    return p.store[0] + p.store[1];
 }
 
 } // namespace
@@ -49,9 +47,9 @@ void clear_positions()
     latest_occurrences = 0;
 }
 
-int record_position()
+int record_board(const int32_t pits[12], const int32_t store[2], int32_t player)
 {
-    position now = current_position();
+    position now = make_position(pits, store, player);
     const int stored = recorded < POSITIONS_MAX ? recorded : POSITIONS_MAX;
     // Stones never leave a store, so a position can only recur among those
     // since the stores last changed: the search stops at the first earlier one.

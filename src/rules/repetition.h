@@ -5,15 +5,18 @@
 // fixed-size array: nothing is allocated during play.
 #pragma once
 
+#include <cstdint>
+
 // How many positions the table holds. A longer line is still played: its
 // later positions are counted against the stored ones but not stored.
 constexpr int POSITIONS_MAX = 8192;
 
 // Forgets every position (new_game then records the starting one).
 void clear_positions();
-// Appends the current position of game_state; returns how often it has now
-// occurred (1, 2, 3, ...).
-int record_position();
+// Appends a position (twelve pits, two stores, the side to move); returns how
+// often it has now occurred (1, 2, 3, ...). record_position (game_state.h)
+// appends the live board's.
+int record_board(const int32_t pits[12], const int32_t store[2], int32_t player);
 // How many positions are recorded.
 int positions_recorded();
 // Keeps only the first `count` positions (taking moves back).

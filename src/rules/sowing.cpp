@@ -1,24 +1,10 @@
 #include "rules/sowing.h"
 
-#include "gfx/images.h"
-#include "gfx/screen.h"
-#include "platform/platform.h"
 #include "rules/end_game.h"
 #include "rules/game_state.h"
-#include "rules/repetition.h"
+#include "rules/play_observer.h"
 
 namespace {
-
-constexpr uint32_t STEP_PAUSE_US = 300000;
-
-// Every stone put into a pit and every capture gets its own frame, so the
-// player can follow the move.
-void show_step()
-{
-    draw_game();
-    flip_screen();
-    platform.pause_us(STEP_PAUSE_US);
-}
 
 int other_side(int side)
 {
@@ -37,7 +23,7 @@ void sow_live_awari(int origin, int stones)
     int pit = (origin + 1) % 12;
     for (;;) {
         ++game_state.pits[pit];
-        show_step();
+        report_step_played();
         if (--stones == 0)
             break;
         pit = (pit + 1) % 12;
@@ -54,7 +40,7 @@ void sow_live_awari(int origin, int stones)
            (game_state.pits[last] == 2 || game_state.pits[last] == 3)) {
         game_state.store[side] += game_state.pits[last];
         game_state.pits[last] = 0;
-        show_step();
+        report_step_played();
         --last;
     }
     game_state.player = other_side(side);
@@ -67,13 +53,13 @@ void sow_live_mancala(int origin, int stones)
     int pit = (origin + 1) % 12;
     for (;;) {
         if (pit == after_store) {
-            // Stones dropped into the store are not animated.
+            // Stones dropped into the store are not reported: they take no time.
             ++game_state.store[side];
             if (--stones == 0)
                 return; // ended in the own store: the mover goes again
         }
         ++game_state.pits[pit];
-        show_step();
+        report_step_played();
         if (--stones == 0)
             break;
         pit = (pit + 1) % 12;
@@ -85,10 +71,10 @@ void sow_live_mancala(int origin, int stones)
         game_state.pits[facing] > 0) {
         game_state.pits[pit] = 0;
         game_state.store[side] += 1;
-        show_step();
+        report_step_played();
         game_state.store[side] += game_state.pits[facing];
         game_state.pits[facing] = 0;
-        show_step();
+        report_step_played();
     }
     game_state.player = other_side(side);
 }

@@ -1,4 +1,5 @@
-// Plays one move on the live board, showing every stone and capture step.
+// Plays one move on the live board, reporting every stone and capture step
+// to the play observer.
 #pragma once
 
 int play_move();

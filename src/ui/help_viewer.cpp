@@ -7,7 +7,7 @@
 #include "gfx/screen.h"
 #include "gfx/text.h"
 #include "input/input.h"
-#include "ui/options_menu.h"
+#include "ui/menu_repeat.h"
 
 namespace {
 

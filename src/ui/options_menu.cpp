@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/startup.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
 #include "gfx/screenshot.h"
@@ -14,6 +13,7 @@
 #include "rules/game_state.h"
 #include "ui/config.h"
 #include "ui/help_viewer.h"
+#include "ui/menu_repeat.h"
 
 menu_item menu_items[MENU_ITEM_COUNT] = {
     {"Game mode       : ", 0, 0, 0, 0},
@@ -50,7 +50,6 @@ const rgb item_colours[MENU_ITEM_COUNT] = {
 constexpr int VALUE_X = 130;
 constexpr int MESSAGE_X = 140;
 constexpr int MESSAGE_Y = 100;
-constexpr uint32_t REPEAT_US = 150000;
 
 // Characters of the value column of the four settings and the screenshot number.
 int value_width(int item)
@@ -283,17 +282,17 @@ void step_mode(int direction)
 void step_stones(int direction)
 {
     if (direction > 0)
-        menu_stones = menu_stones < 8 ? menu_stones + 1 : 4;
+        menu_stones = menu_stones < STONES_HIGHEST ? menu_stones + 1 : STONES_LOWEST;
     else
-        menu_stones = menu_stones > 4 ? menu_stones - 1 : 8;
+        menu_stones = menu_stones > STONES_LOWEST ? menu_stones - 1 : STONES_HIGHEST;
 }
 
 void step_level(int direction)
 {
     if (direction > 0)
-        menu_level = menu_level < 10 ? menu_level + 1 : 1;
+        menu_level = menu_level < LEVEL_HIGHEST ? menu_level + 1 : LEVEL_LOWEST;
     else
-        menu_level = menu_level > 1 ? menu_level - 1 : 10;
+        menu_level = menu_level > LEVEL_LOWEST ? menu_level - 1 : LEVEL_HIGHEST;
 }
 
 void toggle_rules(int)
@@ -324,26 +323,6 @@ void confirm_exit()
     if (sample.buttons & BTN_X)
         quit_program(0);
     drain_input();
-}
-
-void wait_menu_sample(input_sample *sample, uint32_t *prev_buttons, uint32_t *prev_us)
-{
-    for (;;) {
-        sample_input(sample);
-        rest_if_quiet();
-        // Nothing held repeats nothing: only a held mask comes back every 150 ms,
-        // so a menu left alone is not drawn again and again.
-        const bool repeats = sample->buttons && sample->time_us - *prev_us > REPEAT_US;
-        if (sample->buttons != *prev_buttons || repeats) {
-            *prev_buttons = sample->buttons;
-            *prev_us = sample->time_us;
-            return;
-        }
-        if (sample->touch) {
-            sample->buttons = 0; // held buttons are not due again yet
-            return;
-        }
-    }
 }
 
 void options_menu()

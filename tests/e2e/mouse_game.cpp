@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "app/game_loop.h"
+#include "app/startup.h"
 #include "cpu/cpu_turn.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"

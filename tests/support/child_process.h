@@ -3,13 +3,15 @@
 
 #include <csignal>
 #include <cstdio>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
 // Runs `check` in a child process that an alarm ends after five seconds, so
-// code that hangs fails the test instead of stopping it. True when the child
-// finished by itself and `check` gave true. Nothing waits when all goes well.
-inline bool finishes_in_a_child(bool (*check)())
+// code that hangs fails the test instead of stopping it. Says how the child
+// ended: "held" when it finished by itself and `check` gave true, else
+// "did not hold", "hung" or "crashed". Nothing waits when all goes well.
+inline std::string check_in_a_child(bool (*check)())
 {
     fflush(nullptr);
     const pid_t child = fork();
@@ -20,6 +22,8 @@ inline bool finishes_in_a_child(bool (*check)())
     }
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child)
-        return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        return "not started";
+    if (WIFSIGNALED(status))
+        return WTERMSIG(status) == SIGALRM ? "hung" : "crashed";
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "held" : "did not hold";
 }

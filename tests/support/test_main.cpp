@@ -2,10 +2,13 @@
 
 #include <cstdlib>
 
+#include "test_support.h"
+
 int main(int argc, char **argv)
 {
     // Headless: SDL's dummy video driver, whatever the environment says.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     testing::InitGoogleTest(&argc, argv);
+    remove_temp_dirs_when_done();
     return RUN_ALL_TESTS();
 }

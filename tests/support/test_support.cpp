@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <unistd.h>
+#include <vector>
 
 #include "gfx/screen.h"
 #include "input/input.h"
@@ -89,15 +93,72 @@ void flush_events()
     }
 }
 
-std::string make_temp_dir(bool enter)
+namespace {
+
+struct temp_dirs {
+    std::string start_dir;             // the working directory at program start
+    std::vector<std::string> for_test; // removed when the running test ends
+    std::vector<std::string> for_run;  // removed when the program ends
+    bool in_test = false;
+};
+
+temp_dirs &made_dirs()
+{
+    static temp_dirs dirs;
+    return dirs;
+}
+
+void remove_dirs(std::vector<std::string> *dirs)
+{
+    char here[4096];
+    const std::string cwd = getcwd(here, sizeof here) ? here : "";
+    for (const std::string &dir : *dirs) {
+        if (cwd == dir || cwd.rfind(dir + "/", 0) == 0) {
+            if (chdir(made_dirs().start_dir.c_str()) != 0 && chdir("/") != 0)
+                ADD_FAILURE() << "cannot leave " << dir;
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    dirs->clear();
+}
+
+class temp_dir_remover : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo &) override { made_dirs().in_test = true; }
+    void OnTestEnd(const testing::TestInfo &) override
+    {
+        made_dirs().in_test = false;
+        remove_dirs(&made_dirs().for_test);
+    }
+    void OnTestProgramEnd(const testing::UnitTest &) override
+    {
+        remove_dirs(&made_dirs().for_test);
+        remove_dirs(&made_dirs().for_run);
+    }
+};
+
+} // namespace
+
+void remove_temp_dirs_when_done()
+{
+    char here[4096];
+    made_dirs().start_dir = getcwd(here, sizeof here) ? here : "/";
+    testing::UnitTest::GetInstance()->listeners().Append(new temp_dir_remover);
+}
+
+std::string make_temp_dir(bool enter, bool lasting)
 {
     char path[] = "/tmp/mancala-test-XXXXXX";
     const char *made = mkdtemp(path);
     EXPECT_NE(made, nullptr);
-    if (enter && made) {
+    if (!made)
+        return "";
+    temp_dirs &dirs = made_dirs();
+    (dirs.in_test && !lasting ? dirs.for_test : dirs.for_run).push_back(made);
+    if (enter) {
         EXPECT_EQ(chdir(made), 0);
     }
-    return made ? made : "";
+    return made;
 }
 
 void input_test::SetUp()

@@ -40,8 +40,14 @@ void push_button(int button, bool pressed);
 // Empties SDL's event queue.
 void flush_events();
 
-// A fresh, empty temporary folder; the test's working directory when `enter` is set.
-std::string make_temp_dir(bool enter);
+// A fresh, empty temporary folder; the test's working directory when `enter`
+// is set. It is removed with all it holds when the test that made it ends, or
+// when the test program ends if it was made outside a test or is `lasting`;
+// a working directory inside it goes back to where the program started.
+std::string make_temp_dir(bool enter, bool lasting = false);
+
+// Adds the listener that removes the temporary folders (the test main does).
+void remove_temp_dirs_when_done();
 
 // The coin tosses of the search come from the C library's rand.
 // A seed after which the first `tosses` rand results are all odd (parity 1) or all even (0).

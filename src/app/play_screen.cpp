@@ -1,0 +1,39 @@
+#include "app/play_screen.h"
+
+#include "gfx/images.h"
+#include "gfx/screen.h"
+#include "platform/platform.h"
+#include "rules/play_observer.h"
+
+namespace {
+
+// Long enough for the player to follow each stone.
+constexpr uint32_t STEP_PAUSE_US = 300000;
+// The status line says "CPU Thinking" meanwhile.
+constexpr uint32_t THINKING_PAUSE_US = 1500000;
+
+void show_step()
+{
+    draw_game();
+    flip_screen();
+    platform.pause_us(STEP_PAUSE_US);
+}
+
+void draw_ended_game()
+{
+    draw_game();
+}
+
+void pause_for_thinking()
+{
+    platform.pause_us(THINKING_PAUSE_US);
+}
+
+} // namespace
+
+void show_play_on_screen()
+{
+    rules_observer.step_played = show_step;
+    rules_observer.game_ended = draw_ended_game;
+    rules_observer.cpu_thinking = pause_for_thinking;
+}

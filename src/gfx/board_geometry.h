@@ -1,0 +1,43 @@
+// Where the board lies on the game screen. The game screen draws it, the game
+// loop finds the pit under a tap with it, and the picture generator lays the
+// board picture's plank and the splash's sample pits along it.
+#pragma once
+
+// Two rows of six square pit pictures, side by side.
+constexpr int PIT_SIZE = 50;
+constexpr int BOARD_COLUMNS = 6;
+constexpr int BOARD_LEFT = 10;                         // x of column 0
+constexpr int NORTH_ROW_TOP = 56;                      // the upper row
+constexpr int SOUTH_ROW_TOP = NORTH_ROW_TOP + PIT_SIZE; // the lower row, 106
+constexpr int BOARD_BOTTOM = SOUTH_ROW_TOP + PIT_SIZE; // first row below the pits, 156
+
+// The frame drawn around the pits, corners (10, 55) and (310, 156).
+constexpr int FRAME_LEFT = BOARD_LEFT;
+constexpr int FRAME_TOP = NORTH_ROW_TOP - 1;
+constexpr int FRAME_WIDTH = BOARD_COLUMNS * PIT_SIZE;
+constexpr int FRAME_HEIGHT = BOARD_BOTTOM - FRAME_TOP;
+
+// The cursor arrows are 12 pixels square. NORTH's stands on top of the upper
+// row and SOUTH's under the lower row; both are anchored 50 c + 25 across for
+// column c, which is half a pit from the screen's edge rather than the board's.
+constexpr int ARROW_SIZE = 12;
+constexpr int NORTH_ARROW_Y = NORTH_ROW_TOP;
+constexpr int SOUTH_ARROW_Y = BOARD_BOTTOM;
+
+// The raised plank of the board picture around the frame, corners included.
+constexpr int PLANK_LEFT = 3;
+constexpr int PLANK_TOP = 48;
+constexpr int PLANK_RIGHT = 316;
+constexpr int PLANK_BOTTOM = 163;
+
+// Left edge of the pit pictures in a screen column (0 to 5).
+constexpr int column_left(int column)
+{
+    return BOARD_LEFT + PIT_SIZE * column;
+}
+
+// Anchor x of the cursor arrow over or under a screen column.
+constexpr int arrow_anchor_x(int column)
+{
+    return PIT_SIZE * column + PIT_SIZE / 2;
+}

@@ -1,0 +1,25 @@
+// The handheld's joystick button numbers, as SDL reports them for joystick 0.
+// The analog stick drives buttons 11 to 18 as if they were real buttons, and
+// on a desktop the keyboard stands in for them all.
+#pragma once
+
+constexpr int JOY_B0 = 0;
+constexpr int JOY_X = 1;
+constexpr int JOY_B2 = 2;
+constexpr int JOY_B3 = 3;
+constexpr int JOY_B4 = 4;
+constexpr int JOY_B5 = 5;
+// 6 and 7 are not used by the game.
+constexpr int JOY_MENU = 8;
+constexpr int JOY_SELECT = 9;
+constexpr int JOY_B10 = 10;
+constexpr int JOY_UP = 11;
+constexpr int JOY_DOWN = 12;
+constexpr int JOY_LEFT = 13;
+constexpr int JOY_RIGHT = 14;
+constexpr int JOY_UP_LEFT = 15;
+constexpr int JOY_UP_RIGHT = 16;
+constexpr int JOY_DOWN_LEFT = 17;
+constexpr int JOY_DOWN_RIGHT = 18;
+// Buttons from this number up mean nothing to the game.
+constexpr int JOY_BUTTON_COUNT = 19;
