@@ -1,5 +1,7 @@
 #include "app/game_loop.h"
 
+#include "app/history.h"
+#include "app/hint.h"
 #include "cpu/cpu_turn.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
@@ -17,6 +19,8 @@ constexpr uint32_t REPEAT_US = 200000;
 
 // After these the loop waits for every button to come up, so one press plays one move.
 constexpr uint32_t FACE_BUTTONS = BTN_B3 | BTN_B2 | BTN_X | BTN_B0;
+// Likewise one press takes back or plays again one turn.
+constexpr uint32_t TURN_BUTTONS = BTN_B4 | BTN_B5;
 
 // The pit cells of the board picture: two rows of six 50-pixel squares.
 constexpr int BOARD_LEFT = 10;
@@ -26,7 +30,24 @@ constexpr int CELL_SIZE = 50;
 void present_game()
 {
     draw_game();
+    draw_hint();
     flip_screen();
+}
+
+// Every change of the position goes into the history; the hint was for the
+// position before.
+void note_position()
+{
+    if (history_note())
+        clear_hint();
+}
+
+void take_back_turn(int (*step)())
+{
+    if (!step())
+        return;
+    clear_hint();
+    need_redraw = 1;
 }
 
 } // namespace
@@ -64,6 +85,8 @@ int human_move()
     if (game_state.game_over != GAME_PLAYING)
         return 0;
     const int played = try_move();
+    if (played)
+        note_position();
     need_redraw = 1;
     return played;
 }
@@ -86,6 +109,7 @@ int play_for_human()
 void game_loop()
 {
     options_menu();
+    history_start();
     uint32_t last_buttons = 0;
     uint32_t repeat_mask = 0;
     uint32_t repeat_time = 0;
@@ -103,6 +127,7 @@ void game_loop()
             present_game();
         }
         if (cpu_to_move() && cpu_turn()) {
+            note_position();
             present_game();
             if (game_state.game_mode == MODE_CPU_CPU)
                 game_state.cpu_side = game_state.cpu_side ? 0 : 1;
@@ -110,11 +135,13 @@ void game_loop()
             last_buttons = 0; // what is still held is silenced: no need to wait for it
         }
         // Counted and drawn once; a finished game is not drawn again every turn.
-        if (no_move_left() && game_state.game_over != GAME_OVER)
+        if (no_move_left() && game_state.game_over != GAME_OVER) {
             end_game();
+            note_position();
+        }
         if (need_redraw)
             continue;
-        if ((last_buttons & FACE_BUTTONS) && !cpu_to_move())
+        if ((last_buttons & (FACE_BUTTONS | TURN_BUTTONS)) && !cpu_to_move())
             drain_input();
 
         // The computer plays on at once, even after an extra turn: while it is
@@ -146,12 +173,19 @@ void game_loop()
         }
         if (sample.buttons & BTN_MENU) {
             options_menu();
+            note_position(); // a new game, a resignation, or nothing
             need_redraw = 1;
         } else if (!players_turn) {
             // The computer's side: no human input moves or plays for it.
         } else if (sample.buttons & (BTN_X | BTN_B2)) {
             if (play_for_human())
                 last_buttons = 0;
+        } else if (sample.buttons & BTN_B4) {
+            take_back_turn(undo_turn);
+        } else if (sample.buttons & BTN_B5) {
+            take_back_turn(redo_turn);
+        } else if (sample.buttons & BTN_B3) {
+            give_hint();
         } else if (sample.buttons == BTN_LEFT) {
             cursor_left();
         } else if (sample.buttons == BTN_RIGHT) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "gfx/screen.h"
 #include "rules/game_state.h"
@@ -90,6 +91,16 @@ struct game_watch {
     int last_mover = -1;
     bool last_move_by_computer = false;
 
+    // Turns taken back (B4) and played again (B5) move the game along the line
+    // played: each position of it with the positions met up to it, and the
+    // positions taken back, the next one to play again last.
+    struct line_entry {
+        model_position model;
+        std::map<model_position, int> occurrences;
+    };
+    std::vector<line_entry> line, ahead;
+    size_t ended_line_size = 0; // the line's length when the game last ended; 0 when it has not
+
     bool model_over() const
     {
         if (!started)
@@ -132,6 +143,9 @@ struct game_watch {
         model = model_start(game_state.init_stones);
         occurrences.clear();
         occurrences[model] = 1;
+        line.assign(1, line_entry{model, occurrences});
+        ahead.clear();
+        ended_line_size = 0;
         thinking = false;
         deliberate = false;
         stalled_polls = 0;
@@ -185,11 +199,31 @@ struct game_watch {
         const model_position live = live_position();
         if (!started || (left_game && is_fresh_board() && (live != model || moves > 0))) {
             left_game = false;
-            if (is_fresh_board())
+            if (started && live == line.front().model) {
+                // A new game, or the first turn taken back: the same to the rules.
+                while (line.size() > 1) {
+                    ahead.push_back(line.back());
+                    line.pop_back();
+                }
+                follow_line();
+                finished = false;
+            } else if (is_fresh_board()) {
                 begin(now);
+            }
             return false;
         }
         if (finished) {
+            // Only a finished game taken back comes back to play.
+            if (game_state.game_over == GAME_PLAYING) {
+                // A resigned game goes back to where it was resigned.
+                if (live != model && !take_back_or_again(live, true))
+                    fail("a finished game was played on from a position not on its line" +
+                         where());
+                finished = false;
+                last = game_state;
+                left_game = false;
+                return true;
+            }
             last = game_state;
             left_game = false;
             return false;
@@ -204,10 +238,12 @@ struct game_watch {
             for (int p = 0; p < 12 && pit < 0; ++p)
                 if (model_legal(model, p) && model_play(model, p, game_state.game_rules) == live)
                     pit = p;
-            if (pit < 0)
+            if (pit >= 0) {
+                check_cursors(true, mover);
+                record_move(pit, now);
+            } else if (!take_back_or_again(live, deliberate)) {
                 fail("the board changed in a way no legal move explains" + where());
-            check_cursors(true, mover);
-            record_move(pit, now);
+            }
             moved = true;
         } else {
             check_cursors(false, mover);
@@ -237,6 +273,9 @@ struct game_watch {
                  " was played by input made before this turn was shown" + where());
         model = model_play(model, pit, game_state.game_rules);
         ++occurrences[model];
+        line.push_back(line_entry{model, occurrences});
+        ahead.clear(); // a new move: nothing left to play again
+        ended_line_size = 0;
         ++moves;
         last_mover = mover;
         last_move_by_computer = by_computer;
@@ -265,6 +304,46 @@ struct game_watch {
         }
     }
 
+    // The model goes to the newest position of the line.
+    // Taking back is instant, with nothing to watch: keys the human pressed
+    // meanwhile still count as made on this turn.
+    void follow_line()
+    {
+        model = line.back().model;
+        occurrences = line.back().occurrences;
+        thinking = false;
+        last = game_state; // the cursors come back with the position
+    }
+
+    // A board that no move explains may be one of the line played, taken back
+    // or played again by the human's input; returns whether it was.
+    bool take_back_or_again(const model_position &live, bool by_human)
+    {
+        if (!by_human)
+            return false;
+        for (size_t i = line.size() - 1; i-- > 0;) {
+            if (line[i].model == live) {
+                while (line.size() > i + 1) {
+                    ahead.push_back(line.back());
+                    line.pop_back();
+                }
+                follow_line();
+                return true;
+            }
+        }
+        for (size_t j = ahead.size(); j-- > 0;) {
+            if (ahead[j].model == live) {
+                while (ahead.size() > j) {
+                    line.push_back(ahead.back());
+                    ahead.pop_back();
+                }
+                follow_line();
+                return true;
+            }
+        }
+        return false;
+    }
+
     // The game is over: it must have ended by the rules, with the right count.
     void check_ending(const model_position &live)
     {
@@ -282,7 +361,21 @@ struct game_watch {
                     break;
                 }
             }
+            // Turns played again up to the end of the game.
+            for (size_t j = ahead.size(); !ended && deliberate && j-- > 0;) {
+                if (ahead[j].model.pits == live.pits && ahead[j].model.player == live.player) {
+                    while (ahead.size() > j) {
+                        line.push_back(ahead.back());
+                        ahead.pop_back();
+                    }
+                    follow_line();
+                    ended = model_over();
+                }
+            }
         }
+        // An end undone and played again was checked when it was first reached.
+        if (!ended && line.size() == ended_line_size)
+            ended = true;
         if (!ended && !left_game)
             fail("the game ended while moves were left and no one resigned" + where());
         const model_position counted = model_final(model);
@@ -294,5 +387,6 @@ struct game_watch {
                  std::to_string(counted.store[0]) + "-" + std::to_string(counted.store[1]) +
                  where());
         finished = true;
+        ended_line_size = line.size();
     }
 };
