@@ -44,9 +44,41 @@ int mouse_x, mouse_y;
 bool joy_held[JOY_BUTTON_COUNT];
 bool key_held[8];
 game_watch watch;
+// MENU was pressed since the options were last shown.
+bool menu_asked;
 
 const SDLKey KEYS[8] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN,
                         SDLK_RETURN, SDLK_SPACE, SDLK_ESCAPE, SDLK_BACKSPACE};
+// The joystick button and the key (of KEYS) that are MENU.
+constexpr int MENU_BUTTON = 8;
+constexpr int MENU_KEY = 6;
+
+void ask_menu(bool pressed)
+{
+    if (pressed)
+        menu_asked = true;
+}
+
+// Whether a press or release waits in SDL's queue, not yet read by the game.
+bool presses_queued()
+{
+    SDL_Event event;
+    return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT,
+                          SDL_JOYBUTTONDOWNMASK | SDL_JOYBUTTONUPMASK | SDL_KEYDOWNMASK |
+                              SDL_KEYUPMASK) > 0;
+}
+
+// Whether the game may see a button held (the stick's directions are buttons too).
+bool anything_held()
+{
+    for (bool held : joy_held)
+        if (held)
+            return true;
+    for (bool held : key_held)
+        if (held)
+            return true;
+    return stick_x || stick_y;
+}
 
 uint8_t next_byte()
 {
@@ -81,12 +113,14 @@ bool act()
         const int button = next_byte() % JOY_BUTTON_COUNT;
         joy_held[button] = !joy_held[button];
         push_joy(button, joy_held[button]);
+        ask_menu(button == MENU_BUTTON && joy_held[button]);
         return joy_held[button];
     }
     case 5: {
         const int k = next_byte() % 8;
         key_held[k] = !key_held[k];
         push_key(k, key_held[k]);
+        ask_menu(k == MENU_KEY && key_held[k]);
         return key_held[k];
     }
     case 6:
@@ -111,6 +145,7 @@ bool act()
         const int button = next_byte() % JOY_BUTTON_COUNT;
         push_joy(button, true);
         push_joy(button, false);
+        ask_menu(button == MENU_BUTTON);
         return true;
     }
     case 12:
@@ -129,6 +164,9 @@ uint32_t fuzz_ticks_ms()
 {
     if (++polls > POLL_LIMIT)
         throw run_over{};
+    if (screen_shown() != SHOWN_GAME && !presses_queued())
+        menu_asked = false; // the options came and have read every press
+    watch.options_coming = menu_asked && anything_held();
     watch.on_poll(screen_shown(), now_ms);
     const bool human = watch.human_to_move();
     if (act() && human)
@@ -253,6 +291,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     stick_x = stick_y = 0;
     mouse_buttons = 0;
     mouse_x = mouse_y = 0;
+    menu_asked = false;
     for (bool &held : joy_held)
         held = false;
     for (bool &held : key_held)

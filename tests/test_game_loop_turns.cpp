@@ -255,6 +255,32 @@ TEST_P(menu_during_thinking, opens_the_options)
     EXPECT_EQ(moves_in_menu, 1); // the options were open from the first move on
 }
 
+// Keys typed ahead behind MENU may act in the options, but those left over
+// when the options are left were still pressed in the computer's turn: they
+// neither move SOUTH's cursor nor play for it.
+TEST_F(loop_turns, keys_typed_ahead_past_the_options_never_reach_the_board)
+{
+    computer_with_an_extra_turn();
+    menu_selected = MENU_BACK;
+    bool pushed = false;
+    on_pause = [&](uint32_t us) {
+        if (us == THINKING_US && thinking_pauses() == 1) { // SOUTH is to move after it
+            pushed = true;
+            for (int button : {JOY_MENU, JOY_DOWN, JOY_B0, JOY_RIGHT, JOY_X}) {
+                push_button(button, true);
+                push_button(button, false);
+            }
+        }
+    };
+    run(20000);
+    ASSERT_TRUE(pushed);
+    EXPECT_EQ(menu_selected, MENU_SAVE_CONFIG); // DOWN acted in the options
+    EXPECT_EQ(thinking_pauses(), 2);
+    EXPECT_EQ(game_state.player, SOUTH);
+    EXPECT_EQ(game_state.cursor[SOUTH], 0);
+    EXPECT_EQ(pits_now(), (board{1, 1, 1, 1, 0, 1, 0, 1, 0, 0, 0, 0}));
+}
+
 // MENU pressed while the human's own move is sown opens the options once
 // the move (and the computer's answer) is over, though the X that played
 // the move was waited for.

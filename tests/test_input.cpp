@@ -294,6 +294,35 @@ TEST_F(InputTest, AbsorbKeepsAMenuPressAndWhatFollowsIt)
     EXPECT_EQ(poll(), 0u);
 }
 
+// Once the options are left, what was typed ahead behind MENU and not read
+// yet is dropped, a key of it still held stays silent until it comes up, and
+// what was pressed after the game became able to answer stays.
+TEST_F(InputTest, DropTypedAheadLeavesOnlyLaterPresses)
+{
+    push_button(8, true);
+    push_button(8, false);
+    push_button(12, true); // read in the options
+    push_button(12, false);
+    push_button(1, true); // typed ahead, still unread when the options close
+    push_button(1, false);
+    push_button(13, true); // typed ahead and still held
+    absorb_input();
+    EXPECT_EQ(poll(), BTN_MENU);
+    EXPECT_EQ(poll(), 0u);
+    EXPECT_EQ(poll(), BTN_DOWN);
+    EXPECT_EQ(poll(), 0u);
+    push_button(14, true); // pressed in the options
+    push_button(14, false);
+    drop_typed_ahead();
+    EXPECT_EQ(poll(), BTN_RIGHT);
+    EXPECT_EQ(poll(), 0u);
+    EXPECT_EQ(poll(), 0u); // LEFT is held, silent
+    push_button(13, false);
+    push_button(13, true);
+    EXPECT_EQ(poll(), 0u);
+    EXPECT_EQ(poll(), BTN_LEFT); // a new press
+}
+
 // A stylus down when input is absorbed lifts without a tap or a swipe; the
 // next press is a gesture again.
 TEST_F(InputTest, AbsorbedStylusLiftsWithoutAGesture)

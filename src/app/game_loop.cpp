@@ -169,6 +169,7 @@ void game_loop()
         }
         if (sample.buttons & BTN_MENU) {
             options_menu();
+            drop_typed_ahead();
             note_position(); // a new game, a resignation, or nothing
             need_redraw = 1;
         } else if (!players_turn) {

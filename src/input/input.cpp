@@ -22,6 +22,12 @@ bool touch_silenced;
 // A MENU press that absorbing stopped at, taken as the next poll's event.
 bool menu_event_waiting;
 SDL_Event menu_event;
+// Buttons and keys queued behind that MENU press and not yet read: they may
+// act in the options, never on the board.
+int typed_ahead;
+constexpr int QUEUE_SIZE = 128; // SDL 1.2 keeps at most this many events
+constexpr uint32_t TYPED_EVENTS = SDL_JOYBUTTONDOWNMASK | SDL_JOYBUTTONUPMASK |
+                                  SDL_KEYDOWNMASK | SDL_KEYUPMASK;
 // The last poll took no event and saw the stylus neither come, go nor move.
 bool last_poll_quiet;
 
@@ -70,6 +76,8 @@ int next_event(SDL_Event *event)
     }
     if (!SDL_PollEvent(event))
         return 0;
+    if (typed_ahead > 0 && (SDL_EVENTMASK(event->type) & TYPED_EVENTS))
+        --typed_ahead;
     // On a desktop the keyboard stands in for the handheld's buttons.
     platform_translate_event(event);
     return 1;
@@ -164,6 +172,14 @@ void absorb_input()
         }
         take_event(event);
     }
+    if (menu_event_waiting) {
+        // All still queued was pressed while the game was busy, also on an
+        // earlier absorb that MENU has waited through.
+        SDL_Event queued[QUEUE_SIZE];
+        typed_ahead = SDL_PeepEvents(queued, QUEUE_SIZE, SDL_PEEKEVENT, TYPED_EVENTS);
+        if (typed_ahead < 0)
+            typed_ahead = 0;
+    }
     silenced_buttons = held_buttons;
     reported_buttons = 0;
 
@@ -185,6 +201,22 @@ void absorb_input()
     }
 }
 
+void drop_typed_ahead()
+{
+    if (typed_ahead == 0)
+        return;
+    SDL_Event event;
+    while (typed_ahead > 0 && SDL_PeepEvents(&event, 1, SDL_GETEVENT, TYPED_EVENTS) == 1) {
+        --typed_ahead;
+        platform_translate_event(&event);
+        take_event(event);
+    }
+    typed_ahead = 0;
+    // A key typed ahead and still held stays silent until it comes up.
+    silenced_buttons = held_buttons;
+    reported_buttons = 0;
+}
+
 void reset_input()
 {
     now_us = 0;
@@ -193,6 +225,7 @@ void reset_input()
     silenced_buttons = 0;
     touch_silenced = false;
     menu_event_waiting = false;
+    typed_ahead = 0;
     last_poll_quiet = false;
     touch = touch_tracker{};
     reset_stick();

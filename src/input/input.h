@@ -55,6 +55,10 @@ void drain_input();
 // now ends without a tap or swipe. A MENU press and everything queued after
 // it are kept for the polls to come, so the options still open.
 void absorb_input();
+// Once the options are left: what was typed ahead behind that MENU press and
+// is still queued was pressed while the game was busy, so it is dropped the
+// way absorb_input drops input.
+void drop_typed_ahead();
 
 // The reported mask for a set of held bits: diagonals split into their two directions.
 uint32_t expand_diagonals(uint32_t held);

@@ -85,6 +85,10 @@ struct game_watch {
     bool thinking = false;   // the computer has paused to think and not yet moved
     bool left_game = false;  // another screen was shown since the last look at the game
     bool deliberate = false; // the human to move has made an input on this turn's screen
+    // Told by the caller: the player pressed MENU and still holds a button. The
+    // options open once every button is up, so polls meanwhile are no wait for
+    // input in the computer's turn.
+    bool options_coming = false;
     int stalled_polls = 0;
     int moves = 0;
     uint32_t turn_shown_ms = 0; // when the side to move was first shown
@@ -119,9 +123,12 @@ struct game_watch {
         return false;
     }
 
+    // Also while the options are shown, before the first game and after a
+    // finished one: what the human presses there is not made in the computer's
+    // turn, and the game may read it once the options are left.
     bool human_to_move() const
     {
-        return started && !finished && game_state.game_over == GAME_PLAYING && !model_over() &&
+        return game_state.game_over == GAME_PLAYING && (finished || !model_over()) &&
                !cpu_to_move() && human_side(game_state, game_state.player);
     }
 
@@ -147,7 +154,7 @@ struct game_watch {
         ahead.clear();
         ended_line_size = 0;
         thinking = false;
-        deliberate = false;
+        // deliberate stays: an input made in the options that set up this game counts
         stalled_polls = 0;
         moves = 0;
         turn_shown_ms = now;
@@ -184,7 +191,7 @@ struct game_watch {
         const bool moved = settle(now, true);
         if (!started || finished)
             return;
-        if (game_state.game_over == GAME_PLAYING && cpu_to_move()) {
+        if (game_state.game_over == GAME_PLAYING && cpu_to_move() && !options_coming) {
             stalled_polls = moved ? 0 : stalled_polls + 1;
             if (stalled_polls > wait_limit)
                 fail("the loop waits for input while the computer is to move" + where());
