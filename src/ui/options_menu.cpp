@@ -15,92 +15,14 @@
 #include "ui/help_viewer.h"
 #include "ui/menu_repeat.h"
 
-menu_item menu_items[MENU_ITEM_COUNT] = {
-    {"Game mode       : ", 0, 0, 0, 0},
-    {"Game rules      : ", 0, 0, 0, 0},
-    {"Initial stones  : ", 0, 0, 0, 0},
-    {"Level           : ", 0, 0, 0, 0},
-    {"Save Screenshot : ", 0, 0, 0, 0},
-    {"Help", 0, 0, 0, 0},
-    {"New game", 0, 0, 0, 0},
-    {"Resign game", 0, 0, 0, 0},
-    {"Back to game", 0, 0, 0, 0},
-    {"Save config", 0, 0, 0, 0},
-    {"Exit", 0, 0, 0, 0},
-};
-
 int menu_selected = MENU_BACK;
 int menu_mode, menu_rules, menu_level, menu_stones;
 
 namespace {
 
-struct rgb {
-    int red, green, blue;
-};
-
-// Gaps after the screenshot, help and save-config lines set the groups apart.
-const int item_rows[MENU_ITEM_COUNT] = {15, 25, 35, 45, 55, 75, 95, 105, 115, 125, 145};
-
-const rgb item_colours[MENU_ITEM_COUNT] = {
-    {192, 192, 192}, {192, 192, 192}, {192, 192, 192}, {192, 192, 192},
-    {192, 192, 192}, {0, 255, 0},     {192, 192, 192}, {192, 192, 192},
-    {192, 192, 192}, {192, 192, 192}, {255, 0, 0},
-};
-
 constexpr int VALUE_X = 130;
 constexpr int MESSAGE_X = 140;
 constexpr int MESSAGE_Y = 100;
-
-// Characters of the value column of the four settings and the screenshot number.
-int value_width(int item)
-{
-    switch (item) {
-    case MENU_GAME_MODE:
-        return 15;
-    case MENU_GAME_RULES:
-        return 8;
-    case MENU_INITIAL_STONES:
-    case MENU_LEVEL:
-    case MENU_SCREENSHOT:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-bool is_value_item(int item)
-{
-    return item >= MENU_GAME_MODE && item <= MENU_LEVEL;
-}
-
-void draw_item_value(int item, int y, uint32_t colour)
-{
-    char value[32];
-    switch (item) {
-    case MENU_GAME_MODE:
-        snprintf(value, sizeof value, "%s",
-                 menu_mode == MODE_HUMAN_CPU     ? "Human vs CPU"
-                 : menu_mode == MODE_HUMAN_HUMAN ? "Human vs Human"
-                                                 : "CPU vs CPU");
-        break;
-    case MENU_GAME_RULES:
-        snprintf(value, sizeof value, "%s", menu_rules == RULES_AWARI ? "Awari" : "Mancala");
-        break;
-    case MENU_INITIAL_STONES:
-        snprintf(value, sizeof value, "%d", menu_stones);
-        break;
-    case MENU_LEVEL:
-        snprintf(value, sizeof value, "%d", menu_level);
-        break;
-    case MENU_SCREENSHOT:
-        snprintf(value, sizeof value, "%d", (int)game_state.screenshot_no);
-        break;
-    default:
-        return;
-    }
-    pad_text(value, value_width(item));
-    draw_text_on_backdrop(VALUE_X, y, value, colour);
-}
 
 void show_message(const char *text, uint32_t colour)
 {
@@ -115,70 +37,129 @@ void show_message_for_a_second(const char *text, uint32_t colour)
     platform.pause_us(1000000);
 }
 
-void save_settings()
+void mode_value(char *text, size_t size)
+{
+    snprintf(text, size, "%s",
+             menu_mode == MODE_HUMAN_CPU     ? "Human vs CPU"
+             : menu_mode == MODE_HUMAN_HUMAN ? "Human vs Human"
+                                             : "CPU vs CPU");
+}
+
+void rules_value(char *text, size_t size)
+{
+    snprintf(text, size, "%s", menu_rules == RULES_AWARI ? "Awari" : "Mancala");
+}
+
+void stones_value(char *text, size_t size)
+{
+    snprintf(text, size, "%d", menu_stones);
+}
+
+void level_value(char *text, size_t size)
+{
+    snprintf(text, size, "%d", menu_level);
+}
+
+void screenshot_value(char *text, size_t size)
+{
+    snprintf(text, size, "%d", (int)game_state.screenshot_no);
+}
+
+// The picture shows the game screen, drawn here and saved before the menu is
+// drawn again. A failed save is told on the options screen, which stays.
+bool save_screenshot(uint32_t *)
+{
+    apply_menu_settings();
+    draw_game();
+    if (take_screenshot())
+        return true;
+    show_message_for_a_second("Can't save file !", map_rgb(255, 0, 0));
+    return false;
+}
+
+bool show_help(uint32_t *held_buttons)
+{
+    help_viewer();
+    *held_buttons = 0;
+    return false;
+}
+
+bool start_new_game(uint32_t *)
+{
+    apply_menu_settings();
+    new_game();
+    return true;
+}
+
+bool resign(uint32_t *)
+{
+    resign_game();
+    apply_menu_settings();
+    return true;
+}
+
+bool back_to_game(uint32_t *)
+{
+    apply_menu_settings();
+    return true;
+}
+
+bool save_settings(uint32_t *)
 {
     apply_menu_settings();
     if (save_config() == 0)
         show_message_for_a_second("File saved !", map_rgb(255, 255, 0));
     else
         show_message_for_a_second("Can't save file !", map_rgb(255, 0, 0));
+    return false;
 }
 
-// The picture shows the game screen, drawn here and saved before the menu is
-// drawn again. Returns 1 when the menu is to be left: a failed save is told
-// on the options screen, which stays.
-int save_screenshot()
+bool exit_program(uint32_t *)
 {
-    apply_menu_settings();
-    draw_game();
-    if (take_screenshot())
-        return 1;
-    show_message_for_a_second("Can't save file !", map_rgb(255, 0, 0));
-    return 0;
+    confirm_exit();
+    return false;
 }
+
+} // namespace
+
+// Label, row, colour, value and its width, stepper, action, once per press, hit box.
+// Gaps after the screenshot, help and save-config lines set the groups apart.
+menu_item menu_items[MENU_ITEM_COUNT] = {
+    {"Game mode       : ", 15, 192, 192, 192, mode_value, 15,
+     step_mode, nullptr, false, 0, 0, 0, 0},
+    {"Game rules      : ", 25, 192, 192, 192, rules_value, 8,
+     toggle_rules, nullptr, false, 0, 0, 0, 0},
+    {"Initial stones  : ", 35, 192, 192, 192, stones_value, 4,
+     step_stones, nullptr, false, 0, 0, 0, 0},
+    {"Level           : ", 45, 192, 192, 192, level_value, 4,
+     step_level, nullptr, false, 0, 0, 0, 0},
+    {"Save Screenshot : ", 55, 192, 192, 192, screenshot_value, 4,
+     nullptr, save_screenshot, false, 0, 0, 0, 0},
+    {"Help", 75, 0, 255, 0, nullptr, 0,
+     nullptr, show_help, false, 0, 0, 0, 0},
+    {"New game", 95, 192, 192, 192, nullptr, 0,
+     nullptr, start_new_game, false, 0, 0, 0, 0},
+    {"Resign game", 105, 192, 192, 192, nullptr, 0,
+     nullptr, resign, false, 0, 0, 0, 0},
+    {"Back to game", 115, 192, 192, 192, nullptr, 0,
+     nullptr, back_to_game, false, 0, 0, 0, 0},
+    {"Save config", 125, 192, 192, 192, nullptr, 0,
+     nullptr, save_settings, true, 0, 0, 0, 0},
+    {"Exit", 145, 255, 0, 0, nullptr, 0,
+     nullptr, exit_program, false, 0, 0, 0, 0},
+};
+
+namespace {
 
 // Acts on the highlighted item; returns 1 when the menu is to be left.
 int activate_item(int direction, uint32_t *prev_buttons)
 {
-    switch (menu_selected) {
-    case MENU_GAME_MODE:
-        step_mode(direction);
-        return 0;
-    case MENU_GAME_RULES:
-        toggle_rules(direction);
-        return 0;
-    case MENU_INITIAL_STONES:
-        step_stones(direction);
-        return 0;
-    case MENU_LEVEL:
-        step_level(direction);
-        return 0;
-    case MENU_SCREENSHOT:
-        return save_screenshot();
-    case MENU_HELP:
-        help_viewer();
-        *prev_buttons = 0;
-        return 0;
-    case MENU_NEW_GAME:
-        apply_menu_settings();
-        new_game();
-        return 1;
-    case MENU_RESIGN:
-        resign_game();
-        apply_menu_settings();
-        return 1;
-    case MENU_BACK:
-        apply_menu_settings();
-        return 1;
-    case MENU_SAVE_CONFIG:
-        save_settings();
-        return 0;
-    case MENU_EXIT:
-        confirm_exit();
-        return 0;
-    default:
+    const menu_item &item = menu_items[menu_selected];
+    if (item.step) {
+        item.step(direction);
         return 0;
     }
+    return item.act && item.act(prev_buttons) ? 1 : 0;
 }
 
 // The stylus highlights the item under it; a tap also activates it, stepping a
@@ -204,12 +185,12 @@ int handle_touch(const input_sample *sample, uint32_t *prev_buttons)
 int handle_buttons(uint32_t buttons, bool repeated, uint32_t *prev_buttons)
 {
     if (buttons == BTN_RIGHT || buttons == BTN_LEFT) {
-        if (!is_value_item(menu_selected))
+        if (!menu_items[menu_selected].step)
             return 0;
         return activate_item(buttons == BTN_RIGHT ? +1 : -1, prev_buttons);
     }
     if (buttons == BTN_B2 || buttons == BTN_X) {
-        if (repeated && menu_selected == MENU_SAVE_CONFIG)
+        if (repeated && menu_items[menu_selected].once_per_press)
             return 0;
         return activate_item(0, prev_buttons);
     }
@@ -258,15 +239,20 @@ void draw_options_menu()
 {
     draw_background_picture();
     for (int i = 0; i < MENU_ITEM_COUNT; ++i) {
-        const int y = item_rows[i];
-        const rgb c = i == menu_selected ? rgb{0, 255, 255} : item_colours[i];
-        const uint32_t colour = map_rgb(c.red, c.green, c.blue);
-        draw_text_on_backdrop(10, y, menu_items[i].label, colour);
-        set_item_box(&menu_items[i], 10, y, 10);
-        // A value is tapped on its halves, so its box takes in the value column too.
-        if (is_value_item(i))
-            menu_items[i].x2 = VALUE_X + font_width * value_width(i) - 1;
-        draw_item_value(i, y, colour);
+        menu_item &item = menu_items[i];
+        const uint32_t colour = i == menu_selected ? map_rgb(0, 255, 255)
+                                                   : map_rgb(item.red, item.green, item.blue);
+        draw_text_on_backdrop(10, item.y, item.label, colour);
+        set_item_box(&item, 10, item.y, 10);
+        // A setting is tapped on its halves, so its box takes in the value column too.
+        if (item.step)
+            item.x2 = VALUE_X + font_width * item.value_width - 1;
+        if (item.value) {
+            char value[32];
+            item.value(value, sizeof value);
+            pad_text(value, item.value_width);
+            draw_text_on_backdrop(VALUE_X, item.y, value, colour);
+        }
     }
 }
 

@@ -1,13 +1,26 @@
 // The options screen: settings, actions, and the way out of the program.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct input_sample;
 
+// One line of the options screen: how it looks, what it shows and what it does.
 struct menu_item {
     const char *label;
-    int x1, y1, x2, y2; // hit box, edges included
+    int y;                     // text row
+    int red, green, blue;      // colour when not highlighted
+    // Writes the value shown after the label; null when there is none.
+    void (*value)(char *text, size_t size);
+    int value_width;           // characters of the value column, padded with spaces
+    // A setting: stepped by left and right, by a tap on either half, by X or B2.
+    void (*step)(int direction);
+    // An action, run by X, B2 or a tap; returns true when the menu is to be left.
+    // It clears *held_buttons when it took the input so no press is held over.
+    bool (*act)(uint32_t *held_buttons);
+    bool once_per_press;       // a held X or B2 does not repeat it
+    int x1, y1, x2, y2;        // hit box, edges included, set when the menu is drawn
 };
 
 // Positions of the items on the screen, top to bottom.
