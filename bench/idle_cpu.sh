@@ -11,32 +11,15 @@ seconds="${2:-10}"
 limit=30 # seconds the program may take to open its window
 
 work="$(mktemp -d /tmp/mancala-idle-XXXXXX)"
-cleanup() {
-    [ -n "${game:-}" ] && kill "$game" 2>/dev/null || true
-    [ -n "${xserver:-}" ] && kill "$xserver" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/../tests/e2e/window_game.sh"
+trap stop_window_game EXIT
+trap 'exit 1' INT TERM # a killed run still takes its X server and game with it
 
 # A fresh copy of the run folder, without saved settings: Human vs CPU, Awari.
 cp -r "$run_folder" "$work/run"
 rm -f "$work/run/mancala.cfg"
 
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xserver=$!
-waited=0
-until [ -s "$work/display" ]; do
-    waited=$((waited + 1)); [ "$waited" -le $((limit * 10)) ] || { echo "no X server"; exit 1; }
-    sleep 0.1
-done
-export DISPLAY=":$(cat "$work/display")"
-unset SDL_VIDEODRIVER
-
-(cd "$work/run" && exec ./mancala) >"$work/game.log" 2>&1 &
-game=$!
-window="$(timeout "$limit" xdotool search --sync --name '^Mancala$' | head -n 1)"
-[ -n "$window" ] || { echo "the game opened no window"; exit 1; }
-xdotool windowfocus --sync "$window"
+start_window_game
 
 press() { xdotool key --delay 200 "$@"; sleep 1; }
 

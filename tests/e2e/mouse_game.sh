@@ -14,12 +14,8 @@ scale=2   # the window shows every screen pixel as a 2x2 square
 margin=0.8 # seconds beyond the game's own pauses before the next click
 
 work="$(mktemp -d /tmp/mancala-e2e-mouse-XXXXXX)"
-cleanup() {
-    [ -n "${game:-}" ] && kill "$game" 2>/dev/null || true
-    [ -n "${xserver:-}" ] && kill "$xserver" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/window_game.sh"
+trap stop_window_game EXIT
 trap 'exit 1' INT TERM # a killed test still takes its X server and game with it
 
 cp -r "$run_folder" "$work/run"
@@ -27,22 +23,7 @@ rm -f "$work/run/mancala.cfg" "$work/run"/scr/*
 "$mouse_game" plan "$work/run" >"$work/plan"
 [ -s "$work/plan" ] || { echo "no plan for the game"; exit 1; }
 
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xserver=$!
-waited=0
-until [ -s "$work/display" ]; do
-    waited=$((waited + 1)); [ "$waited" -le $((limit * 10)) ] || { echo "no X server"; cat "$work/xvfb.log"; exit 1; }
-    sleep 0.1
-done
-export DISPLAY=":$(cat "$work/display")"
-unset SDL_VIDEODRIVER
-
-(cd "$work/run" && exec ./mancala) >"$work/game.log" 2>&1 &
-game=$!
-
-window="$(timeout "$limit" xdotool search --sync --name '^Mancala$' | head -n 1)"
-[ -n "$window" ] || { echo "the game opened no window"; exit 1; }
-xdotool windowfocus --sync "$window"
+start_window_game
 
 # Screen pixel (x, y) of the game, in window coordinates.
 click_at() {
