@@ -46,13 +46,5 @@ xdotool keyup Escape
 press Down Down Down Down Down Down Return   # "Exit"
 press Return                  # confirms
 
-waited=0
-while kill -0 "$game" 2>/dev/null; do
-    waited=$((waited + 1)); [ "$waited" -le $((limit * 10)) ] || { echo "the game did not end"; exit 1; }
-    sleep 0.1
-done
-status=0
-wait "$game" || status=$?
-game=""
-[ "$status" -eq 0 ] || { echo "the game ended with status $status"; cat "$work/game.log"; exit 1; }
+wait_for_clean_exit
 echo "played, saved a matching screenshot and left with status 0"

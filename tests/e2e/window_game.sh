@@ -29,3 +29,16 @@ start_window_game() {
     [ -n "$window" ] || { echo "the game opened no window"; exit 1; }
     xdotool windowfocus --sync "$window"
 }
+
+# Waits for the game to end by itself; fails unless it ended with status 0.
+wait_for_clean_exit() {
+    waited=0
+    while kill -0 "$game" 2>/dev/null; do
+        waited=$((waited + 1)); [ "$waited" -le $((limit * 10)) ] || { echo "the game did not end"; exit 1; }
+        sleep 0.1
+    done
+    status=0
+    wait "$game" || status=$?
+    game=""
+    [ "$status" -eq 0 ] || { echo "the game ended with status $status"; cat "$work/game.log"; exit 1; }
+}
