@@ -49,9 +49,19 @@ protected:
     }
 };
 
+#ifdef MANCALA_HANDHELD
+constexpr bool ANY_BUTTON_IS_THE_STYLUS = true; // the touch screen is all the handheld's mouse
+#else
+constexpr bool ANY_BUTTON_IS_THE_STYLUS = false;
+#endif
+
 TEST_P(mouse_click, click_between_two_polls)
 {
-    const click_case &c = GetParam();
+    click_case c = GetParam();
+    if (ANY_BUTTON_IS_THE_STYLUS) {
+        c.held_touch = TOUCH_DOWN;
+        c.lift_touch = TOUCH_UP | TOUCH_TAP;
+    }
     input_sample sample;
     sample_input(&sample); // idle
     if (c.behind_a_key)
