@@ -26,6 +26,7 @@
 #include "cpu/cpu_turn.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
+#include "screen_compare.h"
 #include "gfx/text.h"
 #include "platform/platform.h"
 #include "rules/end_game.h"
@@ -88,24 +89,7 @@ int compare(const char *file)
         return 1;
     }
     draw_game();
-    const SDL_PixelFormat *format = screen->format;
-    int differing = 0;
-    for (int y = 0; y < 240; ++y) {
-        for (int x = 0; x < 320; ++x) {
-            const uint16_t p = *pixel_address(x, y);
-            const uint8_t want[3] = {(uint8_t)(((p & format->Rmask) >> format->Rshift) << 3),
-                                     (uint8_t)(((p & format->Gmask) >> format->Gshift) << 2),
-                                     (uint8_t)(((p & format->Bmask) >> format->Bshift) << 3)};
-            const uint8_t *got = (const uint8_t *)shot->pixels + y * shot->pitch + 3 * x;
-            uint8_t r, g, b;
-            SDL_GetRGB(got[0] | got[1] << 8 | got[2] << 16, shot->format, &r, &g, &b);
-            if (r != want[0] || g != want[1] || b != want[2]) {
-                if (differing++ < 5)
-                    fprintf(stderr, "pixel (%d, %d): screenshot (%d, %d, %d), expected (%d, %d, %d)\n",
-                            x, y, r, g, b, want[0], want[1], want[2]);
-            }
-        }
-    }
+    const int differing = count_differing_pixels(shot);
     printf("final count %d-%d; %d of 76800 pixels differ\n", game_state.store[SOUTH],
            game_state.store[NORTH], differing);
     return differing ? 1 : 0;
