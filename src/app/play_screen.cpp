@@ -12,8 +12,11 @@ constexpr uint32_t STEP_PAUSE_US = 300000;
 // The status line says "CPU Thinking" meanwhile.
 constexpr uint32_t THINKING_PAUSE_US = 1500000;
 
-void show_step()
+void show_step(const play_step &step, const position &)
 {
+    // Stones dropped into a store take no time; the end is drawn by game_ended.
+    if (step.kind != STEP_SOWN && step.kind != STEP_CAPTURED)
+        return;
     draw_game();
     flip_screen();
     platform.pause_us(STEP_PAUSE_US);

@@ -1,5 +1,6 @@
 #include "rules/game_state.h"
 
+#include "rules/play_observer.h"
 #include "rules/repetition.h"
 
 game_record game_state;
@@ -40,4 +41,47 @@ int cpu_to_move()
 int record_position()
 {
     return record_board(game_state.pits, game_state.store, game_state.player);
+}
+
+namespace {
+
+void show_then_report(const play_step &step, const position &now)
+{
+    show_position(now);
+    report_step(&rules_observer, step, now);
+}
+
+} // namespace
+
+const play_observer live_game_observer = {show_then_report, nullptr, nullptr};
+
+position take_live_position()
+{
+    position p;
+    for (int pit = 0; pit < 12; ++pit)
+        p.pits[pit] = game_state.pits[pit];
+    p.store[SOUTH] = game_state.store[SOUTH];
+    p.store[NORTH] = game_state.store[NORTH];
+    p.player = game_state.player;
+    p.game_over = game_state.game_over;
+    p.end_reason = game_story.end_reason;
+    p.seen.swap(live_line());
+    return p;
+}
+
+void put_live_position(position &p)
+{
+    show_position(p);
+    live_line().swap(p.seen);
+}
+
+void show_position(const position &p)
+{
+    for (int pit = 0; pit < 12; ++pit)
+        game_state.pits[pit] = p.pits[pit];
+    game_state.store[SOUTH] = p.store[SOUTH];
+    game_state.store[NORTH] = p.store[NORTH];
+    game_state.player = p.player;
+    game_state.game_over = p.game_over;
+    game_story.end_reason = p.end_reason;
 }

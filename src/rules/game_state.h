@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "rules/position.h"
+
 constexpr int SOUTH = 0;
 constexpr int NORTH = 1;
 
@@ -67,5 +69,16 @@ int new_game();
 // Appends the live board's position to the line played (repetition.h); returns
 // how often it has now occurred.
 int record_position();
+
+// The live game as a position value: game_state's pits, stores, side to move
+// and end state with the line played. The line moves into the value and back,
+// so taking and putting back cost nothing whatever the game's length.
+position take_live_position();
+void put_live_position(position &p);
+// Tells the installed observer each step of the live game, after showing the
+// position reached in game_state, so what it draws is the board as sown.
+extern const play_observer live_game_observer;
+// Shows a position in game_state (pits, stores, side to move, end state).
+void show_position(const position &p);
 int pit_of_cursor(int column);
 int cpu_to_move();

@@ -2,10 +2,10 @@
 
 play_observer rules_observer = {nullptr, nullptr, nullptr};
 
-void report_step_played()
+void report_step(const play_observer *observer, const play_step &step, const position &now)
 {
-    if (rules_observer.step_played)
-        rules_observer.step_played();
+    if (observer && observer->step_played)
+        observer->step_played(step, now);
 }
 
 void report_game_ended()

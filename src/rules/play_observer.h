@@ -1,13 +1,32 @@
-// How a move reaches the screen: the rules report each step to an observer
-// that the game installs (drawing, presenting, the pause that lets the player
-// follow the stones, the computer's thinking pause). With no observer installed the rules play silently, so
-// they, the search and self-play run with no screen and no pictures.
+// How a move reaches the screen and the speaker: the rules tell an observer
+// each step they take and what it is (a stone into a pit or a store, a
+// capture, an extra turn, the end of the game), and the game installs one
+// that draws, presents, pauses or plays a sound. With no observer the rules
+// play silently, so they, the search and self-play run with no screen.
 #pragma once
 
+#include <cstdint>
+
+struct position;
+
+// What a step did.
+constexpr int STEP_SOWN = 0;       // a stone went into `pit`
+constexpr int STEP_STORED = 1;     // a stone went into the mover's store
+constexpr int STEP_CAPTURED = 2;   // `stones` went from `pit` into the mover's store
+constexpr int STEP_EXTRA_TURN = 3; // the sowing ended in the mover's store: it moves again
+constexpr int STEP_GAME_OVER = 4;  // the game is counted; `reason` says why it ended
+
+struct play_step {
+    int32_t kind;   // STEP_*
+    int32_t side;   // the mover (for STEP_GAME_OVER, the side that was to move)
+    int32_t pit;    // pit sown or captured from, -1 when none
+    int32_t stones; // stones captured, or stones now in the pit or store sown
+    int32_t reason; // END_* with STEP_GAME_OVER, else END_NONE
+};
+
 struct play_observer {
-    // A stone went into a pit, or a capture emptied one. Stones dropped into a
-    // store are not reported.
-    void (*step_played)();
+    // A step has been taken; `now` is the position just after it.
+    void (*step_played)(const play_step &step, const position &now);
     // end_game has counted the game, or found it counted: the final position
     // is to be drawn (the game loop presents it).
     void (*game_ended)();
@@ -16,10 +35,10 @@ struct play_observer {
     void (*cpu_thinking)();
 };
 
-// All null at start.
+// The observer of the live game, installed by the game; all null at start.
 extern play_observer rules_observer;
 
-// Calls the installed observer, if any.
-void report_step_played();
+// Call the given observer, if any, and its hook, if set.
+void report_step(const play_observer *observer, const play_step &step, const position &now);
 void report_game_ended();
 void report_cpu_thinking();

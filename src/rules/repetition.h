@@ -1,15 +1,15 @@
-// The positions of the line played since the new game, so that a position
-// that comes up a third time can end the game.
-//
-// A position is the pits, the stores and the side to move. The table is a
-// fixed-size array: nothing is allocated during play.
+// The positions of the live game's line since the new game, so that a
+// position that comes up a third time can end the game. The line is as long
+// as the game: no position is ever left uncounted.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
-// How many positions the table holds. A longer line is still played: its
-// later positions are counted against the stored ones but not stored.
-constexpr int POSITIONS_MAX = 8192;
+#include "rules/position.h"
+
+// The live game's line (game_state.h moves it into a position value and back).
+std::vector<seen_position> &live_line();
 
 // Forgets every position (new_game then records the starting one).
 void clear_positions();

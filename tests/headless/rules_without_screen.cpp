@@ -24,7 +24,11 @@ std::string reports;
 std::vector<std::array<int32_t, 12>> pits_when_thinking;
 int cursor_when_thinking = -1;
 
-void note_step() { reports += 's'; }
+void note_step(const play_step &step, const position &)
+{
+    if (step.kind == STEP_SOWN || step.kind == STEP_CAPTURED)
+        reports += 's';
+}
 void note_end() { reports += 'e'; }
 void note_thinking()
 {

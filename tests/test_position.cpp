@@ -1,0 +1,155 @@
+// The position value and the rules that take it: what each step of a move is,
+// as the observer hears it, and a line of play longer than any fixed table.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "rules/game_state.h"
+#include "rules/position.h"
+#include "rules_model.h"
+
+namespace {
+
+std::string heard;
+
+// One letter a step: s sown into a pit, t into a store, c captured, e extra
+// turn, o game over; a capture and a sown pit carry the pit and stones.
+void note(const play_step &step, const position &)
+{
+    switch (step.kind) {
+    case STEP_SOWN: heard += "s" + std::to_string(step.pit) + " "; break;
+    case STEP_STORED: heard += "t "; break;
+    case STEP_CAPTURED:
+        heard += "c" + std::to_string(step.pit) + "x" + std::to_string(step.stones) + " ";
+        break;
+    case STEP_EXTRA_TURN: heard += "e "; break;
+    case STEP_GAME_OVER: heard += "o" + std::to_string(step.reason) + " "; break;
+    }
+}
+
+const play_observer listener = {note, nullptr, nullptr};
+
+position make(std::array<int, 12> pits, int player)
+{
+    position p = start_position(0);
+    for (int i = 0; i < 12; ++i)
+        p.pits[i] = pits[i];
+    p.player = player;
+    p.seen.clear();
+    remember_position(p);
+    return p;
+}
+
+struct step_case {
+    const char *name;
+    int rules;
+    std::array<int, 12> pits;
+    int player;
+    int pit;
+    const char *steps; // written by hand from the rules
+};
+
+std::ostream &operator<<(std::ostream &out, const step_case &c)
+{
+    return out << c.name;
+}
+
+const step_case step_cases[] = {
+    {"awari_capture_of_two_then_three", RULES_AWARI, {0, 0, 0, 0, 3, 0, 2, 1, 0, 1, 1, 1}, SOUTH, 4,
+     "s5 s6 s7 c7x2 c6x3 "},
+    {"awari_lap_skips_origin", RULES_AWARI, {12, 0, 0, 0, 0, 0, 5, 5, 5, 5, 5, 5}, SOUTH, 0,
+     "s1 s2 s3 s4 s5 s6 s7 s8 s9 s10 s11 s1 "},
+    {"mancala_store_then_extra_turn", RULES_MANCALA, {0, 0, 0, 0, 2, 0, 4, 4, 4, 4, 4, 4}, SOUTH, 4,
+     "s5 t e "},
+    {"mancala_empty_own_pit_takes_facing", RULES_MANCALA, {1, 0, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4}, SOUTH, 0,
+     "s1 c1x1 c10x4 "},
+    {"mancala_north_passes_its_store", RULES_MANCALA, {4, 4, 4, 4, 4, 4, 0, 0, 0, 0, 0, 2}, NORTH, 11,
+     "t s0 "},
+};
+
+struct steps_test : testing::TestWithParam<step_case> {};
+
+TEST_P(steps_test, each_step_is_told_with_what_it_is)
+{
+    const step_case &c = GetParam();
+    position p = make(c.pits, c.player);
+    heard.clear();
+    const int played = play_pit(p, rules_for(c.rules), c.pit, &listener);
+    EXPECT_EQ(played, 1);
+    EXPECT_EQ(heard, c.steps);
+
+    // The position reached is the independent model's.
+    model_position m;
+    for (int i = 0; i < 12; ++i)
+        m.pits[i] = c.pits[i];
+    m.player = c.player;
+    const model_position expected = model_play(m, c.pit, c.rules == RULES_MANCALA);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(p.pits[i], expected.pits[i]) << "pit " << i;
+    EXPECT_EQ(p.store[SOUTH], expected.store[0]);
+    EXPECT_EQ(p.store[NORTH], expected.store[1]);
+    EXPECT_EQ(p.player, expected.player);
+}
+
+INSTANTIATE_TEST_SUITE_P(moves, steps_test, testing::ValuesIn(step_cases),
+                         [](const testing::TestParamInfo<step_case> &info) { return info.param.name; });
+
+TEST(position_rules, refused_moves_change_nothing_and_tell_nothing)
+{
+    position p = make({0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, SOUTH);
+    heard.clear();
+    // Empty pit; the opponent's pit; a move that does not feed the empty row.
+    const int empty = play_pit(p, AWARI_RULES, 0, &listener);
+    const int not_own = play_pit(p, AWARI_RULES, 7, &listener);
+    const int starves = play_pit(p, AWARI_RULES, 1, &listener);
+    EXPECT_EQ(empty + not_own + starves, 0);
+    EXPECT_EQ(heard, "");
+    EXPECT_EQ(p.pits[1], 1);
+    EXPECT_EQ(p.seen.size(), 1u);
+}
+
+TEST(position_rules, the_end_is_counted_once_with_its_reason)
+{
+    // NORTH to move with nothing it may play: each side banks its own row.
+    position p = make({1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, NORTH);
+    p.store[SOUTH] = 20;
+    p.store[NORTH] = 25;
+    EXPECT_TRUE(game_is_done(p, AWARI_RULES));
+    heard.clear();
+    const int first = count_game(p, AWARI_RULES, &listener);
+    const int again = count_game(p, AWARI_RULES, &listener);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(again, 0);
+    EXPECT_EQ(heard, "o" + std::to_string(END_NO_MOVE) + " ");
+    EXPECT_EQ(p.store[SOUTH], 23);
+    EXPECT_EQ(p.store[NORTH], 25);
+    EXPECT_EQ(p.game_over, GAME_OVER);
+}
+
+TEST(position_rules, a_third_repetition_ends_the_game_however_long_the_line)
+{
+    // Far more positions than any fixed table held, all with the same stores,
+    // then one position three times with others between.
+    position p = make({4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}, SOUTH);
+    for (int i = 0; i < 10000; ++i) {
+        p.pits[0] = i % 40;
+        p.pits[1] = i / 40 % 40;
+        p.pits[2] = i / 1600; // all different
+        remember_position(p);
+    }
+    p.pits[0] = p.pits[1] = p.pits[2] = 90;
+    int occurrences = 0;
+    for (int time = 0; time < 3; ++time) {
+        occurrences = remember_position(p);
+        p.pits[3] = 9;
+        remember_position(p);
+        p.pits[3] = 4;
+    }
+    EXPECT_EQ(occurrences, 3);
+    p.seen.pop_back();
+    EXPECT_EQ(times_seen(p), 3);
+    EXPECT_TRUE(game_is_done(p, AWARI_RULES));
+}
+
+} // namespace
