@@ -1,0 +1,96 @@
+#include "rules/game_line.h"
+
+#include "rules/game_state.h"
+
+namespace {
+
+// Plays one entry of the line; 0 when the rules refuse it.
+int apply(position &p, const rule_set &rules, int move, const play_observer *observer)
+{
+    if (move == MOVE_RESIGN) {
+        if (p.game_over != GAME_PLAYING)
+            return 0;
+        resign_position(p);
+        return count_game(p, rules, observer);
+    }
+    if (game_is_done(p, rules))
+        return 0;
+    return play_pit(p, rules, move, observer);
+}
+
+} // namespace
+
+void start_line(game_line &line, int rules, int stones)
+{
+    line.rules = rules == RULES_AWARI ? RULES_AWARI : RULES_MANCALA;
+    line.stones = stones;
+    line.moves.clear();
+    line.played = 0;
+    line.now = start_position(stones);
+}
+
+int line_play(game_line &line, int pit, const play_observer *observer)
+{
+    if (pit == MOVE_RESIGN || !apply(line.now, rules_for(line.rules), pit, observer))
+        return 0;
+    line.moves.resize(line.played);
+    line.moves.push_back((int8_t)pit);
+    ++line.played;
+    return 1;
+}
+
+int line_resign(game_line &line, const play_observer *observer)
+{
+    if (!apply(line.now, rules_for(line.rules), MOVE_RESIGN, observer))
+        return 0;
+    line.moves.resize(line.played);
+    line.moves.push_back((int8_t)MOVE_RESIGN);
+    ++line.played;
+    return 1;
+}
+
+int line_finish(game_line &line, const play_observer *observer)
+{
+    const rule_set &rules = rules_for(line.rules);
+    if (line.now.game_over != GAME_PLAYING || !game_is_done(line.now, rules))
+        return 0;
+    return count_game(line.now, rules, observer);
+}
+
+position line_position_at(const game_line &line, int count)
+{
+    const rule_set &rules = rules_for(line.rules);
+    if (count < 0)
+        count = 0;
+    if (count > (int)line.moves.size())
+        count = (int)line.moves.size();
+    position p = start_position(line.stones);
+    for (int i = 0; i < count; ++i)
+        apply(p, rules, line.moves[i], nullptr);
+    if (p.game_over == GAME_PLAYING && game_is_done(p, rules))
+        count_game(p, rules, nullptr);
+    return p;
+}
+
+int line_go_to(game_line &line, int count)
+{
+    if (count < 0 || count > (int)line.moves.size())
+        return 0;
+    line.now = line_position_at(line, count);
+    line.played = count;
+    return 1;
+}
+
+int line_is_legal(const game_line &line)
+{
+    if ((line.rules != RULES_AWARI && line.rules != RULES_MANCALA) ||
+        line.stones < STONES_LOWEST || line.stones > STONES_HIGHEST || line.played < 0 ||
+        line.played > (int)line.moves.size())
+        return 0;
+    const rule_set &rules = rules_for(line.rules);
+    position p = start_position(line.stones);
+    for (int8_t move : line.moves)
+        if (!apply(p, rules, move, nullptr))
+            return 0;
+    return 1;
+}

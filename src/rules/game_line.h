@@ -1,0 +1,45 @@
+// The game being played as a value: the rule set and stones it started
+// with, the moves played from there, and how many of them are in effect (the
+// ones after can be played again). Undo and redo move along the line; a new
+// game is a new line; a saved game and a move list store it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "rules/position.h"
+
+// A line entry that is no pit: the side to move resigned.
+constexpr int MOVE_RESIGN = 12;
+
+struct game_line {
+    int32_t rules;             // RULES_AWARI or RULES_MANCALA
+    int32_t stones;            // in every pit at the start
+    std::vector<int8_t> moves; // pits played (0 to 11) or MOVE_RESIGN, in order
+    int32_t played;            // how many of them are in effect
+    position now;              // where they lead, counted once the game is done
+};
+
+void start_line(game_line &line, int rules, int stones);
+
+// Plays `pit` for the side to move, telling `observer` (may be null) each
+// step; the moves that could have been played again are dropped. 0, and
+// nothing changed, when the rules refuse it.
+int line_play(game_line &line, int pit, const play_observer *observer);
+// The side to move gives up; the game is counted. 0 when it was not being played.
+int line_resign(game_line &line, const play_observer *observer);
+// Counts the game once it is done (no legal move, a third repetition); 1 when
+// it was counted now.
+int line_finish(game_line &line, const play_observer *observer);
+
+// The position after the first `count` moves of the line, counted when done.
+// `count` is kept within 0 and the line's length.
+position line_position_at(const game_line &line, int count);
+// Makes the first `count` moves the ones in effect, silently; the rest stay
+// to be played again. 0 when `count` is outside the line.
+int line_go_to(game_line &line, int count);
+
+// Whether a line (its rules, stones, every move) is a game the rules allow:
+// each move legal when it is played, nothing after the end. A line read
+// from a file is taken only when this holds.
+int line_is_legal(const game_line &line);
