@@ -1,5 +1,6 @@
 #include "app/play_screen.h"
 
+#include "app/history.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
 #include "platform/platform.h"
@@ -37,6 +38,7 @@ void pause_for_thinking()
 void show_play_on_screen()
 {
     rules_observer.step_played = show_step;
+    rules_observer.game_started = history_start;
     rules_observer.game_ended = draw_ended_game;
     rules_observer.cpu_thinking = pause_for_thinking;
 }
