@@ -36,12 +36,6 @@ void take_back_turn(int (*step)())
         need_redraw = 1;
 }
 
-// The computer's move, played on the line like the human's.
-int computer_move()
-{
-    const int column = cpu_pick_column();
-    return column >= 0 && history_play(pit_of_cursor(column));
-}
 
 } // namespace
 
@@ -80,6 +74,12 @@ int human_move()
     const int played = !no_move_left() && history_play(pit_of_cursor(game_state.cursor[game_state.player]));
     need_redraw = 1;
     return played;
+}
+
+int computer_move()
+{
+    const int column = cpu_pick_column();
+    return column >= 0 && history_play(pit_of_cursor(column));
 }
 
 namespace {

@@ -24,7 +24,6 @@
 
 #include "app/game_loop.h"
 #include "app/startup.h"
-#include "cpu/cpu_turn.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
 #include "platform/platform.h"
@@ -180,7 +179,7 @@ void session_leave(int status)
     set_defaults();
     cursor_right();
     human_move();
-    while (cpu_to_move() && cpu_turn()) {
+    while (cpu_to_move() && computer_move()) {
     }
     draw_game();
     const SDL_PixelFormat *format = screen->format;
