@@ -1,0 +1,31 @@
+#!/bin/sh
+# What a frame of the game screen costs: builds the handheld configuration for
+# this machine (unscaled screen, Release) in BUILD_DIR, then counts with
+# valgrind's callgrind the instructions of three frames drawn and presented on
+# SDL's dummy screen: a full redraw after another screen, the frame after one
+# sown stone, and one cursor step. The handheld's 200 MHz ARM9 needs about 1.5
+# cycles an instruction, which gives the estimate of the full frame there.
+#
+#   sh bench/frame_cost.sh [BUILD_DIR, default build-handheld]
+set -e
+source_dir="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$source_dir/build-handheld}"
+cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMANCALA_HANDHELD=ON >/dev/null
+cmake --build "$build" -j2 --target frame_bench run_folder >/dev/null
+bench="$(cd "$build" && pwd)/bench/frame_bench"
+dir="$(mktemp -d)"
+trap 'rm -rf "$dir"' EXIT
+
+count() {
+    (cd "$build/run" && SDL_VIDEODRIVER=dummy valgrind --tool=callgrind \
+        --callgrind-out-file="$dir/$1" --collect-atstart=no --toggle-collect="$1" \
+        "$bench" >/dev/null 2>&1)
+    # The "totals:" line holds the count (older valgrinds write only "summary:").
+    sed -n 's/^totals: *\([0-9]*\).*/\1/p; s/^summary: *\([0-9]*\).*/\1/p' "$dir/$1" | head -n 1
+}
+
+full="$(count frame_bench_full)"
+stone="$(count frame_bench_stone)"
+cursor="$(count frame_bench_cursor)"
+ms="$(awk -v n="$full" 'BEGIN { printf "%.1f", n * 1.5 / 200e3 }')"
+echo "frame full_instructions=$full stone_instructions=$stone cursor_instructions=$cursor handheld_ms=$ms"
