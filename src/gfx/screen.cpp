@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 
 SDL_Surface *screen;
+bool draw_as_loaded;
 
 namespace {
 
@@ -87,7 +88,7 @@ void flip_screen()
     if (!screen)
         return;
     if (shown_screen != screen || shown_generation != video_mode_generation ||
-        shown.size() != (size_t)screen->w * screen->h) {
+        shown.size() != (size_t)screen->w * screen->h || draw_as_loaded) {
         // A new display shows nothing of ours yet.
         shown.assign((size_t)screen->w * screen->h, 0);
         shown_screen = screen;
@@ -121,8 +122,7 @@ void flip_screen()
             }
         }
     }
-    if (!rects.empty())
-        platform.present(screen, rects.data(), (int)rects.size());
+    platform.present(screen, rects.data(), (int)rects.size());
 }
 
 void clear_screen(uint32_t value)

@@ -224,6 +224,12 @@ void draw_picture(screen_picture &p, int x, int y, int w, int h)
 {
     if (!p.source)
         return;
+    if (draw_as_loaded) {
+        SDL_Rect source = {0, 0, (Uint16)w, (Uint16)h};
+        SDL_Rect destination = {(Sint16)x, (Sint16)y, 0, 0};
+        SDL_UpperBlit(p.source, &source, screen, &destination);
+        return;
+    }
     // Clipped as SDL clips: to the picture, then to the screen.
     int sx = 0, sy = 0;
     if (w > p.source->w)

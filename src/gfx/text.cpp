@@ -116,6 +116,8 @@ std::vector<kept_backdrop> kept_backdrops;
 // The kept pixels of the current backdrop, mapped on first use by backdrop_pixel itself.
 const uint16_t *kept_backdrop_pixels()
 {
+    if (draw_as_loaded)
+        return nullptr;
     for (kept_backdrop &k : kept_backdrops) {
         if (k.picture != text_backdrop)
             continue;
