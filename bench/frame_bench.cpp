@@ -12,6 +12,7 @@
 #include "gfx/text.h"
 #include "platform/platform.h"
 #include "rules/game_state.h"
+#include "ui/options_menu.h"
 
 // Each measured frame is one call that callgrind is told to count; noinline
 // keeps its name in the profile.
@@ -30,6 +31,37 @@ extern "C" __attribute__((noinline)) void frame_bench_stone()
 extern "C" __attribute__((noinline)) void frame_bench_cursor()
 {
     draw_game();
+    flip_screen();
+}
+
+// The options with the highlight one item further down.
+extern "C" __attribute__((noinline)) void frame_bench_menu()
+{
+    draw_options_menu();
+    flip_screen();
+}
+
+namespace {
+
+// A help page: 24 rows of 53 characters over the help picture, as the pager draws it.
+void draw_help_page(int top)
+{
+    draw_help_picture();
+    for (int r = 0; r < 24; ++r) {
+        char row[54];
+        for (int i = 0; i < 53; ++i)
+            row[i] = (char)('!' + (top + r + i) % 90);
+        row[53] = '\0';
+        draw_text_on_backdrop(0, 10 * r, row, map_rgb(0, 255, 255));
+    }
+}
+
+} // namespace
+
+// The help page scrolled by one line.
+extern "C" __attribute__((noinline)) void frame_bench_help()
+{
+    draw_help_page(1);
     flip_screen();
 }
 
@@ -86,6 +118,15 @@ int main()
     draw_background_picture();
     flip_screen();
     frame_bench_full();
+
+    // The options, then the highlight moved; a help page, then scrolled.
+    draw_options_menu();
+    flip_screen();
+    menu_selected = (menu_selected + 1) % MENU_ITEM_COUNT;
+    frame_bench_menu();
+    draw_help_page(0);
+    flip_screen();
+    frame_bench_help();
 
     SDL_Quit();
     return 0;

@@ -3,7 +3,8 @@
 # this machine (unscaled screen, Release) in BUILD_DIR, then counts with
 # valgrind's callgrind the instructions of three frames drawn and presented on
 # SDL's dummy screen: a full redraw after another screen, the frame after one
-# sown stone, and one cursor step. The handheld's 200 MHz ARM9 needs about 1.5
+# sown stone, and one cursor step; on a second line the options after one
+# step of the highlight and a help page scrolled by a line. The handheld's 200 MHz ARM9 needs about 1.5
 # cycles an instruction, which gives the estimate of the full frame there.
 #
 #   sh bench/frame_cost.sh [BUILD_DIR, default build-handheld]
@@ -29,3 +30,4 @@ stone="$(count frame_bench_stone)"
 cursor="$(count frame_bench_cursor)"
 ms="$(awk -v n="$full" 'BEGIN { printf "%.1f", n * 1.5 / 200e3 }')"
 echo "frame full_instructions=$full stone_instructions=$stone cursor_instructions=$cursor handheld_ms=$ms"
+echo "screens menu_instructions=$(count frame_bench_menu) help_instructions=$(count frame_bench_help)"
