@@ -1,11 +1,11 @@
-// Draws the game screen the way play does, for bench/frame_cost.sh to count the
-// instructions of three kinds of frame under callgrind: a full redraw after
-// another screen, the frame after one stone is sown, and one cursor step.
-// Run from a run folder (the pictures) with SDL's dummy video driver.
+// Draws frames the way play does, for bench/frame_cost.sh to count their
+// instructions under callgrind, in this order: the frame after one stone is
+// sown, one cursor step, a full redraw of the game screen after another
+// screen, the options after one step of the highlight, a help page scrolled by
+// one line. Run from a run folder (the pictures) with SDL's dummy video driver.
 #include <SDL.h>
 
 #include <cstdio>
-#include <cstring>
 
 #include "gfx/images.h"
 #include "gfx/screen.h"
@@ -14,70 +14,35 @@
 #include "rules/game_state.h"
 #include "ui/options_menu.h"
 
-// Each measured frame is one call that callgrind is told to count; noinline
-// keeps its name in the profile.
-extern "C" __attribute__((noinline)) void frame_bench_full()
+// Each measured frame is one call of this function, which callgrind counts and
+// writes out after every call; noinline keeps its name in the profile.
+extern "C" __attribute__((noinline)) void frame_bench_measured(void (*draw)())
 {
-    draw_game();
-    flip_screen();
-}
-
-extern "C" __attribute__((noinline)) void frame_bench_stone()
-{
-    draw_game();
-    flip_screen();
-}
-
-extern "C" __attribute__((noinline)) void frame_bench_cursor()
-{
-    draw_game();
-    flip_screen();
-}
-
-// The options with the highlight one item further down.
-extern "C" __attribute__((noinline)) void frame_bench_menu()
-{
-    draw_options_menu();
+    draw();
     flip_screen();
 }
 
 namespace {
 
+void show(void (*draw)())
+{
+    draw();
+    flip_screen();
+}
+
 // A help page: 24 rows of 53 characters over the help picture, as the pager draws it.
-void draw_help_page(int top)
+int help_top;
+
+void draw_help_page()
 {
     draw_help_picture();
     for (int r = 0; r < 24; ++r) {
         char row[54];
         for (int i = 0; i < 53; ++i)
-            row[i] = (char)('!' + (top + r + i) % 90);
+            row[i] = (char)('!' + (help_top + r + i) % 90);
         row[53] = '\0';
         draw_text_on_backdrop(0, 10 * r, row, map_rgb(0, 255, 255));
     }
-}
-
-} // namespace
-
-// The help page scrolled by one line.
-extern "C" __attribute__((noinline)) void frame_bench_help()
-{
-    draw_help_page(1);
-    flip_screen();
-}
-
-namespace {
-
-void show_game()
-{
-    draw_game();
-    flip_screen();
-}
-
-// What sowing the pit does before its stones are shown one by one: the pit is
-// emptied and each next pit gets a stone.
-void pick_up(int pit)
-{
-    game_state.pits[pit] = 0;
 }
 
 } // namespace
@@ -101,32 +66,30 @@ int main()
     game_state.frame_colour = 0;
     new_game();
 
-    // A game under way: SOUTH sows pit 2 (its stones land in pits 3 to 6),
-    // and a stone lands in pit 4 while the screen shows the ones before.
-    show_game();
-    pick_up(2);
+    // A game under way: SOUTH sows pit 2, emptied first (its stones land in
+    // pits 3 to 6), and a stone lands in pit 4 while the screen shows the one before.
+    show(draw_game);
+    game_state.pits[2] = 0;
     game_state.pits[3] += 1;
-    show_game();
+    show(draw_game);
     game_state.pits[4] += 1;
-    frame_bench_stone();
+    frame_bench_measured(draw_game);
 
     // The player moves the cursor one pit on.
     game_state.cursor[SOUTH] = (game_state.cursor[SOUTH] + 1) % 6;
-    frame_bench_cursor();
+    frame_bench_measured(draw_game);
 
     // Back from another screen: every pixel is drawn and presented anew.
-    draw_background_picture();
-    flip_screen();
-    frame_bench_full();
+    show(draw_background_picture);
+    frame_bench_measured(draw_game);
 
     // The options, then the highlight moved; a help page, then scrolled.
-    draw_options_menu();
-    flip_screen();
+    show(draw_options_menu);
     menu_selected = (menu_selected + 1) % MENU_ITEM_COUNT;
-    frame_bench_menu();
-    draw_help_page(0);
-    flip_screen();
-    frame_bench_help();
+    frame_bench_measured(draw_options_menu);
+    show(draw_help_page);
+    help_top = 1;
+    frame_bench_measured(draw_help_page);
 
     SDL_Quit();
     return 0;
