@@ -162,12 +162,17 @@ void draw_glyph_on_backdrop(int x, int y, uint32_t value, uint8_t code)
     const uint16_t *kept = kept_backdrop_pixels();
     if (kept && x >= 0 && y >= 0 && x + font_width <= text_backdrop->w &&
         y + font_height <= text_backdrop->h) {
+        // The cell's backdrop copied whole, then the few ink pixels over it.
         const uint8_t *rows = font_glyphs + code * font_height;
-        for (int r = 0; r < font_height; ++r) {
-            uint16_t *pixel = pixel_address(x, y + r);
-            const uint16_t *under = kept + (size_t)(y + r) * text_backdrop->w + x;
-            for (int k = 0; k < font_width; ++k)
-                pixel[k] = ((rows[r] >> (font_width - 1 - k)) & 1) ? (uint16_t)value : under[k];
+        const int w = font_width;
+        const int pitch = screen->pitch / 2;
+        uint16_t *pixel = pixel_address(x, y);
+        const uint16_t *under = kept + (size_t)y * text_backdrop->w + x;
+        for (int r = 0; r < font_height; ++r, pixel += pitch, under += text_backdrop->w) {
+            for (int k = 0; k < w; ++k)
+                pixel[k] = under[k];
+            for (unsigned bits = rows[r]; bits; bits &= bits - 1)
+                pixel[w - 1 - __builtin_ctz(bits)] = (uint16_t)value;
         }
         return;
     }
