@@ -113,12 +113,6 @@ SDL_Surface *platform_set_video_mode()
     return SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, 16, 0xF800, 0x07E0, 0x001F, 0);
 }
 
-void platform_present(SDL_Surface *surface)
-{
-    SDL_Rect whole = {0, 0, 320, 240};
-    platform_present_rects(surface, &whole, 1);
-}
-
 namespace {
 
 // Whole-factor scaling of one rectangle: each screen pixel becomes a WINDOW_SCALE square.

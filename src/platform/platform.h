@@ -46,9 +46,6 @@ constexpr int WINDOW_SCALE = MANCALA_WINDOW_SCALE;
 // is larger; null on failure.
 SDL_Surface *platform_set_video_mode();
 
-// Presents the finished 320x240 screen, scaled into the window.
-void platform_present(SDL_Surface *surface);
-
 // Presents only these rectangles of the screen (SDL_UpdateRects), scaled into
 // the window; the rest of the display keeps what it showed.
 void platform_present_rects(SDL_Surface *surface, const SDL_Rect *rects, int count);
