@@ -281,8 +281,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     else if (chdir(folder.c_str()) != 0)
         abort();
     open_screen();
-    platform = {fuzz_ticks_ms, fuzz_pause_us, fuzz_read_stick,
-                fuzz_mouse_state, fuzz_leave, fuzz_start_launcher};
+    platform = {fuzz_ticks_ms,    fuzz_pause_us, fuzz_read_stick,
+                fuzz_mouse_state, fuzz_leave,    fuzz_start_launcher,
+                platform_present_rects};
     input = data;
     input_size = size;
     input_at = 0;

@@ -9,6 +9,7 @@
 #include "gfx/board_geometry.h"
 #include "gfx/picture_file.h"
 #include "gfx/screen.h"
+#include "gfx/screen_picture.h"
 #include "gfx/text.h"
 #include "platform/platform.h"
 #include "rules/game_state.h"
@@ -36,28 +37,31 @@ uint32_t pixel_of(rgb_colour c)
 // so a file that failed to load is never looked for again.
 struct full_screen_picture {
     const char *file;
-    SDL_Surface *picture;
+    screen_picture picture;
     bool load_pending;
 };
 
-full_screen_picture splash_picture = {"./splash.png", nullptr, true};
-full_screen_picture board_picture = {"./board.png", nullptr, true};
-full_screen_picture help_picture = {"./help.png", nullptr, true};
-full_screen_picture background_picture = {"./background.png", nullptr, true};
+full_screen_picture splash_picture = {"./splash.png", {}, true};
+full_screen_picture board_picture = {"./board.png", {}, true};
+full_screen_picture help_picture = {"./help.png", {}, true};
+full_screen_picture background_picture = {"./background.png", {}, true};
 
-SDL_Surface *arrow_pictures[2];
+screen_picture arrow_pictures[2];
 bool arrows_load_pending = true;
 
-SDL_Surface *stone_pictures[11];
+screen_picture stone_pictures[11];
 bool stones_load_pending = true;
 
 void load_full_screen(full_screen_picture &p, bool is_backdrop)
 {
-    if (p.load_pending && !p.picture) {
-        p.picture = load_picture(p.file);
+    if (p.load_pending && !p.picture.source) {
+        SDL_Surface *loaded = load_picture(p.file);
         // Backdrop text reads the pixel bytes, so odd layouts become truecolour once, here.
-        if (is_backdrop)
-            p.picture = make_backdrop_readable(p.picture);
+        if (is_backdrop) {
+            loaded = make_backdrop_readable(loaded);
+            keep_backdrop_pixels(loaded);
+        }
+        set_picture_source(p.picture, loaded);
         p.load_pending = false;
     }
 }
@@ -65,19 +69,20 @@ void load_full_screen(full_screen_picture &p, bool is_backdrop)
 void draw_full_screen(full_screen_picture &p, bool is_backdrop)
 {
     load_full_screen(p, is_backdrop);
+    SDL_Surface *source = p.picture.source;
     if (is_backdrop)
-        text_backdrop = p.picture;
-    if (p.picture)
-        SDL_UpperBlit(p.picture, nullptr, screen, nullptr);
+        text_backdrop = source;
+    if (source)
+        draw_picture(p.picture, 0, 0, source->w, source->h);
     else
         clear_screen(map_rgb(0, 0, 0));
 }
 
 void load_arrow_pictures()
 {
-    arrow_pictures[ARROW_DOWN] = load_picture("./images/down-12x12.png");
-    arrow_pictures[ARROW_UP] = load_picture("./images/up-12x12.png");
-    if (!arrow_pictures[ARROW_DOWN] || !arrow_pictures[ARROW_UP]) {
+    set_picture_source(arrow_pictures[ARROW_DOWN], load_picture("./images/down-12x12.png"));
+    set_picture_source(arrow_pictures[ARROW_UP], load_picture("./images/up-12x12.png"));
+    if (!arrow_pictures[ARROW_DOWN].source || !arrow_pictures[ARROW_UP].source) {
         fprintf(stderr, "unable to load up/down arrows png\n");
         quit_program(1);
     }
@@ -88,19 +93,17 @@ void load_stone_pictures()
     for (int n = 0; n <= 10; ++n) {
         char file[64];
         snprintf(file, sizeof file, "./images/stone%02d-50x50.png", n);
-        stone_pictures[n] = load_picture(file);
-        if (!stone_pictures[n]) {
+        set_picture_source(stone_pictures[n], load_picture(file));
+        if (!stone_pictures[n].source) {
             fprintf(stderr, "unable to load %s\n", file);
             quit_program(1);
         }
     }
 }
 
-void blit_at(SDL_Surface *picture, int x, int y, int size)
+void blit_at(screen_picture &picture, int x, int y, int size)
 {
-    SDL_Rect source = {0, 0, (Uint16)size, (Uint16)size};
-    SDL_Rect destination = {(Sint16)x, (Sint16)y, 0, 0};
-    SDL_UpperBlit(picture, &source, screen, &destination);
+    draw_picture(picture, x, y, size, size);
 }
 
 // Every pixel from (x, y) to (x + w, y + h), both corners included.
@@ -205,7 +208,7 @@ void draw_background_picture()
 
 void draw_stones(int x, int y, int count)
 {
-    if (stones_load_pending && !stone_pictures[0]) {
+    if (stones_load_pending && !stone_pictures[0].source) {
         load_stone_pictures();
         stones_load_pending = false;
     }
@@ -224,7 +227,7 @@ void draw_stones(int x, int y, int count)
 
 void draw_arrow(int x, int y, int kind)
 {
-    if (arrows_load_pending && !arrow_pictures[ARROW_DOWN]) {
+    if (arrows_load_pending && !arrow_pictures[ARROW_DOWN].source) {
         load_arrow_pictures();
         arrows_load_pending = false;
     }
@@ -290,19 +293,20 @@ void forget_pictures()
     full_screen_picture *pictures[] = {&splash_picture, &board_picture, &help_picture,
                                        &background_picture};
     for (full_screen_picture *p : pictures) {
-        SDL_FreeSurface(p->picture);
-        p->picture = nullptr;
+        SDL_FreeSurface(p->picture.source);
+        set_picture_source(p->picture, nullptr);
         p->load_pending = true;
     }
-    for (SDL_Surface *&picture : arrow_pictures) {
-        SDL_FreeSurface(picture);
-        picture = nullptr;
+    for (screen_picture &picture : arrow_pictures) {
+        SDL_FreeSurface(picture.source);
+        set_picture_source(picture, nullptr);
     }
-    for (SDL_Surface *&picture : stone_pictures) {
-        SDL_FreeSurface(picture);
-        picture = nullptr;
+    for (screen_picture &picture : stone_pictures) {
+        SDL_FreeSurface(picture.source);
+        set_picture_source(picture, nullptr);
     }
     arrows_load_pending = true;
     stones_load_pending = true;
+    forget_backdrop_pixels();
     text_backdrop = nullptr;
 }

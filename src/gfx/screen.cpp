@@ -2,9 +2,76 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "platform/platform.h"
 
 SDL_Surface *screen;
+bool draw_as_loaded;
+
+namespace {
+
+// What the display shows: the screen as last presented. A frame presents only
+// the tiles whose pixels differ from it, so drawing may redo a whole screen
+// and still hand little to the display.
+std::vector<uint16_t> shown;
+const SDL_Surface *shown_screen;
+int shown_generation = -1;
+
+constexpr int TILE_WIDTH = 16;
+constexpr int TILE_HEIGHT = 8;
+
+uint16_t *shown_row(int y)
+{
+    return &shown[(size_t)y * screen->w];
+}
+
+void present_whole_screen()
+{
+    for (int y = 0; y < screen->h; ++y)
+        memcpy(shown_row(y), pixel_address(0, y), (size_t)screen->w * 2);
+    SDL_Rect whole = {0, 0, (Uint16)screen->w, (Uint16)screen->h};
+    platform.present(screen, &whole, 1);
+}
+
+// Marks the tiles of one band of rows that changed; returns whether any did.
+bool changed_tiles(int top, int bottom, std::vector<char> &changed)
+{
+    bool any = false;
+    const int tiles = (int)changed.size();
+    std::fill(changed.begin(), changed.end(), 0);
+    for (int y = top; y < bottom; ++y) {
+        const uint16_t *now = pixel_address(0, y);
+        const uint16_t *before = shown_row(y);
+        if (memcmp(now, before, (size_t)screen->w * 2) == 0)
+            continue;
+        for (int t = 0; t < tiles; ++t) {
+            const int x = t * TILE_WIDTH;
+            const int w = screen->w - x < TILE_WIDTH ? screen->w - x : TILE_WIDTH;
+            if (!changed[t] && memcmp(now + x, before + x, (size_t)w * 2) != 0)
+                changed[t] = any = true;
+        }
+    }
+    return any;
+}
+
+// Adds a rectangle, joining it to one just above it of the same columns.
+void add_rect(std::vector<SDL_Rect> &rects, size_t band_start, int x, int y, int w, int h)
+{
+    for (size_t i = band_start; i-- > 0;) {
+        SDL_Rect &r = rects[i];
+        if (r.x == x && r.w == w && r.y + r.h == y) {
+            r.h = (Uint16)(r.h + h);
+            return;
+        }
+    }
+    SDL_Rect r = {(Sint16)x, (Sint16)y, (Uint16)w, (Uint16)h};
+    rects.push_back(r);
+}
+
+} // namespace
 
 uint16_t *pixel_address(int x, int y)
 {
@@ -19,7 +86,44 @@ uint32_t map_rgb(int red, int green, int blue)
 
 void flip_screen()
 {
-    platform_present(screen);
+    if (!screen)
+        return;
+    if (shown_screen != screen || shown_generation != video_mode_generation ||
+        shown.size() != (size_t)screen->w * screen->h || draw_as_loaded) {
+        // A new display shows nothing of ours yet.
+        shown.assign((size_t)screen->w * screen->h, 0);
+        shown_screen = screen;
+        shown_generation = video_mode_generation;
+        present_whole_screen();
+        return;
+    }
+    static std::vector<SDL_Rect> rects;
+    static std::vector<char> changed;
+    rects.clear();
+    changed.resize((size_t)(screen->w + TILE_WIDTH - 1) / TILE_WIDTH);
+    for (int top = 0; top < screen->h; top += TILE_HEIGHT) {
+        const int bottom = top + TILE_HEIGHT < screen->h ? top + TILE_HEIGHT : screen->h;
+        const size_t band_start = rects.size();
+        if (changed_tiles(top, bottom, changed)) {
+            const int tiles = (int)changed.size();
+            for (int t = 0; t < tiles;) {
+                if (!changed[t]) {
+                    ++t;
+                    continue;
+                }
+                int end = t;
+                while (end < tiles && changed[end])
+                    ++end;
+                const int x = t * TILE_WIDTH;
+                const int right = end * TILE_WIDTH < screen->w ? end * TILE_WIDTH : screen->w;
+                add_rect(rects, band_start, x, top, right - x, bottom - top);
+                for (int y = top; y < bottom; ++y)
+                    memcpy(shown_row(y) + x, pixel_address(x, y), (size_t)(right - x) * 2);
+                t = end;
+            }
+        }
+    }
+    platform.present(screen, rects.data(), (int)rects.size());
 }
 
 void clear_screen(uint32_t value)

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <vector>
 
 #include "gfx/screen.h"
 
@@ -102,10 +103,77 @@ uint32_t backdrop_pixel(int x, int y)
     return map_rgb(bytes[0], bytes[1], bytes[2]);
 }
 
+namespace {
+
+struct kept_backdrop {
+    const SDL_Surface *picture;
+    uint32_t made_for[3]; // the screen's masks when the pixels were mapped
+    std::vector<uint16_t> pixels;
+};
+
+std::vector<kept_backdrop> kept_backdrops;
+
+// The kept pixels of the current backdrop, mapped on first use by backdrop_pixel itself.
+const uint16_t *kept_backdrop_pixels()
+{
+    if (draw_as_loaded)
+        return nullptr;
+    for (kept_backdrop &k : kept_backdrops) {
+        if (k.picture != text_backdrop)
+            continue;
+        const SDL_PixelFormat *f = screen->format;
+        const uint32_t key[3] = {f->Rmask, f->Gmask, f->Bmask};
+        if (k.pixels.empty() || memcmp(key, k.made_for, sizeof key) != 0) {
+            memcpy(k.made_for, key, sizeof key);
+            k.pixels.resize((size_t)text_backdrop->w * text_backdrop->h);
+            for (int y = 0; y < text_backdrop->h; ++y)
+                for (int x = 0; x < text_backdrop->w; ++x)
+                    k.pixels[(size_t)y * text_backdrop->w + x] = (uint16_t)backdrop_pixel(x, y);
+        }
+        return k.pixels.data();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void keep_backdrop_pixels(SDL_Surface *picture)
+{
+    if (!picture)
+        return;
+    for (const kept_backdrop &k : kept_backdrops)
+        if (k.picture == picture)
+            return;
+    kept_backdrop k = {picture, {0, 0, 0}, {}};
+    kept_backdrops.push_back(k);
+}
+
+void forget_backdrop_pixels()
+{
+    kept_backdrops.clear();
+}
+
 void draw_glyph_on_backdrop(int x, int y, uint32_t value, uint8_t code)
 {
     if (!text_backdrop) {
         draw_glyph(x, y, value, 0, code, 1, 1);
+        return;
+    }
+    const uint16_t *kept = kept_backdrop_pixels();
+    if (kept && x >= 0 && y >= 0 && x + font_width <= text_backdrop->w &&
+        y + font_height <= text_backdrop->h) {
+        // The cell's backdrop copied whole, then the few ink pixels over it.
+        const uint8_t *rows = font_glyphs + code * font_height;
+        const int w = font_width;
+        const int pitch = screen->pitch / 2;
+        uint16_t *pixel = pixel_address(x, y);
+        const uint16_t *under = kept + (size_t)y * text_backdrop->w + x;
+        for (int r = 0; r < font_height; ++r, pixel += pitch, under += text_backdrop->w) {
+            for (int k = 0; k < w; ++k)
+                pixel[k] = under[k];
+            for (unsigned bits = rows[r]; bits; bits &= bits - 1)
+                pixel[w - 1 - __builtin_ctz(bits)] = (uint16_t)value;
+        }
         return;
     }
     const uint8_t *rows = font_glyphs + code * font_height;

@@ -24,6 +24,11 @@ uint32_t backdrop_pixel(int x, int y);
 // The picture itself when its pixels already begin with 8-bit red, green and blue
 // bytes; otherwise a truecolour copy (the original is freed). Null stays null.
 SDL_Surface *make_backdrop_readable(SDL_Surface *picture);
+// A backdrop picture the game keeps for the whole run (until forget_backdrop_pixels):
+// its pixels are mapped to the screen's format once, so that backdrop text over it
+// copies them instead of mapping each one again.
+void keep_backdrop_pixels(SDL_Surface *picture);
+void forget_backdrop_pixels();
 void draw_glyph_on_backdrop(int x, int y, uint32_t value, uint8_t code);
 void draw_text_on_backdrop(int x, int y, const char *text, uint32_t value);
 // Makes text exactly n characters long: padded with spaces or cut.

@@ -89,8 +89,9 @@ void quit_program(int status)
     abort();
 }
 
-const platform_seams real_platform = {real_ticks_ms, real_pause_us, real_read_stick,
-                                      real_mouse_state, real_leave, real_start_launcher};
+const platform_seams real_platform = {real_ticks_ms,    real_pause_us,       real_read_stick,
+                                      real_mouse_state, real_leave,          real_start_launcher,
+                                      platform_present_rects};
 
 platform_seams platform = real_platform;
 
@@ -99,8 +100,11 @@ void platform_use_defaults()
     platform = real_platform;
 }
 
+int video_mode_generation;
+
 SDL_Surface *platform_set_video_mode()
 {
+    ++video_mode_generation;
     window = SDL_SetVideoMode(320 * WINDOW_SCALE, 240 * WINDOW_SCALE, 16, SDL_SWSURFACE);
     if (!window || WINDOW_SCALE == 1)
         return window;
@@ -109,42 +113,65 @@ SDL_Surface *platform_set_video_mode()
     return SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, 16, 0xF800, 0x07E0, 0x001F, 0);
 }
 
-void platform_present(SDL_Surface *surface)
+namespace {
+
+// Whole-factor scaling of one rectangle: each screen pixel becomes a WINDOW_SCALE square.
+void scale_into_window(SDL_Surface *surface, const SDL_Rect &r)
 {
-    if (!surface)
-        return;
-    if (surface == window || !window) {
-        SDL_Flip(surface);
-        return;
-    }
-    // Whole-factor scaling: each screen pixel becomes a WINDOW_SCALE square.
-    // The window was asked for 16 bits a pixel, which SDL always grants.
     const SDL_PixelFormat *from = surface->format;
     const SDL_PixelFormat *to = window->format;
+    // The window was asked for 16 bits a pixel, which SDL always grants.
     const bool same_format = from->Rmask == to->Rmask && from->Gmask == to->Gmask &&
                              from->Bmask == to->Bmask && to->BytesPerPixel == 2;
-    if (SDL_MUSTLOCK(window) && SDL_LockSurface(window) < 0)
-        return;
-    for (int y = 0; y < 240; ++y) {
+    for (int y = r.y; y < r.y + r.h; ++y) {
         const uint16_t *src = (const uint16_t *)((const uint8_t *)surface->pixels + y * surface->pitch);
         for (int sy = 0; sy < WINDOW_SCALE; ++sy) {
             uint16_t *dst = (uint16_t *)((uint8_t *)window->pixels +
-                                         (y * WINDOW_SCALE + sy) * window->pitch);
-            for (int x = 0; x < 320; ++x) {
+                                         (y * WINDOW_SCALE + sy) * window->pitch) +
+                            r.x * WINDOW_SCALE;
+            for (int x = r.x; x < r.x + r.w; ++x) {
                 uint16_t p = src[x];
                 if (!same_format) {
-                    uint8_t r, g, b;
-                    SDL_GetRGB(p, surface->format, &r, &g, &b);
-                    p = (uint16_t)SDL_MapRGB(window->format, r, g, b);
+                    uint8_t red, green, blue;
+                    SDL_GetRGB(p, surface->format, &red, &green, &blue);
+                    p = (uint16_t)SDL_MapRGB(window->format, red, green, blue);
                 }
                 for (int sx = 0; sx < WINDOW_SCALE; ++sx)
                     *dst++ = p;
             }
         }
     }
+}
+
+} // namespace
+
+void platform_present_rects(SDL_Surface *surface, const SDL_Rect *rects, int count)
+{
+    if (!surface || count <= 0)
+        return;
+    if (surface == window || !window) {
+        SDL_UpdateRects(surface, count, const_cast<SDL_Rect *>(rects));
+        return;
+    }
+    if (SDL_MUSTLOCK(window) && SDL_LockSurface(window) < 0)
+        return;
+    for (int i = 0; i < count; ++i)
+        scale_into_window(surface, rects[i]);
     if (SDL_MUSTLOCK(window))
         SDL_UnlockSurface(window);
-    SDL_Flip(window);
+    SDL_Rect scaled[64];
+    for (int done = 0; done < count;) {
+        const int batch = count - done < 64 ? count - done : 64;
+        for (int i = 0; i < batch; ++i) {
+            const SDL_Rect &r = rects[done + i];
+            scaled[i].x = (Sint16)(r.x * WINDOW_SCALE);
+            scaled[i].y = (Sint16)(r.y * WINDOW_SCALE);
+            scaled[i].w = (Uint16)(r.w * WINDOW_SCALE);
+            scaled[i].h = (Uint16)(r.h * WINDOW_SCALE);
+        }
+        SDL_UpdateRects(window, batch, scaled);
+        done += batch;
+    }
 }
 
 void platform_note_mouse_event(const SDL_Event *event)

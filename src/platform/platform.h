@@ -10,6 +10,7 @@
 #include <cstdint>
 
 struct SDL_Surface;
+struct SDL_Rect;
 struct _SDL_Joystick;
 union SDL_Event;
 
@@ -20,6 +21,8 @@ struct platform_seams {
     uint8_t (*mouse_state)(int *x, int *y);     // buttons and position in screen pixels (320x240)
     void (*leave)(int status);                  // ends the process: exit(status)
     void (*start_launcher)();                   // chdir + execl of the handheld menu; returns on failure
+    // Shows these rectangles of the finished screen on the display (platform_present_rects).
+    void (*present)(SDL_Surface *surface, const SDL_Rect *rects, int count);
 };
 
 extern platform_seams platform;
@@ -43,8 +46,12 @@ constexpr int WINDOW_SCALE = MANCALA_WINDOW_SCALE;
 // is larger; null on failure.
 SDL_Surface *platform_set_video_mode();
 
-// Presents the finished 320x240 screen, scaled into the window.
-void platform_present(SDL_Surface *surface);
+// Presents only these rectangles of the screen (SDL_UpdateRects), scaled into
+// the window; the rest of the display keeps what it showed.
+void platform_present_rects(SDL_Surface *surface, const SDL_Rect *rects, int count);
+
+// Counts the video modes opened: a new one shows nothing of what was presented before.
+extern int video_mode_generation;
 
 // Shows or hides the mouse pointer: hidden on the handheld, kept on a desktop
 // where the mouse stands in for the stylus.

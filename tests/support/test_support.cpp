@@ -61,8 +61,9 @@ void fake_start_launcher()
 void install_fake_platform()
 {
     fake = fake_platform_state{};
-    platform = {fake_ticks_ms, fake_pause_us, fake_read_stick,
-                fake_mouse_state, fake_leave, fake_start_launcher};
+    platform = {fake_ticks_ms,    fake_pause_us, fake_read_stick,
+                fake_mouse_state, fake_leave,    fake_start_launcher,
+                platform_present_rects};
 }
 
 void open_test_screen()
