@@ -17,5 +17,13 @@ valgrind --tool=callgrind --callgrind-out-file="$dir/part" --collect-atstart=no 
 # Each part's "totals:" line holds its count (older valgrinds write only "summary:").
 key=totals
 grep -q '^totals:' "$dir"/part* || key=summary
-cat "$dir"/part* | sed -n "s/^$key: *\([0-9]*\).*/\1/p" |
-    awk '{ total += $1; if ($1 > worst) worst = $1 } END { print total; print worst }'
+# Summed in the shell's integers (64 bits): awk's floating point would print a
+# total of 2^31 or more as 4.93703e+09, which a reader of the first line takes for 4.
+total=0
+worst=0
+for count in $(cat "$dir"/part* | sed -n "s/^$key: *\([0-9]*\).*/\1/p"); do
+    total=$((total + count))
+    [ "$count" -le "$worst" ] || worst="$count"
+done
+echo "$total"
+echo "$worst"

@@ -8,6 +8,8 @@
 //   build/bench/search_bench [highest level, 1 to 20, default 10]
 //   build/bench/search_bench --engine LEVEL   (only the engine's searches, which
 //                                              bench/instructions.sh measures, and its nodes)
+//   build/bench/search_bench --signature FILE (the engine's nodes at level 10 against
+//                                              the number kept in FILE; fails when they differ)
 
 #include <algorithm>
 #include <cstdio>
@@ -257,6 +259,42 @@ long long callgrind_instructions(int32_t level)
     return pclose(pipe) == 0 ? instructions : -1;
 }
 
+// The engine's nodes over the whole suite at one level.
+long long suite_nodes(const std::vector<bench_position> &suite, int32_t level)
+{
+    long long nodes = 0;
+    for (size_t i = 0; i < suite.size(); ++i)
+        nodes += run_engine(suite[i], level, seed_of(i, level)).nodes;
+    return nodes;
+}
+
+// Like a chess engine's bench: any change to the search's order, pruning or
+// table shows up as a different node count, so an unintended one cannot slip by.
+int check_signature(const std::vector<bench_position> &suite, const char *path)
+{
+    constexpr int32_t level = 10;
+    long long kept = -1;
+    FILE *file = fopen(path, "r");
+    if (!file || fscanf(file, "%lld", &kept) != 1) {
+        fprintf(stderr, "cannot read a node count from %s\n", path);
+        if (file)
+            fclose(file);
+        return 2;
+    }
+    fclose(file);
+    const long long nodes = suite_nodes(suite, level);
+    if (nodes != kept) {
+        fprintf(stderr,
+                "bench signature: the level-%d search of the benchmark suite visited %lld nodes, "
+                "%s expects %lld.\n"
+                "If the search was meant to change, write %lld in %s.\n",
+                level, nodes, path, kept, nodes, path);
+        return 1;
+    }
+    printf("bench signature: level %d, %lld nodes, as expected\n", level, nodes);
+    return 0;
+}
+
 int32_t parse_level(const char *text)
 {
     const int32_t level = atoi(text);
@@ -278,12 +316,12 @@ int main(int argc, char **argv)
         const double start = cpu_seconds();
         engine_suite_run(suite, level);
         const double seconds = cpu_seconds() - start;
-        long long nodes = 0;
-        for (size_t i = 0; i < suite.size(); ++i)
-            nodes += run_engine(suite[i], level, seed_of(i, level)).nodes;
-        printf("level=%d engine_nodes=%lld engine_s=%.4f\n", level, nodes, seconds);
+        printf("level=%d engine_nodes=%lld engine_s=%.4f\n", level, suite_nodes(suite, level),
+               seconds);
         return 0;
     }
+    if (argc > 2 && strcmp(argv[1], "--signature") == 0)
+        return check_signature(suite, argv[2]);
     const int32_t top = argc > 1 ? parse_level(argv[1]) : 10;
     printf("positions=%zu (start and mid-game, Awari and Mancala)\n", suite.size());
     printf("%5s %14s %10s %12s %10s %10s %10s %10s %10s\n", "level", "oracle_nodes", "oracle_s",

@@ -11,6 +11,7 @@
 # match, pixel for pixel, the one the same session gives on this machine.
 set -e
 cd "$(dirname "$0")/.."
+. scripts/stage.sh
 top="$(pwd)"
 sh scripts/install-deps.sh
 jobs="$(nproc)"
@@ -35,7 +36,7 @@ apt="$build/apt"
 wanted="libc6-dev libsdl1.2-dev libsdl-image1.2-dev libpng-dev libgtest-dev"
 
 if [ "$(cat "$sysroot/.packages" 2>/dev/null)" != "$wanted" ]; then
-    echo "== Assembling the armel sysroot in $sysroot"
+    stage "Assembling the armel sysroot in $sysroot"
     rm -rf "$apt" "$sysroot"
     mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/sources.list.d" \
         "$apt/preferences.d" "$apt/debs" "$sysroot"
@@ -88,12 +89,12 @@ CONF
     echo "$wanted" >"$sysroot/.packages"
 fi
 
-echo "== The handheld build's scripted session on this machine"
+stage "The handheld build's scripted session on this machine"
 cmake -S . -B "$build/native" -DCMAKE_BUILD_TYPE=Release -DMANCALA_HANDHELD=ON >/dev/null
 cmake --build "$build/native" -j"$jobs" --target handheld_session run_folder
 "$build/native/tests/handheld_session" "$build/native/run" --save "$build/native-session.png"
 
-echo "== Cross build for the ARM926EJ-S"
+stage "Cross build for the ARM926EJ-S, the game's own code as C++11"
 cmake -S . -B "$build/target" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$top/cmake/arm926ejs-linux-gnueabi.cmake" -DMANCALA_SYSROOT="$sysroot" \
     -DMANCALA_HANDHELD=ON -DMANCALA_CXX11=ON \
@@ -101,11 +102,12 @@ cmake -S . -B "$build/target" -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$build/target" -j"$jobs"
 arm-linux-gnueabi-readelf -A "$build/target/mancala" | grep -E "Tag_CPU_(name|arch):"
 
-echo "== Pictures drawn under qemu-arm, byte for byte as on this machine"
+stage "Pictures drawn under qemu-arm, byte for byte as on this machine"
 (cd "$build/native/run" && find . -name '*.png' ! -path './scr/*') | while read -r picture; do
     cmp "$build/native/run/$picture" "$build/target/run/$picture" || exit 1
 done
 echo "$(cd "$build/target/run" && find . -name '*.png' ! -path './scr/*' | wc -l) pictures the same"
 
-echo "== Tests under qemu-arm"
+stage "Tests under qemu-arm"
 ctest --test-dir "$build/target" --output-on-failure -j"$jobs"
+stage_end

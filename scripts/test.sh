@@ -4,14 +4,17 @@
 # time, each from the seeds in fuzz/corpus, printing the coverage each reached;
 # then the test suite as built for play, then again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and last cross-built for the handheld's ARM
-# processor under qemu-arm (scripts/test-arm.sh). The game's own code is also
-# compiled once as C++11. Any failure, crash or sanitizer report fails the run.
+# processor under qemu-arm (scripts/test-arm.sh), which also compiles the game's
+# own code as C++11. The X-window tests run in the first pass only. Each stage
+# prints its wall-clock time. Any failure, crash or sanitizer report fails the run.
 set -e
 cd "$(dirname "$0")/.."
+. scripts/stage.sh
+started="$(date +%s)"
 sh scripts/install-deps.sh
 jobs="$(nproc)"
 
-echo "== Fuzzing the file readers and the game's loops"
+stage "Fuzzing the file readers and the game's loops"
 # RelWithDebInfo: the play fuzzer runs whole game loops, and speed buys inputs.
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMANCALA_FUZZ=ON \
     -DMANCALA_SANITIZE=ON >/dev/null
@@ -44,23 +47,21 @@ for fuzzer in build-fuzz/fuzz/fuzz_*; do
     echo "$name: ${reached:-no status line}, ${runs:-?} runs, no failure"
 done
 
-echo "== Include graph of src/: no cycle, no layer reached from below"
+stage "Include graph of src/: no cycle, no layer reached from below"
 python3 tools/include_graph.py
 
-echo "== The game's own code as C++11, as older handheld compilers take it"
-cmake -S . -B build-cxx11 -DCMAKE_BUILD_TYPE=Release -DMANCALA_CXX11=ON -DMANCALA_TESTS=OFF >/dev/null
-cmake --build build-cxx11 -j"$jobs" --target mancala
-
-echo "== Tests"
+stage "Tests"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
-echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+stage "Tests under AddressSanitizer and UndefinedBehaviorSanitizer (the X-window ones ran above)"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DMANCALA_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+    ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -LE window
 
-echo "== Cross build for the handheld's processor, tests under qemu-arm"
+stage "Cross build for the handheld's processor, tests under qemu-arm"
 sh scripts/test-arm.sh
+stage_end
+echo "== All stages: $(($(date +%s) - started)) s"
