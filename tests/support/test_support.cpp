@@ -3,9 +3,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -138,6 +140,25 @@ class temp_dir_remover : public testing::EmptyTestEventListener {
 };
 
 } // namespace
+
+namespace {
+rlimit file_size_before;
+}
+
+void limit_file_size(unsigned long bytes)
+{
+    signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails instead of ending the test
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &file_size_before), 0);
+    rlimit small = file_size_before;
+    small.rlim_cur = bytes;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+}
+
+void unlimit_file_size()
+{
+    setrlimit(RLIMIT_FSIZE, &file_size_before);
+    signal(SIGXFSZ, SIG_DFL);
+}
 
 void remove_temp_dirs_when_done()
 {
