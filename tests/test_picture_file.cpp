@@ -20,28 +20,10 @@
 #include "gfx/screen.h"
 #include "gfx/text.h"
 #include "picture_reset.h"
+#include "grey_png.h"
 #include "test_support.h"
 
 namespace {
-
-// A grey picture of the given size, written with libpng.
-void write_grey_png(const char *name, int width, int height)
-{
-    FILE *file = fopen(name, "wb");
-    ASSERT_NE(file, nullptr);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, file);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(width, 128);
-    for (int y = 0; y < height; ++y)
-        png_write_row(png, row.data());
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    fclose(file);
-}
 
 void put_be32(unsigned char *bytes, unsigned long value)
 {
