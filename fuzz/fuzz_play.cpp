@@ -6,6 +6,8 @@
 // computer is to move, endings and final counts by the rules.
 #include <SDL.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "app/game_loop.h"
 #include "app/startup.h"
@@ -226,15 +229,37 @@ void open_screen()
         abort();
 }
 
+const std::string FOLDER_PREFIX = "fuzz_play_files.";
+
+// libFuzzer may end the process without running exit handlers, and a crash
+// runs none, so a folder whose process is gone is removed by a later run.
+void remove_folders_of_ended_runs(const std::filesystem::path &parent)
+{
+    std::vector<std::filesystem::path> ended;
+    std::error_code ignored;
+    for (const auto &entry : std::filesystem::directory_iterator(parent, ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(FOLDER_PREFIX, 0) != 0)
+            continue;
+        const long pid = strtol(name.c_str() + FOLDER_PREFIX.size(), nullptr, 10);
+        if (pid > 0 && kill((pid_t)pid, 0) != 0 && errno == ESRCH)
+            ended.push_back(entry.path());
+    }
+    for (const std::filesystem::path &path : ended)
+        std::filesystem::remove_all(path, ignored);
+}
+
 // A working folder with every picture the game reads, in the colours the
 // watcher tells the screens apart by, and a help text of several pages.
 void make_folder()
 {
-    // Beside the fuzzer in its build folder, made afresh: libFuzzer may end
-    // the process without running exit handlers, and a crash runs none.
-    // Pictures and help are read from the working folder; the fuzzer's own
-    // corpus paths are relative to where it started.
-    folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "fuzz_play_files";
+    // Beside the fuzzer in its build folder, one for each process, so that
+    // fuzzers running side by side (-jobs, -fork) neither share one nor delete
+    // another's. Pictures and help are read from the working folder; the
+    // fuzzer's own corpus paths are relative to where it started.
+    const std::filesystem::path beside = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    remove_folders_of_ended_runs(beside);
+    folder = beside / (FOLDER_PREFIX + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directory(folder);
     if (chdir(folder.c_str()) != 0)

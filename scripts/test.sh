@@ -33,6 +33,8 @@ for fuzzer in build-fuzz/fuzz/fuzz_*; do
     # The game's own allocations live for the run; a whole game per input is
     # slow enough without running each one twice to look for leaks.
     [ "$name" = fuzz_play ] && options="-max_len=2048 -detect_leaks=0"
+    # A picture that makes the loader hang must fail the run, not stall it.
+    [ "$name" = fuzz_picture ] && options="-max_len=4096 -timeout=10"
     # shellcheck disable=SC2086
     if ! "$fuzzer" "$corpus" -max_total_time="${FUZZ_SECONDS:-30}" $options \
             >"build-fuzz/$name.log" 2>&1; then
@@ -58,7 +60,7 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 stage "Tests under AddressSanitizer and UndefinedBehaviorSanitizer (the X-window ones ran above)"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DMANCALA_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j"$jobs"
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -LE window
 
 stage "Cross build for the handheld's processor, tests under qemu-arm"

@@ -17,20 +17,16 @@
 #include "gfx/screen.h"
 #include "gfx/text.h"
 #include "rules/game_state.h"
+#include "grey_png.h"
 #include "test_support.h"
 
 using pit_counts = std::array<int32_t, 12>;
 
-// Plain one-colour pictures, saved as BMP under the game's .png names: SDL_image
-// tells the format by the content. They are far smaller than the real ones (the
-// blits clip to the picture), so that the many frames of a whole game cost little.
-inline void write_test_picture(const std::string &path, int size, uint8_t colour)
+// Plain grey pictures, far smaller than the real ones (the blits clip to the
+// picture), so that the many frames of a whole game cost little.
+inline void write_test_picture(const std::string &path, int size, uint8_t grey)
 {
-    SDL_Surface *picture = SDL_CreateRGBSurface(SDL_SWSURFACE, size, size, 8, 0, 0, 0, 0);
-    ASSERT_NE(picture, nullptr) << SDL_GetError();
-    SDL_FillRect(picture, nullptr, colour);
-    ASSERT_EQ(SDL_SaveBMP(picture, path.c_str()), 0) << SDL_GetError();
-    SDL_FreeSurface(picture);
+    write_grey_png(path, size, size, grey);
 }
 
 // Pictures are loaded once and kept for the life of the program, so one

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -235,19 +233,40 @@ TEST_F(ConfigFile, FailedWriteKeepsTheOldFileWhole)
 {
     const std::string old = "mancala_level=7\n";
     std::ofstream("mancala.cfg") << old;
-    // A file size limit of zero makes every write fail, as a full card would.
-    rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit none = saved;
-    none.rlim_cur = 0;
-    auto old_handler = signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    limit_file_size(0); // every write fails
     int result = save_config();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, old_handler);
+    unlimit_file_size();
     EXPECT_EQ(result, 1);
     EXPECT_EQ(file_text("mancala.cfg"), old);
     EXPECT_EQ(system("test \"$(ls -A | wc -l)\" -eq 1"), 0) << "temporary file left behind";
+}
+
+namespace {
+
+void write_at(FILE *file, off_t offset, const char *text)
+{
+    ASSERT_EQ(fseeko(file, offset, SEEK_SET), 0);
+    ASSERT_GT(fputs(text, file), 0);
+}
+
+} // namespace
+
+// Reading a huge file through (4 GB here, sparse, so it takes no room) would
+// hold the start-up for a minute; only its first 64 KB are read.
+TEST_F(ConfigFile, OnlyTheFirst64KilobytesOfAHugeFileAreRead)
+{
+    FILE *file = fopen("mancala.cfg", "w");
+    ASSERT_NE(file, nullptr);
+    write_at(file, 0, "mancala_level=3\n");
+    write_at(file, 60000, "\nmancala_init_stones=6\n");
+    write_at(file, 70000, "\nmancala_game_mode=2\n");
+    write_at(file, (4ll << 30) - 32, "\nmancala_level=7\n");
+    ASSERT_EQ(fclose(file), 0);
+    EXPECT_EQ(check_in_a_child([] {
+        put_defaults();
+        load_config();
+        return current() == settings{0, 0, 3, 6};
+    }), "held");
 }
 
 namespace {

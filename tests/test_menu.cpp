@@ -880,9 +880,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         shot_failure_case{"no scr folder", [] { ASSERT_EQ(rename("scr", "scr.away"), 0); },
                           [] { rename("scr.away", "scr"); }, false},
-        shot_failure_case{"full card",
-                          [] { ASSERT_EQ(symlink("/dev/full", "scr/screenshot_0.png"), 0); },
-                          [] { unlink("scr/screenshot_0.png"); }, false},
+        shot_failure_case{"full card", [] { limit_file_size(100); }, unlimit_file_size, false},
         shot_failure_case{"read-only scr folder", [] { ASSERT_EQ(chmod("scr", 0555), 0); },
                           [] { chmod("scr", 0755); }, true}));
 

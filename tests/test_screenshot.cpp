@@ -4,11 +4,9 @@
 #include <png.h>
 
 #include <csetjmp>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -16,6 +14,7 @@
 #include "gfx/screen.h"
 #include "gfx/screenshot.h"
 #include "rules/game_state.h"
+#include "child_process.h"
 #include "test_support.h"
 
 namespace {
@@ -65,6 +64,26 @@ bool exists(const std::string &name)
 {
     struct stat st;
     return stat(name.c_str(), &st) == 0;
+}
+
+void write_text(const std::string &name, const std::string &text)
+{
+    FILE *f = fopen(name.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs(text.c_str(), f);
+    fclose(f);
+}
+
+std::string read_text(const std::string &name)
+{
+    std::string text;
+    FILE *f = fopen(name.c_str(), "r");
+    if (!f)
+        return "(missing)";
+    for (int c; (c = fgetc(f)) != EOF;)
+        text += (char)c;
+    fclose(f);
+    return text;
 }
 
 std::string shot(int n)
@@ -167,23 +186,94 @@ TEST_F(Screenshot, WithoutTheFolderNothingIsWrittenButTheNumberMovesOn)
 }
 
 // Noise makes libpng fail while writing rows; a plain screen fails only at the
-// final flush. Either way the failure is reported, and nothing is printed: the
-// options screen tells the player.
-TEST_F(Screenshot, FullDeviceFailsQuietlyAndTheGameGoesOn)
+// final flush. Either way the failure is reported, the screenshot saved before
+// under that number stays whole, nothing is printed (the options screen tells
+// the player) and the next save works again.
+struct full_card_case {
+    const char *what;
+    bool noise;
+    unsigned long room;
+};
+
+void PrintTo(const full_card_case &c, std::ostream *os)
 {
-    fill_with_noise();
-    testing::internal::CaptureStderr();
-    const int noisy = write_png("/dev/full");
-    clear_screen(0);
-    const int plain = write_png("/dev/full");
-    const std::string printed = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(noisy, 0);
-    EXPECT_EQ(plain, 0);
-    EXPECT_EQ(printed, "");
-    EXPECT_TRUE(exists("/dev/full"));
-    EXPECT_EQ(write_png("scr/after.png"), 1);
-    EXPECT_TRUE(read_png("scr/after.png").ok);
+    *os << c.what;
 }
+
+class ScreenshotOnAFullCard : public Screenshot,
+                              public testing::WithParamInterface<full_card_case> {};
+
+TEST_P(ScreenshotOnAFullCard, FailsQuietlyAndKeepsTheOldScreenshot)
+{
+    const std::string old_content = "the screenshot saved before";
+    write_text(shot(0), old_content);
+    if (GetParam().noise)
+        fill_with_noise();
+    testing::internal::CaptureStderr();
+    limit_file_size(GetParam().room);
+    const int written = take_screenshot();
+    unlimit_file_size();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(written, 0);
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(read_text(shot(0)), old_content);
+    EXPECT_FALSE(exists(shot(0) + ".new"));
+    EXPECT_EQ(take_screenshot(), 1);
+    EXPECT_TRUE(read_png(shot(1)).ok);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screenshot, ScreenshotOnAFullCard,
+                         testing::Values(full_card_case{"noise fails in the rows", true, 20000},
+                                         full_card_case{"plain fails at the flush", false, 100}));
+
+// Something planted in scr/ under the screenshot's name or its temporary name
+// is replaced by the new screenshot: a FIFO is never opened (that would wait for
+// a reader for good) and a symbolic link is not followed into the file it names.
+struct planted_case {
+    const char *what;
+    const char *name;
+    bool fifo;
+};
+
+void PrintTo(const planted_case &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+class ScreenshotOverAPlantedFile : public Screenshot,
+                                   public testing::WithParamInterface<planted_case> {};
+
+const char VICTIM_CONTENT[] = "an unrelated file";
+
+// In a child process, as a FIFO could make the save wait for good.
+bool save_replaces_the_planted_file()
+{
+    if (take_screenshot() != 1)
+        return false;
+    struct stat info;
+    return lstat(shot(0).c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           read_png(shot(0)).ok && !exists(shot(0) + ".new") &&
+           read_text("victim.txt") == VICTIM_CONTENT;
+}
+
+TEST_P(ScreenshotOverAPlantedFile, IsReplacedNotOpenedOrFollowed)
+{
+    write_text("victim.txt", VICTIM_CONTENT);
+    const std::string planted = "scr/" + std::string(GetParam().name);
+    if (GetParam().fifo)
+        ASSERT_EQ(mkfifo(planted.c_str(), 0644), 0);
+    else
+        ASSERT_EQ(symlink("../victim.txt", planted.c_str()), 0);
+    EXPECT_EQ(check_in_a_child(save_replaces_the_planted_file), "held");
+    EXPECT_EQ(read_text("victim.txt"), VICTIM_CONTENT);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screenshot, ScreenshotOverAPlantedFile,
+    testing::Values(planted_case{"FIFO under the name", "screenshot_0.png", true},
+                    planted_case{"link under the name", "screenshot_0.png", false},
+                    planted_case{"FIFO under the temporary name", "screenshot_0.png.new", true},
+                    planted_case{"link under the temporary name", "screenshot_0.png.new", false}));
 
 TEST_F(Screenshot, TakeScreenshotTellsWhetherTheFileWasWritten)
 {
@@ -198,18 +288,12 @@ TEST_F(Screenshot, TakeScreenshotTellsWhetherTheFileWasWritten)
 
 TEST_F(Screenshot, WriteThatRunsOutOfRoomLeavesNoPartialFile)
 {
-    // A file size limit stands in for a full disk; writes past it fail with EFBIG.
     fill_with_noise();
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 20000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    limit_file_size(20000);
     write_png("scr/big.png");
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, SIG_DFL);
+    unlimit_file_size();
     EXPECT_FALSE(exists("scr/big.png"));
+    EXPECT_FALSE(exists("scr/big.png.new"));
     write_png("scr/big.png");
     EXPECT_TRUE(read_png("scr/big.png").ok);
 }

@@ -5,9 +5,10 @@
 
 #include <csetjmp>
 #include <cstdio>
-#include <sys/stat.h>
 
+#include "gfx/png_quiet.h"
 #include "gfx/screen.h"
+#include "platform/regular_file.h"
 #include "rules/game_state.h"
 
 int take_screenshot()
@@ -21,17 +22,6 @@ int take_screenshot()
 }
 
 namespace {
-
-// libpng's own handlers print on the error stream; the player is told on the
-// options screen instead, so errors only jump back and warnings are dropped.
-void png_error_quietly(png_structp png, png_const_charp)
-{
-    longjmp(png_jmpbuf(png), 1); // png_longjmp is missing from the handheld's libpng 1.2
-}
-
-void png_warning_quietly(png_structp, png_const_charp)
-{
-}
 
 // One screen row as red, green, blue bytes; 5-6-5 values keep their low bits zero.
 void fill_row(png_byte *row, int y)
@@ -68,29 +58,19 @@ bool write_image(png_structp png, png_infop info, FILE *file)
 
 int write_png(const char *file_name)
 {
-    FILE *file = fopen(file_name, "wb");
+    // Written as a fresh file and renamed over the old one: a FIFO or link
+    // planted under the name is replaced, never opened or followed, and a save
+    // that fails part way (a full card) leaves the earlier screenshot whole.
+    FILE *file = start_replacement(file_name);
     if (!file)
         return 0;
+    // libpng's own handlers print on the error stream; the player is told on
+    // the options screen instead.
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr,
                                               png_error_quietly, png_warning_quietly);
-    if (!png) {
-        fclose(file);
-        return 0;
-    }
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        fclose(file);
-        return 0;
-    }
-    bool written = write_image(png, info, file);
-    png_destroy_write_struct(&png, &info);
-    // A short write can also surface only when the buffered tail is flushed.
-    if (fclose(file) != 0)
-        written = false;
-    // A half-written picture is worse than none; but never unlink a device such as /dev/full.
-    struct stat info_on_disk;
-    if (!written && stat(file_name, &info_on_disk) == 0 && S_ISREG(info_on_disk.st_mode))
-        remove(file_name);
-    return written ? 1 : 0;
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    const bool written = info && write_image(png, info, file);
+    if (png)
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+    return finish_replacement(file, file_name, written);
 }

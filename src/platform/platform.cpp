@@ -77,6 +77,9 @@ void real_start_launcher()
 }
 
 SDL_Surface *window; // the display itself; equals the screen when unscaled
+// The screen drawn into when the window is scaled. SDL_Quit frees the window
+// but not this, so a new video mode frees the one before.
+SDL_Surface *off_screen;
 
 } // namespace
 
@@ -110,7 +113,9 @@ SDL_Surface *platform_set_video_mode()
         return window;
     SDL_WM_SetCaption("Mancala", "Mancala");
     // The game draws into a 5-6-5 surface of the handheld's size; only presenting scales it.
-    return SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, 16, 0xF800, 0x07E0, 0x001F, 0);
+    SDL_FreeSurface(off_screen);
+    off_screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, 16, 0xF800, 0x07E0, 0x001F, 0);
+    return off_screen;
 }
 
 namespace {

@@ -43,7 +43,8 @@ constexpr int WINDOW_SCALE = MANCALA_WINDOW_SCALE;
 
 // Opens the display and returns the 320x240 16-bit surface every drawing routine
 // writes. With a scale above 1 that is an off-screen 5-6-5 surface and the window
-// is larger; null on failure.
+// is larger; null on failure. A later call, after SDL_Quit too, frees the
+// off-screen surface it gave before.
 SDL_Surface *platform_set_video_mode();
 
 // Presents only these rectangles of the screen (SDL_UpdateRects), scaled into

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,9 +15,9 @@
 namespace {
 
 const char CONFIG_FILE[] = "./mancala.cfg";
-// Always the same name beside the file, so a save cut short leaves at most one
-// stray, which the next save replaces.
-const char TEMP_SUFFIX[] = ".new";
+// Four short lines are all the game writes; a generous allowance for hand
+// edits, past which a huge file (or one that never ends) is not read.
+constexpr long CONFIG_READ_LIMIT = 64 * 1024;
 constexpr int MAX_LINKS = 16; // a longer chain of symbolic links is taken as a loop
 
 struct config_key {
@@ -96,21 +95,13 @@ bool find_config_target(char *path, size_t size)
     return false;
 }
 
-// Writes the four settings into a fresh file; true when all of it reached the disk.
-bool write_settings(int fd)
+// Writes the four settings; true when every line was taken.
+bool write_settings(FILE *file)
 {
-    FILE *file = fdopen(fd, "w");
-    if (!file) {
-        close(fd);
-        return false;
-    }
-    bool written =
-        fprintf(file, "mancala_game_mode=%d\n", game_state.game_mode) > 0 &&
-        fprintf(file, "mancala_game_rules=%d\n", game_state.game_rules) > 0 &&
-        fprintf(file, "mancala_level=%d\n", game_state.level) > 0 &&
-        fprintf(file, "mancala_init_stones=%d\n", game_state.init_stones) > 0 &&
-        fflush(file) == 0 && fsync(fileno(file)) == 0;
-    return (fclose(file) == 0) && written;
+    return fprintf(file, "mancala_game_mode=%d\n", game_state.game_mode) > 0 &&
+           fprintf(file, "mancala_game_rules=%d\n", game_state.game_rules) > 0 &&
+           fprintf(file, "mancala_level=%d\n", game_state.level) > 0 &&
+           fprintf(file, "mancala_init_stones=%d\n", game_state.init_stones) > 0;
 }
 
 } // namespace
@@ -119,7 +110,7 @@ void read_config(FILE *file)
 {
     // Lines longer than 511 characters arrive in pieces, each read as a line of its own.
     char line[512];
-    while (fgets(line, sizeof line, file))
+    while (ftell(file) < CONFIG_READ_LIMIT && fgets(line, sizeof line, file))
         read_config_line(line);
 }
 
@@ -147,17 +138,10 @@ int save_config()
         return 1;
     // Written beside the old file and renamed over it, so that a failure at any
     // point leaves the old settings whole rather than a truncated file.
-    char temp_name[PATH_MAX + sizeof TEMP_SUFFIX];
-    snprintf(temp_name, sizeof temp_name, "%s%s", target, TEMP_SUFFIX);
-    unlink(temp_name);
-    const int fd = open(temp_name, O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd < 0)
+    FILE *file = start_replacement(target);
+    if (!file)
         return 1;
     if (exists)
-        fchmod(fd, old_file.st_mode & 07777);
-    if (!write_settings(fd) || rename(temp_name, target) != 0) {
-        unlink(temp_name);
-        return 1;
-    }
-    return 0;
+        fchmod(fileno(file), old_file.st_mode & 07777);
+    return finish_replacement(file, target, write_settings(file)) ? 0 : 1;
 }

@@ -57,5 +57,6 @@ int main(int argc, char **argv)
     for (int pit : game_state.pits)
         printf(" %d", pit);
     printf("; %d of 76800 pixels differ\n", differing);
+    SDL_FreeSurface(shot);
     return differing ? 1 : 0;
 }

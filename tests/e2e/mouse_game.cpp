@@ -92,6 +92,7 @@ int compare(const char *file)
     const int differing = count_differing_pixels(shot);
     printf("final count %d-%d; %d of 76800 pixels differ\n", game_state.store[SOUTH],
            game_state.store[NORTH], differing);
+    SDL_FreeSurface(shot);
     return differing ? 1 : 0;
 }
 

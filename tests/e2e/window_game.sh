@@ -23,7 +23,9 @@ start_window_game() {
     export DISPLAY=":$(cat "$work/display")"
     unset SDL_VIDEODRIVER
 
-    (cd "$work/run" && exec ./mancala) >"$work/game.log" 2>&1 &
+    # Under LeakSanitizer (the sanitizer suite), leaks inside libX11 are not the game's.
+    leak_rules="$(cd "$(dirname "$0")" && pwd)/x11_leaks.supp"
+    (cd "$work/run" && LSAN_OPTIONS="suppressions=$leak_rules" exec ./mancala) >"$work/game.log" 2>&1 &
     game=$!
     window="$(timeout "$limit" xdotool search --sync --name '^Mancala$' | head -n 1)"
     [ -n "$window" ] || { echo "the game opened no window"; exit 1; }

@@ -1,11 +1,15 @@
 #include "test_support.h"
+#include "grey_png.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -139,6 +143,43 @@ class temp_dir_remover : public testing::EmptyTestEventListener {
 };
 
 } // namespace
+
+void write_grey_png(const std::string &name, int width, int height, uint8_t grey)
+{
+    FILE *file = fopen(name.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << name;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, file);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(width, grey);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, row.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    fclose(file);
+}
+
+namespace {
+rlimit file_size_before;
+}
+
+void limit_file_size(unsigned long bytes)
+{
+    signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails instead of ending the test
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &file_size_before), 0);
+    rlimit small = file_size_before;
+    small.rlim_cur = bytes;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+}
+
+void unlimit_file_size()
+{
+    setrlimit(RLIMIT_FSIZE, &file_size_before);
+    signal(SIGXFSZ, SIG_DFL);
+}
 
 void remove_temp_dirs_when_done()
 {

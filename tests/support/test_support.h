@@ -46,6 +46,11 @@ void flush_events();
 // a working directory inside it goes back to where the program started.
 std::string make_temp_dir(bool enter, bool lasting = false);
 
+// A full card, as far as the writing process can tell: writes that would make
+// a file longer than `bytes` fail (EFBIG), until unlimit_file_size.
+void limit_file_size(unsigned long bytes);
+void unlimit_file_size();
+
 // Adds the listener that removes the temporary folders (the test main does).
 void remove_temp_dirs_when_done();
 
