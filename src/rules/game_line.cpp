@@ -1,6 +1,6 @@
 #include "rules/game_line.h"
 
-#include "rules/game_state.h"
+#include "rules/game_facts.h"
 
 namespace {
 

@@ -8,28 +8,8 @@
 
 #include <cstdint>
 
+#include "rules/game_facts.h"
 #include "rules/position.h"
-
-constexpr int SOUTH = 0;
-constexpr int NORTH = 1;
-
-constexpr int MODE_HUMAN_CPU = 0;
-constexpr int MODE_HUMAN_HUMAN = 1;
-constexpr int MODE_CPU_CPU = 2;
-
-constexpr int RULES_AWARI = 0;
-constexpr int RULES_MANCALA = 1;
-
-// The ranges the settings are kept in: the options step through them and a
-// hand-edited configuration file is brought into them.
-constexpr int LEVEL_LOWEST = 1;
-constexpr int LEVEL_HIGHEST = 10; // the search is built for no deeper
-constexpr int STONES_LOWEST = 4;
-constexpr int STONES_HIGHEST = 8; // the compact board and the pictures hold no more
-
-constexpr int GAME_PLAYING = 0;
-constexpr int GAME_OVER = 1;     // final count done
-constexpr int GAME_RESIGNED = 2; // resigned, final count still to come
 
 struct game_record {
     int32_t screenshot_no; // next screenshot file, 0 to 9
@@ -49,12 +29,6 @@ struct game_record {
 extern game_record game_state;
 extern int32_t need_redraw;        // starts at 1
 extern int32_t screenshot_pending;
-
-// How a finished game ended, for the result line under the score.
-constexpr int END_NONE = 0;       // still playing
-constexpr int END_NO_MOVE = 1;    // the side to move had no legal move
-constexpr int END_RESIGNED = 2;   // resigned from the options
-constexpr int END_REPETITION = 3; // the same position came up a third time
 
 // What the game screen tells beyond the board; new_game clears it.
 struct story_record {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "rules/game_state.h"
+#include "rules/game_facts.h"
 
 namespace {
 
