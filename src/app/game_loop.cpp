@@ -8,6 +8,7 @@
 #include "gfx/screen.h"
 #include "gfx/screenshot.h"
 #include "input/input.h"
+#include "platform/sound.h"
 #include "rules/end_game.h"
 #include "rules/game_state.h"
 #include "rules/sowing.h"
@@ -83,6 +84,8 @@ int human_move()
     const int played = try_move();
     if (played)
         note_position();
+    else
+        play_sound(SOUND_REFUSED); // an empty pit, or one the rules forbid now
     need_redraw = 1;
     return played;
 }
@@ -172,6 +175,8 @@ void game_loop()
             drop_typed_ahead();
             note_position(); // a new game, a resignation, or nothing
             need_redraw = 1;
+        } else if (sample.buttons == BTN_VOLUME_UP || sample.buttons == BTN_VOLUME_DOWN) {
+            step_volume(sample.buttons == BTN_VOLUME_UP ? +1 : -1);
         } else if (!players_turn) {
             // The computer's side: no human input moves or plays for it.
         } else if (sample.buttons & (BTN_X | BTN_B2)) {

@@ -9,7 +9,10 @@ constexpr int JOY_B2 = 2;
 constexpr int JOY_B3 = 3;
 constexpr int JOY_B4 = 4;
 constexpr int JOY_B5 = 5;
-// 6 and 7 are not used by the game.
+// The handheld reports no 6 or 7; on a desktop the + and - keys stand for them
+// and step the sound's volume.
+constexpr int JOY_VOLUME_UP = 6;
+constexpr int JOY_VOLUME_DOWN = 7;
 constexpr int JOY_MENU = 8;
 constexpr int JOY_SELECT = 9;
 constexpr int JOY_B10 = 10;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/regular_file.h"
+#include "platform/sound.h"
 #include "rules/game_state.h"
 
 namespace {
@@ -34,6 +35,8 @@ const config_key config_keys[] = {
     {"mancala_game_rules", &game_state.game_rules, RULES_AWARI, RULES_MANCALA},
     {"mancala_level", &game_state.level, LEVEL_LOWEST, LEVEL_HIGHEST},
     {"mancala_init_stones", &game_state.init_stones, STONES_LOWEST, STONES_HIGHEST},
+    // Beyond the first four: older readers skip keys they do not know.
+    {"mancala_sound", &sound_volume, VOLUME_OFF, VOLUME_HIGHEST},
 };
 
 long clamp(long value, long lowest, long highest)
@@ -96,7 +99,7 @@ bool find_config_target(char *path, size_t size)
     return false;
 }
 
-// Writes the four settings into a fresh file; true when all of it reached the disk.
+// Writes the settings into a fresh file; true when all of it reached the disk.
 bool write_settings(int fd)
 {
     FILE *file = fdopen(fd, "w");
@@ -109,6 +112,7 @@ bool write_settings(int fd)
         fprintf(file, "mancala_game_rules=%d\n", game_state.game_rules) > 0 &&
         fprintf(file, "mancala_level=%d\n", game_state.level) > 0 &&
         fprintf(file, "mancala_init_stones=%d\n", game_state.init_stones) > 0 &&
+        fprintf(file, "mancala_sound=%d\n", (int)sound_volume) > 0 &&
         fflush(file) == 0 && fsync(fileno(file)) == 0;
     return (fclose(file) == 0) && written;
 }
