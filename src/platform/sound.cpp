@@ -6,14 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 int32_t sound_volume = VOLUME_DEFAULT;
 
 namespace {
 
-// 512 frames are 23 ms at 22050 Hz: a sound starts within two buffers, well
-// inside 50 ms of the frame it belongs to.
-constexpr int BUFFER_FRAMES = 512;
 constexpr int CHANNELS = 8; // a capture may still ring while the next stones drop
 // The mixer's volume (of 128) at each level: about 4.5 dB a step.
 constexpr int LEVEL_VOLUME[VOLUME_HIGHEST + 1] = {0, 20, 34, 51, 80, 128};
@@ -84,18 +83,38 @@ void pause_when_silent(int)
         SDL_PauseAudio(1);
 }
 
+// Opens the device with the standard error stream shut: the sound libraries
+// that SDL tries in turn tell it of every device they cannot find, and a game
+// without sound says nothing.
+bool open_device_quietly()
+{
+    fflush(stderr);
+    const int saved = dup(2);
+    const int null_device = open("/dev/null", O_WRONLY);
+    if (saved >= 0 && null_device >= 0)
+        dup2(null_device, 2);
+    bool opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (opened && Mix_OpenAudio(SOUND_RATE, AUDIO_S16SYS, 1, SOUND_BUFFER_FRAMES) < 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        opened = false;
+    }
+    if (saved >= 0 && null_device >= 0)
+        dup2(saved, 2);
+    if (saved >= 0)
+        close(saved);
+    if (null_device >= 0)
+        close(null_device);
+    return opened;
+}
+
 } // namespace
 
 int open_sound()
 {
     if (audio_open)
         return 1;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0)
+    if (!open_device_quietly())
         return 0;
-    if (Mix_OpenAudio(SOUND_RATE, AUDIO_S16SYS, 1, BUFFER_FRAMES) < 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return 0;
-    }
     SDL_PauseAudio(1); // nothing sounds yet
     Mix_AllocateChannels(CHANNELS);
     for (int i = 0; i < SOUND_FILE_COUNT; ++i) {

@@ -12,6 +12,10 @@ constexpr int VOLUME_OFF = 0;
 constexpr int VOLUME_HIGHEST = 5;
 constexpr int VOLUME_DEFAULT = 3;
 
+// Frames the device plays per buffer: 23 ms at 22050 Hz, so a sound starts
+// within two buffers, well inside 50 ms of the frame it belongs to.
+constexpr int SOUND_BUFFER_FRAMES = 512;
+
 // 0 to 5; the options and the configuration file read and write it.
 extern int32_t sound_volume;
 
