@@ -246,6 +246,7 @@ TEST_F(sound_test, a_refused_move_sounds_and_sows_nothing)
 // Three steps down from "Back to game" reach "Sound"; right steps it from 3 to 4.
 TEST_F(sound_test, options_tick_as_the_highlight_moves_and_knock_at_the_new_volume)
 {
+    menu_selected = MENU_BACK; // as at start-up
     ASSERT_EQ(open(), 1);
     const std::vector<int> path = {JOY_DOWN, JOY_DOWN, JOY_DOWN, JOY_RIGHT};
     for (size_t i = 0; i < path.size(); ++i)
