@@ -116,7 +116,14 @@ TEST_F(sound_test, each_stone_sown_drops_as_its_frame_is_shown)
     const std::vector<heard_sound> heard = heard_in(play_until(GAME_MS + 2000));
 
     ASSERT_EQ(heard.size(), 4u);
+    // The game holds each frame with a pause of 300 ms: a drop starts as its frame is shown.
+    std::vector<uint64_t> frames_shown;
+    for (const audio_gate::pause_seen &p : audio_gate::pauses)
+        if (p.us == 300000)
+            frames_shown.push_back(p.at_sample);
+    ASSERT_EQ(frames_shown.size(), 4u);
     for (size_t k = 0; k < heard.size(); ++k) {
+        EXPECT_NEAR((double)heard[k].start, (double)frames_shown[k], SLACK) << "drop " << k;
         EXPECT_TRUE(is_drop(heard[k].file)) << "sound " << k << " is file " << heard[k].file;
         EXPECT_NEAR(heard[k].gain, heard[0].gain, 0.01);
         if (k == 0)

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/sound.h"
@@ -36,6 +37,13 @@ inline uint64_t allowed_us = 0;       // fake time since then, as of the last pa
 inline bool stuck = false;            // the audio thread did not keep up (a fault)
 inline void (*clock_pause)(uint32_t us) = nullptr;
 
+// A pause the game asked for, and the sample of the recording it began at.
+struct pause_seen {
+    uint32_t us;
+    uint64_t at_sample;
+};
+inline std::vector<pause_seen> pauses;
+
 inline uint64_t allowed_frames()
 {
     return allowed_us * SOUND_RATE / 1000000;
@@ -44,6 +52,10 @@ inline uint64_t allowed_frames()
 // The fake pause, then the sound of the time the fake clock has moved.
 inline void pause_and_play(uint32_t us)
 {
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        pauses.push_back({us, (uint64_t)(fake.now_ms - start_ms) * SOUND_RATE / 1000});
+    }
     if (clock_pause)
         clock_pause(us);
     std::unique_lock<std::mutex> hold(lock);
@@ -68,6 +80,7 @@ inline void arm()
     written_frames = 0;
     allowed_us = 0;
     start_ms = fake.now_ms;
+    pauses.clear();
     clock_pause = platform.pause_us;
     platform.pause_us = pause_and_play;
 }
