@@ -58,7 +58,7 @@ protected:
         audio_gate::release();
         close_sound();
         std::filesystem::remove_all("sounds");
-        unsetenv("SDL_AUDIODRIVER");
+        setenv("SDL_AUDIODRIVER", "dummy", 1); // as the test programs start
         unsetenv("SDL_DISKAUDIOFILE");
         unsetenv("SDL_DISKAUDIODELAY");
         ui_test::TearDown();

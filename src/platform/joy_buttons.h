@@ -9,10 +9,7 @@ constexpr int JOY_B2 = 2;
 constexpr int JOY_B3 = 3;
 constexpr int JOY_B4 = 4;
 constexpr int JOY_B5 = 5;
-// The handheld reports no 6 or 7; on a desktop the + and - keys stand for them
-// and step the sound's volume.
-constexpr int JOY_VOLUME_UP = 6;
-constexpr int JOY_VOLUME_DOWN = 7;
+// 6 and 7 are not used by the game.
 constexpr int JOY_MENU = 8;
 constexpr int JOY_SELECT = 9;
 constexpr int JOY_B10 = 10;
@@ -24,5 +21,9 @@ constexpr int JOY_UP_LEFT = 15;
 constexpr int JOY_UP_RIGHT = 16;
 constexpr int JOY_DOWN_LEFT = 17;
 constexpr int JOY_DOWN_RIGHT = 18;
+// Beyond the handheld's buttons: on a desktop the + and - keys send these, to
+// step the sound's volume.
+constexpr int JOY_VOLUME_UP = 19;
+constexpr int JOY_VOLUME_DOWN = 20;
 // Buttons from this number up mean nothing to the game.
-constexpr int JOY_BUTTON_COUNT = 19;
+constexpr int JOY_BUTTON_COUNT = 21;
