@@ -135,6 +135,24 @@ TEST_F(sound_test, each_stone_sown_drops_as_its_frame_is_shown)
     }
 }
 
+// The recording follows the fake clock, not the machine's: two runs of the
+// same move give the same samples.
+TEST_F(sound_test, the_same_move_records_the_same_samples_every_time)
+{
+    std::vector<std::vector<int16_t>> runs;
+    for (int run = 0; run < 2; ++run) {
+        ui_script = ui_script_state{};
+        fake.now_ms = 0;
+        set_defaults();
+        game_state.game_mode = MODE_HUMAN_HUMAN;
+        ASSERT_EQ(open(), 1);
+        click(GAME_MS, JOY_X);
+        runs.push_back(play_until(GAME_MS + 1500));
+    }
+    EXPECT_GT(peak_of(runs[0]), 0);
+    EXPECT_TRUE(runs[0] == runs[1]) << runs[0].size() << " and " << runs[1].size() << " samples";
+}
+
 // SOUTH's three stones from pit 5 make pit 8 hold 2 and pit 7 hold 2: three
 // drops, then the two captures, each a step of its own.
 TEST_F(sound_test, captures_sound_after_the_drops_one_step_apart)

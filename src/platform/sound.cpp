@@ -123,6 +123,7 @@ int open_sound()
         chunks[i] = samples[i] ? Mix_QuickLoad_RAW((Uint8 *)samples[i], count * 2) : nullptr;
     }
     Mix_ChannelFinished(pause_when_silent);
+    next_drop = 0;
     audio_open = true;
     set_volume(sound_volume);
     return 1;
