@@ -72,7 +72,7 @@ protected:
     }
 
     // Leaves the options at once, runs the script until stop_ms and returns
-    // what was played.
+    // what was played until then.
     std::vector<int16_t> play_until(uint32_t stop_ms)
     {
         click(20, JOY_B0);
@@ -81,7 +81,10 @@ protected:
         EXPECT_FALSE(audio_gate::stuck);
         audio_gate::release();
         close_sound();
-        return read_recording(recording);
+        std::vector<int16_t> played = read_recording(recording);
+        if (played.size() > audio_gate::frames_at_release)
+            played.resize(audio_gate::frames_at_release);
+        return played;
     }
 
     std::vector<heard_sound> heard_in(const std::vector<int16_t> &played)
@@ -132,6 +135,25 @@ TEST_F(sound_test, each_stone_sown_drops_as_its_frame_is_shown)
         EXPECT_GE(apart, STEP_SAMPLES - SLACK) << "between drops " << k - 1 << " and " << k;
         EXPECT_LE(apart, STEP_SAMPLES + SLACK) << "between drops " << k - 1 << " and " << k;
         EXPECT_NE(heard[k].file, heard[k - 1].file) << "the same drop twice running";
+    }
+}
+
+// The computer, NORTH, opens: its four stones drop as a human's would.
+TEST_F(sound_test, the_computers_move_sounds_like_a_humans)
+{
+    game_state.game_mode = MODE_HUMAN_CPU;
+    game_state.cpu_side = NORTH;
+    game_state.player = NORTH;
+    ASSERT_EQ(open(), 1);
+    const std::vector<heard_sound> heard = heard_in(play_until(GAME_MS + 3500));
+
+    ASSERT_EQ(game_state.player, SOUTH) << "the computer did not move";
+    ASSERT_EQ(heard.size(), 4u);
+    for (size_t k = 0; k < heard.size(); ++k) {
+        EXPECT_TRUE(is_drop(heard[k].file)) << "sound " << k;
+        if (k > 0) {
+            EXPECT_NEAR((long)(heard[k].start - heard[k - 1].start), STEP_SAMPLES, SLACK);
+        }
     }
 }
 

@@ -35,6 +35,9 @@ inline uint64_t written_frames = 0;   // what the driver has written so far
 inline uint32_t start_ms = 0;         // the fake clock when the gate was armed
 inline uint64_t allowed_us = 0;       // fake time since then, as of the last pause
 inline bool stuck = false;            // the audio thread did not keep up (a fault)
+// What had been written when the gate let go: the rest of the recording runs
+// on at the machine's own pace until the device closes.
+inline uint64_t frames_at_release = 0;
 inline void (*clock_pause)(uint32_t us) = nullptr;
 
 // A pause the game asked for, and the sample of the recording it began at.
@@ -92,6 +95,7 @@ inline void release()
         std::lock_guard<std::mutex> hold(lock);
         if (!armed)
             return;
+        frames_at_release = written_frames;
         armed = false;
         changed.notify_all();
     }
