@@ -33,7 +33,7 @@ build="$top/build-arm"
 sysroot="$build/sysroot"
 apt="$build/apt"
 # What the build links against; apt adds what these need in turn.
-wanted="libc6-dev libsdl1.2-dev libsdl-image1.2-dev libpng-dev libgtest-dev"
+wanted="libc6-dev libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libpng-dev libgtest-dev"
 
 if [ "$(cat "$sysroot/.packages" 2>/dev/null)" != "$wanted" ]; then
     stage "Assembling the armel sysroot in $sysroot"
@@ -107,6 +107,12 @@ stage "Pictures drawn under qemu-arm, byte for byte as on this machine"
     cmp "$build/native/run/$picture" "$build/target/run/$picture" || exit 1
 done
 echo "$(cd "$build/target/run" && find . -name '*.png' ! -path './scr/*' | wc -l) pictures the same"
+
+stage "Sounds made under qemu-arm, byte for byte as on this machine"
+(cd "$build/native/run" && find . -name '*.wav') | while read -r sound; do
+    cmp "$build/native/run/$sound" "$build/target/run/$sound" || exit 1
+done
+echo "$(cd "$build/target/run" && find . -name '*.wav' | wc -l) sounds the same"
 
 stage "Tests under qemu-arm"
 ctest --test-dir "$build/target" --output-on-failure -j"$jobs"

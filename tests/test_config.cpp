@@ -11,6 +11,7 @@
 #include "rules/game_state.h"
 #include "child_process.h"
 #include "test_support.h"
+#include "platform/sound.h"
 #include "ui/config.h"
 
 namespace {
@@ -35,6 +36,7 @@ void put_defaults()
     game_state.game_rules = RULES_AWARI;
     game_state.level = 1;
     game_state.init_stones = 4;
+    sound_volume = 3;
 }
 
 settings current()
@@ -166,6 +168,46 @@ INSTANTIATE_TEST_SUITE_P(
         clamp_case{"mancala_init_stones=9\n", {1, 1, 5, 6}, {1, 1, 5, 8}},
         clamp_case{"mancala_init_stones=4294967302\n", {1, 1, 5, 6}, {1, 1, 5, 8}}));
 
+struct sound_case {
+    const char *text;
+    int volume; // read from 3
+};
+
+void PrintTo(const sound_case &c, std::ostream *out)
+{
+    *out << c.text;
+}
+
+class ConfigSound : public ::testing::TestWithParam<sound_case> {};
+
+// The sound's volume follows the four design settings; a file without it keeps 3.
+TEST_P(ConfigSound, VolumeIsReadAndBroughtIntoOffToFive)
+{
+    sound_volume = 3;
+    EXPECT_EQ(read_text(GetParam().text), (settings{0, 0, 1, 4})) << "a design setting changed";
+    EXPECT_EQ(sound_volume, GetParam().volume);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ConfigSound,
+    ::testing::Values(sound_case{"mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=1\n"
+                                 "mancala_init_stones=4\n", 3},
+                      sound_case{"mancala_sound=0\n", 0}, sound_case{"mancala_sound=5\n", 5},
+                      sound_case{"MANCALA_SOUND=2\n", 2}, sound_case{"mancala_sound=6\n", 5},
+                      sound_case{"mancala_sound=-4\n", 0}, sound_case{"mancala_sound=loud\n", 0}));
+
+TEST_F(ConfigFile, SoundIsSavedAfterTheFourDesignLinesAndLoadsBack)
+{
+    put_defaults();
+    sound_volume = 0;
+    ASSERT_EQ(save_config(), 0);
+    EXPECT_EQ(file_text("mancala.cfg"), "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=1\n"
+                                        "mancala_init_stones=4\nmancala_sound=0\n");
+    sound_volume = 4;
+    load_config();
+    EXPECT_EQ(sound_volume, 0);
+}
+
 TEST_F(ConfigFile, MissingFileKeepsDefaults)
 {
     put_defaults();
@@ -183,7 +225,7 @@ TEST_F(ConfigFile, SetDefaultsReadsTheFileBeforeTheFirstBoard)
     EXPECT_EQ(game_state.player, SOUTH);
 }
 
-TEST_F(ConfigFile, SaveWritesExactlyFourLinesThatLoadBack)
+TEST_F(ConfigFile, SaveWritesTheSettingsInTheirOrderAndTheyLoadBack)
 {
     game_state.game_mode = 2;
     game_state.game_rules = 1;
@@ -191,7 +233,7 @@ TEST_F(ConfigFile, SaveWritesExactlyFourLinesThatLoadBack)
     game_state.init_stones = 8;
     ASSERT_EQ(save_config(), 0);
     EXPECT_EQ(file_text("mancala.cfg"),
-              "mancala_game_mode=2\nmancala_game_rules=1\nmancala_level=10\nmancala_init_stones=8\n");
+              "mancala_game_mode=2\nmancala_game_rules=1\nmancala_level=10\nmancala_init_stones=8\nmancala_sound=3\n");
     put_defaults();
     load_config();
     EXPECT_EQ(current(), (settings{2, 1, 10, 8}));
@@ -203,7 +245,7 @@ TEST_F(ConfigFile, SaveReplacesOldContentAndLeavesNoTemporaryFile)
     put_defaults();
     ASSERT_EQ(save_config(), 0);
     EXPECT_EQ(file_text("mancala.cfg"),
-              "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\n");
+              "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\nmancala_sound=3\n");
     std::string listing;
     FILE *ls = popen("ls -A", "r");
     char name[256];
@@ -283,7 +325,7 @@ std::string listing()
 }
 
 const char DEFAULT_FILE[] =
-    "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\n";
+    "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\nmancala_sound=3\n";
 
 mode_t permission_bits(const char *name)
 {
@@ -390,7 +432,7 @@ TEST_P(ConfigLink, SaveWritesThroughTheLinkAndKeepsIt)
     ASSERT_EQ(save_config(), 0);
     EXPECT_TRUE(is_link("mancala.cfg"));
     EXPECT_EQ(file_text(GetParam().written),
-              "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=6\nmancala_init_stones=4\n");
+              "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=6\nmancala_init_stones=4\nmancala_sound=3\n");
     EXPECT_EQ(file_text("mancala.cfg"), file_text(GetParam().written));
     EXPECT_EQ(system("test -z \"$(find . -name '*.new')\""), 0) << "temporary file left behind";
 }

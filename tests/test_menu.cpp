@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/sound.h"
 #include "ui/config.h"
 #include "ui_script.h"
 
@@ -54,10 +55,12 @@ const design_row design_rows[MENU_ITEM_COUNT] = {
     {"New game", 95, 192, 192, 192},           {"Resign game", 105, 192, 192, 192},
     {"Back to game", 115, 192, 192, 192},      {"Save config", 125, 192, 192, 192},
     {"Exit", 145, 255, 0, 0},
+    {"Sound           : ", 165, 192, 192, 192}, // a free row below the design's
 };
 
 struct shown_values {
     int mode, rules, stones, level, screenshot;
+    int sound = 3; // Off, 1 to 5
 };
 
 constexpr shown_values DEFAULT_VALUES = {0, 0, 4, 1, 0};
@@ -85,6 +88,9 @@ std::vector<uint16_t> expected_menu(int selected, shown_values v, const char *me
         draw_text_on_backdrop(10, row.y, row.label, colour);
         if (i < 5)
             draw_text_on_backdrop(130, row.y, values[i].c_str(), colour);
+        if (i == MENU_SOUND)
+            draw_text_on_backdrop(
+                130, row.y, padded(v.sound ? std::to_string(v.sound) : "Off", 4).c_str(), colour);
     }
     if (message)
         draw_text_on_backdrop(140, 100, message, message_colour);
@@ -158,8 +164,10 @@ TEST_P(menu_highlight, up_and_down_move_the_highlight_and_wrap)
 }
 
 INSTANTIATE_TEST_SUITE_P(menu, menu_highlight,
-                         testing::Values(highlight_case{0, JOY_UP, 10},
-                                         highlight_case{10, JOY_DOWN, 0},
+                         // The last row is "Sound", in a free row below "Exit".
+                         testing::Values(highlight_case{0, JOY_UP, 11},
+                                         highlight_case{11, JOY_DOWN, 0},
+                                         highlight_case{10, JOY_DOWN, 11},
                                          highlight_case{5, JOY_UP, 4},
                                          highlight_case{5, JOY_DOWN, 6},
                                          // the diagonal is not exactly right: it moves up
@@ -329,7 +337,7 @@ TEST_P(menu_sideways, left_and_right_do_nothing_on_action_items)
 std::vector<sideways_case> sideways_cases()
 {
     std::vector<sideways_case> cases;
-    for (int item = MENU_SCREENSHOT; item < MENU_ITEM_COUNT; ++item)
+    for (int item = MENU_SCREENSHOT; item <= MENU_EXIT; ++item)
         for (int button : {JOY_LEFT, JOY_RIGHT})
             cases.push_back({item, button});
     return cases;
@@ -393,6 +401,7 @@ void PrintTo(const stepper_case &c, std::ostream *os)
     const char *name = c.value == &menu_mode     ? "mode"
                        : c.value == &menu_stones ? "stones"
                        : c.value == &menu_level  ? "level"
+                       : c.value == &sound_volume ? "sound"
                                                  : "rules";
     *os << name << " from " << c.start << " direction " << c.direction;
 }
@@ -424,14 +433,19 @@ INSTANTIATE_TEST_SUITE_P(
                     stepper_case{step_level, &menu_level, 99, 5, 1},
                     stepper_case{toggle_rules, &menu_rules, 0, 1, 1},
                     stepper_case{toggle_rules, &menu_rules, 1, -1, 0},
-                    stepper_case{toggle_rules, &menu_rules, 7, 1, 0}));
+                    stepper_case{toggle_rules, &menu_rules, 7, 1, 0},
+                    stepper_case{step_sound, &sound_volume, 3, 1, 4},
+                    stepper_case{step_sound, &sound_volume, 5, 1, 0},
+                    stepper_case{step_sound, &sound_volume, 0, -1, 5},
+                    stepper_case{step_sound, &sound_volume, 1, 0, 0},
+                    stepper_case{step_sound, &sound_volume, 0, 1, 1}));
 
 TEST_F(menu_test, hit_boxes_span_labels_and_the_values_of_the_four_settings)
 {
     draw_options_menu();
     // Values: x 130 plus 15, 8, 4 and 4 characters; labels: 12 pixels past their text.
-    const int right_edges[MENU_ITEM_COUNT] = {219, 177, 153, 153, 130, 46, 70, 88, 94, 88, 46};
-    const int rows[MENU_ITEM_COUNT] = {15, 25, 35, 45, 55, 75, 95, 105, 115, 125, 145};
+    const int right_edges[MENU_ITEM_COUNT] = {219, 177, 153, 153, 130, 46, 70, 88, 94, 88, 46, 153};
+    const int rows[MENU_ITEM_COUNT] = {15, 25, 35, 45, 55, 75, 95, 105, 115, 125, 145, 165};
     for (int i = 0; i < MENU_ITEM_COUNT; ++i) {
         SCOPED_TRACE(menu_items[i].label);
         EXPECT_EQ(menu_items[i].x1, 10);
@@ -707,7 +721,7 @@ TEST_P(menu_save, save_config_applies_writes_and_reports_for_a_second)
                                                     map_rgb(c.red, c.green, c.blue)));
     if (c.writable) {
         EXPECT_EQ(file_text("mancala.cfg"), "mancala_game_mode=0\nmancala_game_rules=0\n"
-                                            "mancala_level=2\nmancala_init_stones=4\n");
+                                            "mancala_level=2\nmancala_init_stones=4\nmancala_sound=3\n");
     } else {
         EXPECT_EQ(rmdir("mancala.cfg"), 0);
     }
@@ -776,6 +790,7 @@ TEST_P(menu_picture, screen_follows_the_design_table)
     game_state.init_stones = c.values.stones;
     game_state.level = c.values.level;
     game_state.screenshot_no = c.values.screenshot;
+    sound_volume = c.values.sound;
     menu_selected = c.selected;
     std::vector<uint16_t> shown;
     ui_script.on_poll = [&] {
@@ -793,7 +808,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(picture_case{"defaults", DEFAULT_VALUES, MENU_BACK},
                     picture_case{"Human vs Human, Mancala, help highlighted", {1, 1, 7, 10, 3}, MENU_HELP},
                     picture_case{"CPU vs CPU, exit highlighted", {2, 0, 8, 5, 9}, MENU_EXIT},
-                    picture_case{"first item highlighted", {0, 1, 5, 2, 0}, MENU_GAME_MODE}));
+                    picture_case{"first item highlighted", {0, 1, 5, 2, 0}, MENU_GAME_MODE},
+                    picture_case{"sound off, sound highlighted", {0, 0, 4, 1, 0, 0}, MENU_SOUND},
+                    picture_case{"loudest sound", {1, 0, 6, 3, 2, 5}, MENU_LEVEL}));
 
 // The game screen as saved: each 8-bit channel back to the screen's 5-6-5 pixel.
 std::vector<uint16_t> saved_pixels(const char *file)

@@ -8,6 +8,7 @@
 #include "gfx/screen.h"
 #include "gfx/screenshot.h"
 #include "input/input.h"
+#include "platform/sound.h"
 #include "rules/end_game.h"
 #include "rules/game_state.h"
 #include "rules/sowing.h"
@@ -72,6 +73,8 @@ int human_move()
     if (game_state.game_over != GAME_PLAYING)
         return 0;
     const int played = !no_move_left() && history_play(pit_of_cursor(game_state.cursor[game_state.player]));
+    if (!played)
+        play_sound(SOUND_REFUSED); // an empty pit, or one the rules forbid now
     need_redraw = 1;
     return played;
 }
@@ -165,6 +168,8 @@ void game_loop()
             options_menu();
             drop_typed_ahead();
             need_redraw = 1;
+        } else if (sample.buttons == BTN_VOLUME_UP || sample.buttons == BTN_VOLUME_DOWN) {
+            step_volume(sample.buttons == BTN_VOLUME_UP ? +1 : -1);
         } else if (!players_turn) {
             // The computer's side: no human input moves or plays for it.
         } else if (sample.buttons & (BTN_X | BTN_B2)) {

@@ -1,6 +1,7 @@
 #include "app/play_screen.h"
 
 #include "app/history.h"
+#include "app/step_sounds.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
 #include "platform/platform.h"
@@ -13,13 +14,16 @@ constexpr uint32_t STEP_PAUSE_US = 300000;
 // The status line says "CPU Thinking" meanwhile.
 constexpr uint32_t THINKING_PAUSE_US = 1500000;
 
-void show_step(const play_step &step, const position &)
+void show_step(const play_step &step, const position &now)
 {
     // Stones dropped into a store take no time; the end is drawn by game_ended.
-    if (step.kind != STEP_SOWN && step.kind != STEP_CAPTURED)
+    if (step.kind != STEP_SOWN && step.kind != STEP_CAPTURED) {
+        play_step_sound(step, now);
         return;
+    }
     draw_game();
     flip_screen();
+    play_step_sound(step, now); // heard as the frame that shows the step appears
     platform.pause_us(STEP_PAUSE_US);
 }
 

@@ -12,6 +12,7 @@
 #include "gfx/text.h"
 #include "input/input.h"
 #include "platform/platform.h"
+#include "platform/sound.h"
 #include "rules/game_state.h"
 #include "ui/config.h"
 
@@ -33,7 +34,9 @@ int set_defaults()
     game_state.init_stones = 4;
     game_state.frame_colour = 0;
     screenshot_pending = 0;
+    sound_volume = VOLUME_DEFAULT;
     load_config();
+    set_volume(sound_volume);
     show_play_on_screen();
     new_game();
     return 0;
@@ -57,6 +60,7 @@ int init_system()
     if (!screen)
         return 0;
     platform_hide_cursor();
+    open_sound(); // the game plays on silent when there is no sound to be had
     show_splash();
     return 1;
 }

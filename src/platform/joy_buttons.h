@@ -21,5 +21,9 @@ constexpr int JOY_UP_LEFT = 15;
 constexpr int JOY_UP_RIGHT = 16;
 constexpr int JOY_DOWN_LEFT = 17;
 constexpr int JOY_DOWN_RIGHT = 18;
+// Beyond the handheld's buttons: on a desktop the + and - keys send these, to
+// step the sound's volume.
+constexpr int JOY_VOLUME_UP = 19;
+constexpr int JOY_VOLUME_DOWN = 20;
 // Buttons from this number up mean nothing to the game.
-constexpr int JOY_BUTTON_COUNT = 19;
+constexpr int JOY_BUTTON_COUNT = 21;

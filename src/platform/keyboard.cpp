@@ -32,6 +32,9 @@ int button_of_key(SDLKey key)
     case SDLK_TAB: case SDLK_s: return JOY_SELECT;
     case SDLK_PAGEUP: case SDLK_l: return JOY_B4;
     case SDLK_PAGEDOWN: case SDLK_r: return JOY_B5;
+    // '+' shares its key with '=' on many layouts.
+    case SDLK_PLUS: case SDLK_EQUALS: case SDLK_KP_PLUS: return JOY_VOLUME_UP;
+    case SDLK_MINUS: case SDLK_KP_MINUS: return JOY_VOLUME_DOWN;
     default: return NO_BUTTON;
     }
 }

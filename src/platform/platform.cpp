@@ -1,4 +1,5 @@
 #include "platform/platform.h"
+#include "platform/sound.h"
 
 #include <SDL.h>
 
@@ -87,6 +88,7 @@ SDL_Joystick *joystick;
 
 void quit_program(int status)
 {
+    close_sound();
     SDL_Quit();
     platform.leave(status);
     abort();

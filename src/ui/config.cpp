@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/regular_file.h"
+#include "platform/sound.h"
 #include "rules/game_state.h"
 
 namespace {
@@ -33,6 +34,8 @@ const config_key config_keys[] = {
     {"mancala_game_rules", &game_state.game_rules, RULES_AWARI, RULES_MANCALA},
     {"mancala_level", &game_state.level, LEVEL_LOWEST, LEVEL_HIGHEST},
     {"mancala_init_stones", &game_state.init_stones, STONES_LOWEST, STONES_HIGHEST},
+    // Beyond the first four: older readers skip keys they do not know.
+    {"mancala_sound", &sound_volume, VOLUME_OFF, VOLUME_HIGHEST},
 };
 
 long clamp(long value, long lowest, long highest)
@@ -101,7 +104,8 @@ bool write_settings(FILE *file)
     return fprintf(file, "mancala_game_mode=%d\n", game_state.game_mode) > 0 &&
            fprintf(file, "mancala_game_rules=%d\n", game_state.game_rules) > 0 &&
            fprintf(file, "mancala_level=%d\n", game_state.level) > 0 &&
-           fprintf(file, "mancala_init_stones=%d\n", game_state.init_stones) > 0;
+           fprintf(file, "mancala_init_stones=%d\n", game_state.init_stones) > 0 &&
+           fprintf(file, "mancala_sound=%d\n", (int)sound_volume) > 0;
 }
 
 } // namespace

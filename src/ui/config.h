@@ -1,4 +1,4 @@
-// The four settings kept in "./mancala.cfg".
+// The settings kept in "./mancala.cfg": the four of the game, then the sound's volume.
 #pragma once
 
 #include <cstdio>

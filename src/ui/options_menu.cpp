@@ -9,6 +9,7 @@
 #include "gfx/text.h"
 #include "input/input.h"
 #include "platform/platform.h"
+#include "platform/sound.h"
 #include "rules/end_game.h"
 #include "rules/game_state.h"
 #include "ui/config.h"
@@ -58,6 +59,14 @@ void stones_value(char *text, size_t size)
 void level_value(char *text, size_t size)
 {
     snprintf(text, size, "%d", menu_level);
+}
+
+void sound_value(char *text, size_t size)
+{
+    if (sound_volume == VOLUME_OFF)
+        snprintf(text, size, "Off");
+    else
+        snprintf(text, size, "%d", (int)sound_volume);
 }
 
 void screenshot_value(char *text, size_t size)
@@ -147,6 +156,8 @@ menu_item menu_items[MENU_ITEM_COUNT] = {
      nullptr, save_settings, true, 0, 0, 0, 0},
     {"Exit", 145, 255, 0, 0, nullptr, 0,
      nullptr, exit_program, false, 0, 0, 0, 0},
+    {"Sound           : ", 165, 192, 192, 192, sound_value, 4,
+     step_sound, nullptr, false, 0, 0, 0, 0},
 };
 
 namespace {
@@ -157,8 +168,10 @@ int activate_item(int direction, uint32_t *prev_buttons)
     const menu_item &item = menu_items[menu_selected];
     if (item.step) {
         item.step(direction);
+        play_sound(SOUND_MENU_CHOOSE); // after the step, so a new volume is heard
         return 0;
     }
+    play_sound(SOUND_MENU_CHOOSE);
     return item.act && item.act(prev_buttons) ? 1 : 0;
 }
 
@@ -281,6 +294,14 @@ void step_level(int direction)
         menu_level = menu_level > LEVEL_LOWEST ? menu_level - 1 : LEVEL_HIGHEST;
 }
 
+void step_sound(int direction)
+{
+    if (direction > 0)
+        set_volume(sound_volume < VOLUME_HIGHEST ? sound_volume + 1 : VOLUME_OFF);
+    else
+        set_volume(sound_volume > VOLUME_OFF ? sound_volume - 1 : VOLUME_HIGHEST);
+}
+
 void toggle_rules(int)
 {
     menu_rules = (menu_rules == RULES_AWARI || menu_rules == RULES_MANCALA) ? 1 - menu_rules
@@ -325,10 +346,13 @@ void options_menu()
         draw_options_menu();
         flip_screen();
         const uint32_t held_before = prev_buttons;
+        const int selected_before = menu_selected;
         wait_menu_sample(&sample, &prev_buttons, &prev_us);
         int leave = handle_touch(&sample, &prev_buttons);
         if (leave < 0)
             leave = handle_buttons(sample.buttons, sample.buttons == held_before, &prev_buttons);
+        if (menu_selected != selected_before)
+            play_sound(SOUND_MENU_MOVE);
         if (leave) {
             leave_menu();
             return;

@@ -35,7 +35,9 @@ constexpr int MENU_RESIGN = 7;
 constexpr int MENU_BACK = 8;
 constexpr int MENU_SAVE_CONFIG = 9;
 constexpr int MENU_EXIT = 10;
-constexpr int MENU_ITEM_COUNT = 11;
+// Items added later take free rows below "Exit", so the rows above keep their places.
+constexpr int MENU_SOUND = 11;
+constexpr int MENU_ITEM_COUNT = 12;
 
 extern menu_item menu_items[MENU_ITEM_COUNT];
 extern int menu_selected;
@@ -49,6 +51,9 @@ void step_mode(int direction);
 void step_stones(int direction);
 void step_level(int direction);
 void toggle_rules(int direction);
+// Steps the sound's volume (Off, 1 to 5, wrapping) and applies it at once, so
+// the player hears the new level; it is no working copy.
+void step_sound(int direction);
 void apply_menu_settings();
 void confirm_exit();
 void set_item_box(menu_item *item, int x, int y, int height);

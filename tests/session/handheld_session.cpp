@@ -231,15 +231,16 @@ int main(int argc, char **argv)
         }
     }
 
-    // A fresh copy of the run folder's pictures and help text: no saved
-    // settings, no screenshots yet.
+    // A fresh copy of the run folder's pictures, sounds and help text: no
+    // saved settings, no screenshots yet.
     char work_template[] = "/tmp/mancala-session-XXXXXX";
     if (!mkdtemp(work_template)) {
         perror("mkdtemp");
         return 2;
     }
     work = work_template;
-    for (const char *part : {"images", "splash.png", "board.png", "help.png", "background.png", "help.txt"})
+    for (const char *part : {"images", "splash.png", "board.png", "help.png", "background.png", "help.txt",
+                             "sounds"})
         fs::copy(run_folder / part, work / part, fs::copy_options::recursive);
     fs::create_directory(work / "scr");
     if (chdir(work.c_str()) != 0) {
@@ -248,6 +249,7 @@ int main(int argc, char **argv)
     }
 
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1); // the moves sound, into nowhere
     platform.ticks_ms = session_ticks_ms;
     platform.pause_us = session_pause_us;
     platform.read_stick = centred_stick;
