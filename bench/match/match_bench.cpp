@@ -2,7 +2,7 @@
 // repetition rule on, each opened with two seeded random moves, the sides
 // alternating from game to game. One line per rule set and stone count.
 //
-//   match_bench [GAMES per line, default 100]
+//   match_bench [GAMES per line, default 100] [awari|mancala]
 //   match_bench --suite   (the master's move in every position of the
 //                          benchmark suite, which bench/match.sh counts)
 #include <cstdint>
@@ -60,10 +60,13 @@ int play_game(int32_t rules, int stones, int game, long &worst_nodes)
     while (!game_is_done(p, set)) {
         int pit;
         if (p.player == master_side) {
-            const master_result r = master_analyse(p, set);
+            static const long budget = getenv("MATCH_BUDGET") ? atol(getenv("MATCH_BUDGET")) : MASTER_NODE_BUDGET;
+            const master_result r = master_analyse(p, set, budget);
             if (r.nodes > worst_nodes)
                 worst_nodes = r.nodes;
             pit = r.pit;
+            if (getenv("MATCH_VERBOSE"))
+                fprintf(stderr, "game %d master worth %d exact %d depth %d\n", game, r.worth, r.exact, r.depth);
         } else {
             pit = level_ten_pit(p, rules);
         }
@@ -74,6 +77,8 @@ int play_game(int32_t rules, int stones, int game, long &worst_nodes)
         }
     }
     count_game(p, set, nullptr);
+    if (getenv("MATCH_VERBOSE"))
+        fprintf(stderr, "game %d margin %d\n", game, p.store[master_side] - p.store[1 - master_side]);
     return p.store[master_side] - p.store[1 - master_side];
 }
 
@@ -101,12 +106,21 @@ int main(int argc, char **argv)
             p.seen.clear();
             remember_position(p);
             sum += master_suite_move(p, rules_for(b.rules));
+            if (getenv("MATCH_VERBOSE")) {
+                const master_result r = master_analyse(p, rules_for(b.rules));
+                fprintf(stderr, "rules=%d depth=%d nodes=%ld worth=%d exact=%d\n", b.rules,
+                        r.depth, r.nodes, r.worth, r.exact);
+            }
         }
         printf("suite_pits_sum=%d table=%d\n", sum, known);
         return 0;
     }
     const int games = argc > 1 ? atoi(argv[1]) : 100;
+    const char *only = argc > 2 ? argv[2] : nullptr; // "awari" or "mancala"
     for (int32_t rules : {RULES_AWARI, RULES_MANCALA}) {
+        const char *name = rules == RULES_AWARI ? "awari" : "mancala";
+        if (only && strcmp(only, name) != 0)
+            continue;
         for (int stones : {4, 6}) {
             int wins = 0, draws = 0, losses = 0;
             long worst_nodes = 0;
@@ -118,7 +132,7 @@ int main(int argc, char **argv)
             }
             printf("match rules=%s stones=%d games=%d master_wins=%d draws=%d master_losses=%d "
                    "score=%.3f\n",
-                   rules == RULES_AWARI ? "awari" : "mancala", stones, games, wins, draws, losses,
+                   name, stones, games, wins, draws, losses,
                    (wins + 0.5 * draws) / games);
             fprintf(stderr, "  (most nodes in one master move: %ld)\n", worst_nodes);
             fflush(stdout);

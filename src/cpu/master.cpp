@@ -16,6 +16,9 @@ namespace {
 constexpr int MAX_PLY = 128;
 constexpr int MAX_DEPTH = 100;
 constexpr int INFINITE = 1000;
+// Worths inside the search are in quarter stones, so the horizon can weigh
+// what is not yet banked at less than a stone.
+constexpr int UNIT = 4;
 
 constexpr uint8_t BOUND_LOWER = 1;
 constexpr uint8_t BOUND_UPPER = 2;
@@ -45,6 +48,9 @@ struct search_state {
     bool horizon; // a worth below rests on the evaluation at a horizon
     bool tables;  // Awari: positions with few stones come from the endgame tables
     int root_move; // row index of the best move at the root
+    // By side and pit: how often a move caused a cut-off, weighted by the
+    // plies below it; orders moves the table knows nothing of.
+    uint32_t history[2][6];
     master_board line[MAX_PLY + 1];
     std::vector<master_board> earlier; // the game's positions since its last capture
 };
@@ -80,11 +86,14 @@ bool met_before(const master_board &b, int ply)
     return false;
 }
 
-// Worth for the side to move at a horizon: what is won beyond the stores.
-// Stones that the mover can sow into its own row count a little toward it.
-int horizon_worth(const master_board &)
+// Worth for the side to move at a horizon, beyond the stores. Mancala: the
+// stones in a row go to its owner at the end unless taken first, so each
+// counts a quarter stone toward it.
+int horizon_worth(const master_board &b)
 {
-    return 0;
+    if (!s.rules->sows_own_store)
+        return 0;
+    return master_row_sum(b, b.player) - master_row_sum(b, 1 - b.player);
 }
 
 int search(const master_board &b, int depth, int alpha, int beta, int ply)
@@ -94,11 +103,13 @@ int search(const master_board &b, int depth, int alpha, int beta, int ply)
         return 0;
     }
     s.line[ply] = b;
-    if (ply > 0 && met_before(b, ply))
+    // Under rules that sow into the own store no position can come back:
+    // until a stone is banked, every move carries stones only forward.
+    if (ply > 0 && !s.rules->sows_own_store && met_before(b, ply))
         return 0;
     const int legal = master_legal_pits(b, *s.rules);
     if (legal == 0)
-        return master_count_gain(b, *s.rules);
+        return UNIT * master_count_gain(b, *s.rules);
     // The root is searched for its best move; below it a table entry is the end.
     if (ply > 0 && s.tables && master_stones_on_board(b) <= ENDGAME_STONES) {
         int pits[12];
@@ -107,7 +118,7 @@ int search(const master_board &b, int depth, int alpha, int beta, int ply)
         int known = 0;
         const int worth = endgame_worth(pits, &known);
         if (known)
-            return worth;
+            return UNIT * worth;
         s.tables = false; // no table: search these positions like any other
     }
     if (depth == 0 || ply >= MAX_PLY) {
@@ -143,8 +154,8 @@ int search(const master_board &b, int depth, int alpha, int beta, int ply)
             continue;
         child[k] = b;
         master_play(child[k], *s.rules, row + k);
-        gain[k] = child[k].store[side] - b.store[side];
-        score[k] = 2 * gain[k] + (child[k].player == side ? 3 : 0) + (k == first ? 1000 : 0);
+        gain[k] = UNIT * (child[k].store[side] - b.store[side]);
+        score[k] = (k == first ? 1 << 30 : 0) + (gain[k] + (child[k].player == side ? UNIT : 0)) * (1 << 22) + (int)(s.history[side][k] >> 8);
         int at = count++;
         while (at > 0 && score[order[at - 1]] < score[k]) {
             order[at] = order[at - 1];
@@ -159,20 +170,29 @@ int search(const master_board &b, int depth, int alpha, int beta, int ply)
     int best = -INFINITE, best_move = order[0];
     for (int i = 0; i < count; ++i) {
         const int k = order[i];
-        int v;
-        if (child[k].player == side)
-            v = gain[k] + search(child[k], depth - 1, alpha - gain[k], beta - gain[k], ply + 1);
-        else
-            v = gain[k] - search(child[k], depth - 1, gain[k] - beta, gain[k] - alpha, ply + 1);
-        if (s.aborted)
-            return 0;
+        // The first move with the whole window, the others first with a null
+        // window just above alpha: only one that passes it is searched again.
+        int v = 0;
+        for (int pass = i == 0 ? 1 : 0; pass < 2; ++pass) {
+            const int low = alpha, high = pass == 0 ? alpha + 1 : beta;
+            if (child[k].player == side)
+                v = gain[k] + search(child[k], depth - 1, low - gain[k], high - gain[k], ply + 1);
+            else
+                v = gain[k] - search(child[k], depth - 1, gain[k] - high, gain[k] - low, ply + 1);
+            if (s.aborted)
+                return 0;
+            if (pass == 0 && (v <= alpha || v >= beta))
+                break;
+        }
         if (v > best) {
             best = v;
             best_move = k;
             if (v > alpha)
                 alpha = v;
-            if (alpha >= beta)
+            if (alpha >= beta) {
+                s.history[side][k] += (uint32_t)(depth * depth);
                 break;
+            }
         }
     }
     const bool open = s.horizon;
@@ -215,6 +235,7 @@ master_result master_analyse(const position &p, const rule_set &rules, long node
     std::memset(table.data(), 0, table.size() * sizeof(table_entry));
 
     s.rules = &rules;
+    std::memset(s.history, 0, sizeof s.history);
     s.nodes = 0;
     s.budget = node_budget;
     s.aborted = false;
@@ -247,7 +268,7 @@ master_result master_analyse(const position &p, const rule_set &rules, long node
         if (s.aborted)
             break;
         chosen = s.root_move;
-        result.worth = banked + worth;
+        result.worth = banked + (worth + (worth >= 0 ? UNIT / 2 : -(UNIT / 2))) / UNIT;
         result.depth = depth;
         result.exact = !s.horizon;
         if (result.exact)
