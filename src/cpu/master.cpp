@@ -16,9 +16,6 @@ namespace {
 constexpr int MAX_PLY = 128;
 constexpr int MAX_DEPTH = 100;
 constexpr int INFINITE = 1000;
-// Worths inside the search are in quarter stones, so the horizon can weigh
-// what is not yet banked at less than a stone.
-constexpr int UNIT = 4;
 
 constexpr uint8_t BOUND_LOWER = 1;
 constexpr uint8_t BOUND_UPPER = 2;
@@ -86,14 +83,11 @@ bool met_before(const master_board &b, int ply)
     return false;
 }
 
-// Worth for the side to move at a horizon, beyond the stores. Mancala: the
-// stones in a row go to its owner at the end unless taken first, so each
-// counts a quarter stone toward it.
-int horizon_worth(const master_board &b)
+// Worth for the side to move at a horizon, beyond the stores: nothing. In
+// matches, counting the stones in the rows toward their owners did no better.
+int horizon_worth(const master_board &)
 {
-    if (!s.rules->sows_own_store)
-        return 0;
-    return master_row_sum(b, b.player) - master_row_sum(b, 1 - b.player);
+    return 0;
 }
 
 int search(const master_board &b, int depth, int alpha, int beta, int ply)
@@ -109,7 +103,7 @@ int search(const master_board &b, int depth, int alpha, int beta, int ply)
         return 0;
     const int legal = master_legal_pits(b, *s.rules);
     if (legal == 0)
-        return UNIT * master_count_gain(b, *s.rules);
+        return master_count_gain(b, *s.rules);
     // The root is searched for its best move; below it a table entry is the end.
     if (ply > 0 && s.tables && master_stones_on_board(b) <= ENDGAME_STONES) {
         int pits[12];
@@ -118,7 +112,7 @@ int search(const master_board &b, int depth, int alpha, int beta, int ply)
         int known = 0;
         const int worth = endgame_worth(pits, &known);
         if (known)
-            return UNIT * worth;
+            return worth;
         s.tables = false; // no table: search these positions like any other
     }
     if (depth == 0 || ply >= MAX_PLY) {
@@ -154,8 +148,8 @@ int search(const master_board &b, int depth, int alpha, int beta, int ply)
             continue;
         child[k] = b;
         master_play(child[k], *s.rules, row + k);
-        gain[k] = UNIT * (child[k].store[side] - b.store[side]);
-        score[k] = (k == first ? 1 << 30 : 0) + (gain[k] + (child[k].player == side ? UNIT : 0)) * (1 << 22) + (int)(s.history[side][k] >> 8);
+        gain[k] = child[k].store[side] - b.store[side];
+        score[k] = (k == first ? 1 << 30 : 0) + (gain[k] + (child[k].player == side ? 1 : 0)) * (1 << 22) + (int)(s.history[side][k] >> 8);
         int at = count++;
         while (at > 0 && score[order[at - 1]] < score[k]) {
             order[at] = order[at - 1];
@@ -268,7 +262,7 @@ master_result master_analyse(const position &p, const rule_set &rules, long node
         if (s.aborted)
             break;
         chosen = s.root_move;
-        result.worth = banked + (worth + (worth >= 0 ? UNIT / 2 : -(UNIT / 2))) / UNIT;
+        result.worth = banked + worth;
         result.depth = depth;
         result.exact = !s.horizon;
         if (result.exact)
