@@ -17,5 +17,13 @@ valgrind --tool=callgrind --callgrind-out-file="$dir/part" --collect-atstart=no 
 # Each part's "totals:" line holds its count (older valgrinds write only "summary:").
 key=totals
 grep -q '^totals:' "$dir"/part* || key=summary
-cat "$dir"/part* | sed -n "s/^$key: *\([0-9]*\).*/\1/p" |
-    awk '{ total += $1; if ($1 > worst) worst = $1 } END { print total; print worst }'
+# Summed in the shell's integers: awk's floating point prints big totals as 4.93703e+09.
+cat "$dir"/part* | sed -n "s/^$key: *\([0-9]*\).*/\1/p" | {
+    total=0 worst=0
+    while read -r n; do
+        total=$((total + n))
+        if [ "$n" -gt "$worst" ]; then worst=$n; fi
+    done
+    echo "$total"
+    echo "$worst"
+}

@@ -82,10 +82,15 @@ int play_game(int32_t rules, int stones, int game, long &worst_nodes)
     return p.store[master_side] - p.store[1 - master_side];
 }
 
-// What callgrind counts: one master move per call.
-__attribute__((noinline)) int master_suite_move(const position &p, const rule_set &rules)
+// What bench/match.sh counts under callgrind: the master's move in every
+// position of the suite, one call of master_analyse each.
+__attribute__((noinline)) int master_suite_run(const std::vector<position> &suite,
+                                               const std::vector<int32_t> &rules)
 {
-    return master_analyse(p, rules).pit;
+    int sum = 0;
+    for (size_t i = 0; i < suite.size(); ++i)
+        sum += master_analyse(suite[i], rules_for(rules[i])).pit;
+    return sum;
 }
 
 } // namespace
@@ -97,7 +102,8 @@ int main(int argc, char **argv)
         int pits[12] = {1};
         int known = 0;
         endgame_worth(pits, &known);
-        int sum = 0;
+        std::vector<position> suite;
+        std::vector<int32_t> rules;
         for (const bench_position &b : bench_suite()) {
             position p = start_position(4);
             for (int i = 0; i < 12; ++i)
@@ -105,13 +111,16 @@ int main(int argc, char **argv)
             p.player = b.player;
             p.seen.clear();
             remember_position(p);
-            sum += master_suite_move(p, rules_for(b.rules));
-            if (getenv("MATCH_VERBOSE")) {
-                const master_result r = master_analyse(p, rules_for(b.rules));
-                fprintf(stderr, "rules=%d depth=%d nodes=%ld worth=%d exact=%d\n", b.rules,
+            suite.push_back(p);
+            rules.push_back(b.rules);
+        }
+        const int sum = master_suite_run(suite, rules);
+        if (getenv("MATCH_VERBOSE"))
+            for (size_t i = 0; i < suite.size(); ++i) {
+                const master_result r = master_analyse(suite[i], rules_for(rules[i]));
+                fprintf(stderr, "rules=%d depth=%d nodes=%ld worth=%d exact=%d\n", rules[i],
                         r.depth, r.nodes, r.worth, r.exact);
             }
-        }
         printf("suite_pits_sum=%d table=%d\n", sum, known);
         return 0;
     }

@@ -17,7 +17,7 @@
 #include "rules/rule_set.h"
 
 // Enough for a searched move of well under a second on the handheld.
-constexpr long MASTER_NODE_BUDGET = 120000;
+constexpr long MASTER_NODE_BUDGET = 100000;
 
 struct master_result {
     int pit;     // the chosen pit (live numbering), -1 when the side to move has none
