@@ -79,6 +79,32 @@ TEST_F(board_test, refused_choice_falls_through_to_the_next_legal_column)
     EXPECT_EQ(fake.pauses_us, (std::vector<uint32_t>{THINKING_US, STEP_US}));
 }
 
+// The master knows the must-feed rule: at LEVEL_MASTER it chooses the legal
+// pit 5 at once, which feeds NORTH, and the move is played without a retry.
+TEST_F(board_test, master_chooses_a_legal_pit_itself)
+{
+    set_board(RULES_AWARI, SOUTH, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0});
+    game_state.level = LEVEL_MASTER;
+    EXPECT_EQ(choose_cpu_move(), 5);
+    EXPECT_EQ(cpu_turn(), 1);
+    EXPECT_EQ(game_state.cursor[SOUTH], 5);
+    EXPECT_EQ(live_pits(), (pit_counts{1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}));
+}
+
+// By hand, Mancala: SOUTH 1 stone in pits 4 and 5, NORTH 1 in pit 6. The
+// master banks pit 5's stone (column 5), keeps the turn, and then takes pit 6
+// with pit 4's stone; level 1 would see no difference between the two.
+TEST_F(board_test, master_plays_the_extra_turn_then_the_capture)
+{
+    set_board(RULES_MANCALA, SOUTH, {0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0});
+    game_state.level = LEVEL_MASTER;
+    EXPECT_EQ(cpu_turn(), 1);
+    EXPECT_EQ(game_state.player, SOUTH);
+    EXPECT_EQ(cpu_turn(), 1);
+    EXPECT_EQ(live_pits(), (pit_counts{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(game_state.store[SOUTH], 3);
+}
+
 // The retry goes on to the right of the refused column and wraps from 5 to
 // 0, so column 1 is played before column 2. The chosen pit holds one stone
 // that leaves the opponent's row empty, so the search counts a won ending.

@@ -1,5 +1,5 @@
-// The hint: a legal pit that a plain full-width search values best for the
-// side to move at the current level.
+// The hint: the legal pit the master values best, at any level, with its
+// worth; it tosses no coins.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,52 +10,24 @@
 #include "cpu/search_position.h"
 #include "gfx/screen.h"
 #include "rules/end_game.h"
-#include "search_oracle.h"
 
 namespace {
 
-// Full-width values of the side to move's legal pits, by screen column
-// (absent columns are refused pits), and the best of them.
-struct legal_values {
-    std::vector<int> columns;
-    std::vector<int32_t> values;
-    int32_t best = SEARCH_LOWEST;
-};
-
-legal_values oracle_legal_values()
-{
-    legal_values result;
-    const int32_t side = game_state.player;
-    build_search_position();
-    oracle_hooks = game_search_hooks(game_state.game_rules);
-    for (int column = 0; column < 6; ++column) {
-        if (!move_is_legal(pit_of_cursor(column)))
-            continue;
-        // The search's move is the row index: NORTH's column k is index k,
-        // SOUTH's column c is index 5 - c.
-        int32_t row_index = side == NORTH ? column : 5 - column;
-        const int32_t value = oracle_value(side, &row_index, game_state.level - 1);
-        result.columns.push_back(column);
-        result.values.push_back(value);
-        if (value > result.best)
-            result.best = value;
-    }
-    return result;
-}
-
-struct hint_case {
+struct worth_case {
+    const char *name;
     int32_t rules;
-    int32_t stones;
-    int32_t level;
+    std::vector<int> pits;
+    int32_t stores[2];
+    int column;
+    const char *text;
 };
 
-void PrintTo(const hint_case &c, std::ostream *os)
+void PrintTo(const worth_case &c, std::ostream *os)
 {
-    *os << (c.rules == RULES_AWARI ? "awari" : "mancala") << " " << c.stones << " stones level "
-        << c.level;
+    *os << c.name;
 }
 
-class hint_choice : public testing::TestWithParam<hint_case> {
+class hint_worth : public testing::TestWithParam<worth_case> {
 protected:
     void SetUp() override
     {
@@ -63,45 +35,86 @@ protected:
         open_test_screen();
         load_test_pictures();
     }
-
-    void expect_best_legal(const std::string &where)
-    {
-        const legal_values oracle = oracle_legal_values();
-        ASSERT_FALSE(oracle.columns.empty()) << where;
-        const int column = choose_hint();
-        size_t i = 0;
-        while (i < oracle.columns.size() && oracle.columns[i] != column)
-            ++i;
-        ASSERT_LT(i, oracle.columns.size()) << where << ": column " << column << " is refused";
-        EXPECT_EQ(oracle.values[i], oracle.best) << where << ": column " << column;
-    }
 };
 
-// Positions from random play, and the same positions with the opponent's row
-// emptied, where the must-feed rule refuses some pits the search would like.
-TEST_P(hint_choice, hint_is_a_legal_pit_of_best_value)
+// Worked out by hand, SOUTH to move:
+// - Mancala, SOUTH 1 stone in pits 4 and 5, NORTH 1 in pit 6, stores 3 and 3:
+//   pit 5 (column 6) banks its stone and SOUTH moves again; pit 4 then drops
+//   its stone into the empty pit 5 and takes it with pit 6's: 6 to 3, and the
+//   game is over. Pit 4 first would end in a pit of 2 and pass the turn.
+// - Awari, SOUTH 1 stone in pit 5, NORTH 1 in pits 6 and 7, stores 10 and 10:
+//   pit 5 makes 2 in pit 6 and takes them; NORTH's pit 7 cannot feed SOUTH's
+//   empty row, so the game ends and NORTH banks its stone: 12 to 11.
+// - Mancala, SOUTH 1 stone in pit 0, NORTH 1 in pit 11, stores 5 and 5: pit 0
+//   goes to pit 1 (nothing to take); NORTH banks pit 11 and, its row empty, the
+//   game ends with SOUTH banking its stone: 6 to 6.
+TEST_P(hint_worth, tells_the_exact_worth_of_the_best_pit)
 {
-    const hint_case &c = GetParam();
-    for (uint32_t seed = 1; seed <= 24; ++seed) {
-        play_random_position(c.rules, c.stones, (int32_t)(seed % 12) * 3, seed);
-        game_state.level = c.level;
-        const std::string where = "seed " + std::to_string(seed);
-        expect_best_legal(where);
-
-        const int opponent_first = game_state.player == SOUTH ? 6 : 0;
-        for (int pit = opponent_first; pit < opponent_first + 6; ++pit)
-            game_state.pits[pit] = 0;
-        if (!no_move_left())
-            expect_best_legal(where + ", opponent's row empty");
-    }
+    const worth_case &c = GetParam();
+    game_state.game_rules = c.rules;
+    game_state.init_stones = 4;
+    new_game();
+    for (int pit = 0; pit < 12; ++pit)
+        game_state.pits[pit] = c.pits[(size_t)pit];
+    game_state.store[SOUTH] = c.stores[0];
+    game_state.store[NORTH] = c.stores[1];
+    game_state.player = SOUTH;
+    const int column = choose_hint();
+    char text[40];
+    game_hint.column = column;
+    hint_text(text, sizeof text);
+    EXPECT_EQ(column, c.column);
+    EXPECT_STREQ(text, c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    hint, hint_choice,
-    testing::Values(hint_case{RULES_AWARI, 4, 1}, hint_case{RULES_AWARI, 4, 3},
-                    hint_case{RULES_AWARI, 6, 5}, hint_case{RULES_MANCALA, 4, 1},
-                    hint_case{RULES_MANCALA, 4, 4}, hint_case{RULES_MANCALA, 8, 5},
-                    hint_case{RULES_AWARI, 5, 7}, hint_case{RULES_MANCALA, 6, 7}));
+    hint, hint_worth,
+    testing::Values(
+        worth_case{"mancala_extra_turns", RULES_MANCALA, {0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0},
+                   {3, 3}, 5, "Pit 6 wins by 3"},
+        worth_case{"awari_capture", RULES_AWARI, {0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0},
+                   {10, 10}, 5, "Pit 6 wins by 1"},
+        worth_case{"mancala_even", RULES_MANCALA, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+                   {5, 5}, 0, "Pit 1 draws"}),
+    [](const testing::TestParamInfo<worth_case> &info) { return std::string(info.param.name); });
+
+TEST(hint, worth_lines)
+{
+    struct line {
+        int column, worth, exact;
+        const char *text;
+    };
+    const line lines[] = {{3, 6, 1, "Pit 4 wins by 6"},
+                          {1, 0, 1, "Pit 2 draws"},
+                          {4, -2, 1, "Pit 5 loses by 2"},
+                          {2, 3, 0, "Pit 3 looks +3"},
+                          {0, -1, 0, "Pit 1 looks -1"}};
+    for (const line &l : lines) {
+        game_hint.column = l.column;
+        game_hint.worth = l.worth;
+        game_hint.exact = l.exact;
+        char text[40];
+        hint_text(text, sizeof text);
+        EXPECT_STREQ(text, l.text);
+    }
+}
+
+// A hint draws on no coin toss: the computer's later choices stay its own.
+TEST(hint, leaves_the_coin_tosses_alone)
+{
+    install_fake_platform();
+    for (int32_t rules : {RULES_AWARI, RULES_MANCALA}) {
+        game_state.game_rules = rules;
+        game_state.init_stones = 4;
+        new_game();
+        game_state.level = 3;
+        srand(42);
+        const int expected = rand();
+        srand(42);
+        ASSERT_GE(choose_hint(), 0);
+        EXPECT_EQ(rand(), expected);
+    }
+}
 
 // The search prefers pit 0, which ends the game at once, but the rules refuse
 // it: NORTH's row is empty and one stone from pit 0 does not reach it.

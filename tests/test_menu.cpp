@@ -15,8 +15,9 @@ namespace {
 
 // Stylus points inside each item's box. A value item's box runs from its label
 // at x 10 to the end of its value column (x 130 on, 6 pixels a character):
-// game mode 10 to 219 (split at 114), rules 10 to 177, stones and level 10 to 153
-// (split at 81). The other items span their label and 12 pixels more.
+// game mode 10 to 219 (split at 114), rules 10 to 177, stones 10 to 153
+// (split at 81), level 10 to 165 ("Master", split at 87). The other items span
+// their label and 12 pixels more.
 struct point {
     int x, y;
 };
@@ -78,7 +79,7 @@ std::vector<uint16_t> expected_menu(int selected, shown_values v, const char *me
     const char *mode_names[] = {"Human vs CPU", "Human vs Human", "CPU vs CPU"};
     const std::string values[5] = {
         padded(mode_names[v.mode], 15), padded(v.rules ? "Mancala" : "Awari", 8),
-        padded(std::to_string(v.stones), 4), padded(std::to_string(v.level), 4),
+        padded(std::to_string(v.stones), 4), padded(v.level == LEVEL_MASTER ? "Master" : std::to_string(v.level), 6),
         padded(std::to_string(v.screenshot), 4)};
     draw_background_picture();
     for (int i = 0; i < MENU_ITEM_COUNT; ++i) {
@@ -272,8 +273,9 @@ TEST_P(menu_value, buttons_step_the_working_copy)
 
 INSTANTIATE_TEST_SUITE_P(
     menu, menu_value,
-    testing::Values(value_case{"level 10 right", MENU_LEVEL, JOY_RIGHT, 10, 1},
-                    value_case{"level 1 left", MENU_LEVEL, JOY_LEFT, 1, 10},
+    testing::Values(value_case{"level 10 right", MENU_LEVEL, JOY_RIGHT, 10, LEVEL_MASTER},
+                    value_case{"level Master right", MENU_LEVEL, JOY_RIGHT, LEVEL_MASTER, 1},
+                    value_case{"level 1 left", MENU_LEVEL, JOY_LEFT, 1, LEVEL_MASTER},
                     value_case{"level 5 right", MENU_LEVEL, JOY_RIGHT, 5, 6},
                     value_case{"stones 4 X", MENU_INITIAL_STONES, JOY_X, 4, 8},
                     value_case{"stones 4 B2", MENU_INITIAL_STONES, JOY_B2, 4, 8},
@@ -284,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
                     value_case{"rules 0 right", MENU_GAME_RULES, JOY_RIGHT, 0, 1},
                     value_case{"rules 1 X", MENU_GAME_RULES, JOY_X, 1, 0},
                     value_case{"stones from file 12 right", MENU_INITIAL_STONES, JOY_RIGHT, 12, 4},
-                    value_case{"level from file 0 left", MENU_LEVEL, JOY_LEFT, 0, 10}));
+                    value_case{"level from file 0 left", MENU_LEVEL, JOY_LEFT, 0, LEVEL_MASTER}));
 
 // Right together with B2 is not exactly either: holding both steps nothing.
 // One button always lands first, so B2 alone acts once on the way in (5 to 4)
@@ -427,9 +429,11 @@ INSTANTIATE_TEST_SUITE_P(
                     stepper_case{step_stones, &menu_stones, 4, 0, 8},
                     stepper_case{step_stones, &menu_stones, 2, -1, 8},
                     stepper_case{step_stones, &menu_stones, 20, 1, 4},
-                    stepper_case{step_level, &menu_level, 10, 1, 1},
-                    stepper_case{step_level, &menu_level, 1, -1, 10},
-                    stepper_case{step_level, &menu_level, 0, -1, 10},
+                    stepper_case{step_level, &menu_level, 10, 1, LEVEL_MASTER},
+                    stepper_case{step_level, &menu_level, LEVEL_MASTER, 1, 1},
+                    stepper_case{step_level, &menu_level, LEVEL_MASTER, -1, 10},
+                    stepper_case{step_level, &menu_level, 1, -1, LEVEL_MASTER},
+                    stepper_case{step_level, &menu_level, 0, -1, LEVEL_MASTER},
                     stepper_case{step_level, &menu_level, 99, 5, 1},
                     stepper_case{toggle_rules, &menu_rules, 0, 1, 1},
                     stepper_case{toggle_rules, &menu_rules, 1, -1, 0},
@@ -444,7 +448,7 @@ TEST_F(menu_test, hit_boxes_span_labels_and_the_values_of_the_four_settings)
 {
     draw_options_menu();
     // Values: x 130 plus 15, 8, 4 and 4 characters; labels: 12 pixels past their text.
-    const int right_edges[MENU_ITEM_COUNT] = {219, 177, 153, 153, 130, 46, 70, 88, 94, 88, 46, 153};
+    const int right_edges[MENU_ITEM_COUNT] = {219, 177, 153, 165, 130, 46, 70, 88, 94, 88, 46, 153};
     const int rows[MENU_ITEM_COUNT] = {15, 25, 35, 45, 55, 75, 95, 105, 115, 125, 145, 165};
     for (int i = 0; i < MENU_ITEM_COUNT; ++i) {
         SCOPED_TRACE(menu_items[i].label);
@@ -456,8 +460,8 @@ TEST_F(menu_test, hit_boxes_span_labels_and_the_values_of_the_four_settings)
     // The level's box: left half, right half, just outside.
     input_sample s{};
     const std::vector<std::tuple<int, int, int>> probes = {
-        {10, 46, -1}, {81, 53, -1}, {82, 46, 1}, {153, 53, 1},
-        {9, 50, 0},   {154, 50, 0}, {50, 45, 0}, {50, 54, 0}};
+        {10, 46, -1}, {87, 53, -1}, {88, 46, 1}, {165, 53, 1},
+        {9, 50, 0},   {166, 50, 0}, {50, 45, 0}, {50, 54, 0}};
     for (auto [x, y, half] : probes) {
         s.touch_x = x;
         s.touch_y = y;
@@ -502,9 +506,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(tap_case{"level, right half", LEVEL_RIGHT, MENU_LEVEL, 6, MENU_LEVEL},
                     tap_case{"level, left half", LEVEL_LEFT, MENU_LEVEL, 4, MENU_LEVEL},
                     tap_case{"level, on its value", {132, 50}, MENU_LEVEL, 6, MENU_LEVEL},
-                    tap_case{"level, end of the value column", {153, 50}, MENU_LEVEL, 6, MENU_LEVEL},
-                    tap_case{"level, past the value column", {154, 50}, -1, 0, MENU_BACK},
-                    tap_case{"level, last pixel of the left half", {81, 50}, MENU_LEVEL, 4, MENU_LEVEL},
+                    tap_case{"level, end of the value column", {165, 50}, MENU_LEVEL, 6, MENU_LEVEL},
+                    tap_case{"level, past the value column", {166, 50}, -1, 0, MENU_BACK},
+                    tap_case{"level, last pixel of the left half", {87, 50}, MENU_LEVEL, 4, MENU_LEVEL},
                     tap_case{"stones, on the value", {135, 40}, MENU_INITIAL_STONES, 7, MENU_INITIAL_STONES},
                     tap_case{"stones, on the label", {20, 40}, MENU_INITIAL_STONES, 5, MENU_INITIAL_STONES},
                     tap_case{"mode, on the value", {200, 20}, MENU_GAME_MODE, MODE_CPU_CPU, MENU_GAME_MODE},

@@ -1,50 +1,28 @@
 #include "app/hint.h"
 
+#include <cstdio>
+
 #include "cpu/cpu_turn.h"
-#include "cpu/search.h"
-#include "cpu/search_position.h"
 #include "gfx/screen.h"
+#include "gfx/text.h"
 #include "rules/end_game.h"
 #include "rules/game_state.h"
 
-hint_record game_hint = {-1, 0};
-
-namespace {
-
-int column_of_row_index(int row_index)
-{
-    // NORTH's row index k is shown in column k, SOUTH's in column 5 - k.
-    return game_state.player == NORTH ? row_index : 5 - row_index;
-}
-
-} // namespace
+hint_record game_hint = {-1, 0, 0, 0};
 
 int choose_hint()
 {
     if (no_move_left())
         return -1;
-    const int chosen = choose_cpu_move();
-    if (move_is_legal(pit_of_cursor(chosen)))
-        return chosen;
-    // The search knows nothing of the must-feed rule and chose a pit the
-    // rules refuse: among the legal pits, the one it values best. The search
-    // above left its hooks installed and record 0 holding the live pits.
-    const int32_t side = game_state.player;
-    int32_t count = 0;
-    int32_t **moves = generate_moves(side, &count);
-    int best_column = -1;
-    int32_t best = SEARCH_LOWEST;
-    for (int32_t i = 0; i < count; ++i) {
-        const int column = column_of_row_index(*moves[i]);
-        if (!move_is_legal(pit_of_cursor(column)))
-            continue;
-        const int32_t value = search_value(side, moves[i], game_state.level - 1);
-        if (best_column < 0 || value > best) {
-            best = value;
-            best_column = column;
-        }
-    }
-    return best_column;
+    // The master's analysis, whatever the level: it searches the live rules,
+    // so its pit is always legal, and it tosses no coins, so a hint leaves
+    // the computer's later choices as they would have been.
+    const master_result analysis = analyse_live_game();
+    if (analysis.pit < 0)
+        return -1;
+    game_hint.worth = analysis.worth;
+    game_hint.exact = analysis.exact;
+    return column_of_live_pit(analysis.pit);
 }
 
 int give_hint()
@@ -77,4 +55,22 @@ void draw_hint()
     const uint32_t colour = map_rgb(255, 255, 0);
     draw_rect(x + 2, y + 2, 45, 45, colour);
     draw_rect(x + 3, y + 3, 43, 43, colour);
+    char line[40];
+    hint_text(line, sizeof line);
+    draw_text(10, 206, line, colour);
+}
+
+void hint_text(char *text, size_t size)
+{
+    // Pits are counted 1 to 6 from the left of the screen, as "North played 4" counts them.
+    const int pit = game_hint.column + 1;
+    const int worth = game_hint.worth;
+    if (!game_hint.exact)
+        snprintf(text, size, "Pit %d looks %+d", pit, worth);
+    else if (worth > 0)
+        snprintf(text, size, "Pit %d wins by %d", pit, worth);
+    else if (worth < 0)
+        snprintf(text, size, "Pit %d loses by %d", pit, -worth);
+    else
+        snprintf(text, size, "Pit %d draws", pit);
 }

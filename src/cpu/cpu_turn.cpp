@@ -1,5 +1,6 @@
 #include "cpu/cpu_turn.h"
 
+#include "cpu/master.h"
 #include "cpu/search_position.h"
 #include "rules/end_game.h"
 #include "rules/game_state.h"
@@ -28,8 +29,24 @@ int cpu_turn()
     return play_move();
 }
 
+master_result analyse_live_game()
+{
+    position now = take_live_position();
+    const master_result result = master_analyse(now, rules_for(game_state.game_rules));
+    put_live_position(now);
+    return result;
+}
+
+int column_of_live_pit(int pit)
+{
+    return pit >= 6 ? 11 - pit : pit;
+}
+
 int choose_cpu_move()
 {
+    // The master chooses among the legal pits only.
+    if (game_state.level == LEVEL_MASTER)
+        return column_of_live_pit(analyse_live_game().pit);
     build_search_position();
     const int32_t *move = run_search(game_state.player, game_state.level);
     const int row_index = *move;

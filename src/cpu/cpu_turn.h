@@ -3,6 +3,8 @@
 // played on the live board like a human one.
 #pragma once
 
+#include "cpu/master.h"
+
 // 1 when a move was played; 0, with nothing changed and no pause, when the
 // side to move has none (or the game is over).
 int cpu_turn();
@@ -13,5 +15,11 @@ int cpu_turn();
 // Returns that column, or -1 (nothing reported) when the side has no move.
 int cpu_pick_column();
 
-// Screen column (0 to 5) of the pit the search picks for the side to move.
+// Screen column (0 to 5) of the pit the search picks for the side to move:
+// the levels' search of `level` plies, or at LEVEL_MASTER the master's.
 int choose_cpu_move();
+
+// The master's analysis of the live game for the side to move.
+master_result analyse_live_game();
+// Screen column of a live pit (either row).
+int column_of_live_pit(int pit);

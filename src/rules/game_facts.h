@@ -19,6 +19,8 @@ constexpr int RULES_MANCALA = 1;
 // hand-edited configuration file is brought into them.
 constexpr int LEVEL_LOWEST = 1;
 constexpr int LEVEL_HIGHEST = 10; // the search is built for no deeper
+// After the highest level: the master, which plays the live rules (cpu/master.h).
+constexpr int LEVEL_MASTER = 11;
 constexpr int STONES_LOWEST = 4;
 constexpr int STONES_HIGHEST = 8; // the compact board and the pictures hold no more
 

@@ -32,7 +32,7 @@ struct config_key {
 const config_key config_keys[] = {
     {"mancala_game_mode", &game_state.game_mode, MODE_HUMAN_CPU, MODE_CPU_CPU},
     {"mancala_game_rules", &game_state.game_rules, RULES_AWARI, RULES_MANCALA},
-    {"mancala_level", &game_state.level, LEVEL_LOWEST, LEVEL_HIGHEST},
+    {"mancala_level", &game_state.level, LEVEL_LOWEST, LEVEL_MASTER},
     {"mancala_init_stones", &game_state.init_stones, STONES_LOWEST, STONES_HIGHEST},
     // Beyond the first four: older readers skip keys they do not know.
     {"mancala_sound", &sound_volume, VOLUME_OFF, VOLUME_HIGHEST},

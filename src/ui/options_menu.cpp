@@ -58,7 +58,10 @@ void stones_value(char *text, size_t size)
 
 void level_value(char *text, size_t size)
 {
-    snprintf(text, size, "%d", menu_level);
+    if (menu_level == LEVEL_MASTER)
+        snprintf(text, size, "Master");
+    else
+        snprintf(text, size, "%d", menu_level);
 }
 
 void sound_value(char *text, size_t size)
@@ -140,7 +143,7 @@ menu_item menu_items[MENU_ITEM_COUNT] = {
      toggle_rules, nullptr, false, 0, 0, 0, 0},
     {"Initial stones  : ", 35, 192, 192, 192, stones_value, 4,
      step_stones, nullptr, false, 0, 0, 0, 0},
-    {"Level           : ", 45, 192, 192, 192, level_value, 4,
+    {"Level           : ", 45, 192, 192, 192, level_value, 6,
      step_level, nullptr, false, 0, 0, 0, 0},
     {"Save Screenshot : ", 55, 192, 192, 192, screenshot_value, 4,
      nullptr, save_screenshot, false, 0, 0, 0, 0},
@@ -289,9 +292,9 @@ void step_stones(int direction)
 void step_level(int direction)
 {
     if (direction > 0)
-        menu_level = menu_level < LEVEL_HIGHEST ? menu_level + 1 : LEVEL_LOWEST;
+        menu_level = menu_level < LEVEL_MASTER ? menu_level + 1 : LEVEL_LOWEST;
     else
-        menu_level = menu_level > LEVEL_LOWEST ? menu_level - 1 : LEVEL_HIGHEST;
+        menu_level = menu_level > LEVEL_LOWEST ? menu_level - 1 : LEVEL_MASTER;
 }
 
 void step_sound(int direction)

@@ -1,0 +1,200 @@
+#include "cpu/endgame_table.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr char MAGIC[] = "AWARI-EGT";
+
+// ways[k][r]: the ways to put r stones into k pits.
+struct rank_tables {
+    uint64_t ways[13][ENDGAME_STONES + 1];
+    // below[k][r][a]: positions whose next pit holds fewer than a stones, with
+    // r stones for it and the k pits after it.
+    uint64_t below[12][ENDGAME_STONES + 1][ENDGAME_STONES + 1];
+    rank_tables()
+    {
+        for (int r = 0; r <= ENDGAME_STONES; ++r)
+            ways[0][r] = r == 0 ? 1 : 0;
+        for (int k = 1; k <= 12; ++k)
+            for (int r = 0; r <= ENDGAME_STONES; ++r) {
+                uint64_t sum = 0;
+                for (int v = 0; v <= r; ++v)
+                    sum += ways[k - 1][r - v];
+                ways[k][r] = sum;
+            }
+        for (int k = 0; k < 12; ++k)
+            for (int r = 0; r <= ENDGAME_STONES; ++r) {
+                uint64_t sum = 0;
+                for (int a = 0; a <= ENDGAME_STONES; ++a) {
+                    below[k][r][a] = sum;
+                    if (a <= r)
+                        sum += ways[k][r - a];
+                }
+            }
+    }
+};
+
+const rank_tables &ranks()
+{
+    static const rank_tables tables;
+    return tables;
+}
+
+struct loaded_table {
+    std::vector<uint8_t> body;
+    bool tried = false; // a load was attempted: no second try after a failure
+};
+
+loaded_table table;
+
+void put_le(uint8_t *at, uint64_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        at[i] = (uint8_t)(value >> (8 * i));
+}
+
+uint64_t get_le(const uint8_t *at, int bytes)
+{
+    uint64_t value = 0;
+    for (int i = bytes; i-- > 0;)
+        value = value << 8 | at[i];
+    return value;
+}
+
+} // namespace
+
+uint64_t endgame_positions_with(int stones)
+{
+    return ranks().ways[12][stones];
+}
+
+uint64_t endgame_positions_below(int stones)
+{
+    uint64_t sum = 0;
+    for (int n = 0; n < stones; ++n)
+        sum += endgame_positions_with(n);
+    return sum;
+}
+
+uint64_t endgame_rank(const int pits[12])
+{
+    const rank_tables &t = ranks();
+    int left = 0;
+    for (int i = 0; i < 12; ++i)
+        left += pits[i];
+    uint64_t rank = 0;
+    for (int i = 0; i < 11; ++i) {
+        rank += t.below[11 - i][left][pits[i]];
+        left -= pits[i];
+    }
+    return rank;
+}
+
+void endgame_unrank(uint64_t rank, int stones, int pits[12])
+{
+    const rank_tables &t = ranks();
+    int left = stones;
+    for (int i = 0; i < 11; ++i) {
+        int a = 0;
+        while (a < left && t.below[11 - i][left][a + 1] <= rank)
+            ++a;
+        rank -= t.below[11 - i][left][a];
+        pits[i] = a;
+        left -= a;
+    }
+    pits[11] = left;
+}
+
+uint64_t endgame_checksum(const uint8_t *data, size_t size)
+{
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (size_t i = 0; i < size; ++i) {
+        h ^= data[i];
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+size_t endgame_body_size()
+{
+    return (size_t)((endgame_positions_below(ENDGAME_STONES + 1) * ENDGAME_BITS + 7) / 8);
+}
+
+void endgame_store(std::vector<uint8_t> &body, uint64_t index, int stones, int worth)
+{
+    const unsigned code = (unsigned)(worth + stones);
+    const uint64_t bit = index * ENDGAME_BITS;
+    for (int b = 0; b < ENDGAME_BITS; ++b) {
+        const uint64_t at = bit + (uint64_t)b;
+        if (code >> b & 1u)
+            body[at >> 3] = (uint8_t)(body[at >> 3] | 1u << (at & 7));
+    }
+}
+
+std::vector<uint8_t> endgame_file(const std::vector<uint8_t> &body)
+{
+    std::vector<uint8_t> file(ENDGAME_HEADER, 0);
+    std::memcpy(file.data(), MAGIC, sizeof MAGIC - 1);
+    put_le(&file[12], ENDGAME_STONES, 4);
+    put_le(&file[16], endgame_positions_below(ENDGAME_STONES + 1), 8);
+    put_le(&file[24], endgame_checksum(body.data(), body.size()), 8);
+    file.insert(file.end(), body.begin(), body.end());
+    return file;
+}
+
+int endgame_load(const char *path)
+{
+    table.body.clear();
+    table.tried = true;
+    struct stat about;
+    const size_t expected = ENDGAME_HEADER + endgame_body_size();
+    if (stat(path, &about) != 0 || !S_ISREG(about.st_mode) || (size_t)about.st_size != expected)
+        return 0;
+    FILE *file = fopen(path, "rb");
+    if (!file)
+        return 0;
+    std::vector<uint8_t> bytes(expected);
+    const bool read = fread(bytes.data(), 1, expected, file) == expected && fgetc(file) == EOF;
+    fclose(file);
+    const uint8_t *body = bytes.data() + ENDGAME_HEADER;
+    if (!read || std::memcmp(bytes.data(), MAGIC, sizeof MAGIC - 1) != 0 ||
+        get_le(&bytes[12], 4) != (uint64_t)ENDGAME_STONES ||
+        get_le(&bytes[16], 8) != endgame_positions_below(ENDGAME_STONES + 1) ||
+        get_le(&bytes[24], 8) != endgame_checksum(body, expected - ENDGAME_HEADER))
+        return 0;
+    table.body.assign(body, body + (expected - ENDGAME_HEADER));
+    return 1;
+}
+
+void endgame_unload()
+{
+    table.body.clear();
+    table.body.shrink_to_fit();
+    table.tried = false;
+}
+
+int endgame_worth(const int pits[12], int *known)
+{
+    *known = 0;
+    if (!table.tried)
+        endgame_load(ENDGAME_FILE);
+    if (table.body.empty())
+        return 0;
+    int stones = 0;
+    for (int i = 0; i < 12; ++i)
+        stones += pits[i];
+    if (stones > ENDGAME_STONES)
+        return 0;
+    const uint64_t bit = (endgame_positions_below(stones) + endgame_rank(pits)) * ENDGAME_BITS;
+    const uint8_t *at = table.body.data() + (bit >> 3);
+    unsigned word = at[0];
+    if ((bit & 7) + ENDGAME_BITS > 8)
+        word |= (unsigned)at[1] << 8;
+    const int code = (int)(word >> (bit & 7) & ((1u << ENDGAME_BITS) - 1));
+    *known = 1;
+    return code - stones;
+}

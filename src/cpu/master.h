@@ -1,0 +1,32 @@
+// The master: the strongest computer player, and the analysis behind the hint.
+//
+// It searches the live rules exactly (must-feed, captures, extra turns, the
+// final count when the side to move has no legal move), by iterative
+// deepening under a budget counted in nodes, so the same position always gets
+// the same answer. It tosses no coins. Awari positions with few stones come
+// from the endgame tables when they are there; a Mancala endgame is searched
+// to the end of the game.
+//
+// Repetition: a position that has already occurred, earlier in the game (since
+// the last capture) or on the line being searched, is worth nothing more to
+// either side: the stones left on the board count as shared out evenly. The
+// endgame tables value a line that never ends the same way.
+#pragma once
+
+#include "rules/position.h"
+#include "rules/rule_set.h"
+
+// Enough for a searched move of well under a second on the handheld.
+constexpr long MASTER_NODE_BUDGET = 100000;
+
+struct master_result {
+    int pit;     // the chosen pit (live numbering), -1 when the side to move has none
+    int worth;   // final score difference (own store less the other's) it expects
+    int exact;   // 1 when worth is proven: the search reached every end it needed
+    int depth;   // plies of the last finished iteration
+    long nodes;  // positions visited
+};
+
+// The best legal pit of the side to move in p, with its worth.
+master_result master_analyse(const position &p, const rule_set &rules,
+                             long node_budget = MASTER_NODE_BUDGET);
