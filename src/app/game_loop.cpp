@@ -26,7 +26,6 @@ constexpr uint32_t TURN_BUTTONS = BTN_B4 | BTN_B5;
 void present_game()
 {
     draw_game();
-    draw_hint();
     flip_screen();
 }
 
@@ -64,14 +63,9 @@ void cursor_right()
 
 int tap_to_cursor(int x, int y)
 {
-    if (x < BOARD_LEFT || x >= column_left(BOARD_COLUMNS) || y < NORTH_ROW_TOP ||
-        y >= BOARD_BOTTOM)
+    if (!on_pits(x, y) || side_at(y) != game_state.player)
         return 0;
-    const int column = (x - BOARD_LEFT) / PIT_SIZE;
-    const int row = (y - NORTH_ROW_TOP) / PIT_SIZE; // 0 is NORTH's row, 1 SOUTH's
-    if (row != (game_state.player == NORTH ? 0 : 1))
-        return 0;
-    game_state.cursor[game_state.player] = column;
+    game_state.cursor[game_state.player] = column_at(x);
     need_redraw = 1;
     return 1;
 }

@@ -3,21 +3,8 @@
 #include "cpu/cpu_turn.h"
 #include "cpu/search.h"
 #include "cpu/search_position.h"
-#include "gfx/screen.h"
 #include "rules/end_game.h"
 #include "rules/game_state.h"
-
-hint_record game_hint = {-1, 0};
-
-namespace {
-
-int column_of_row_index(int row_index)
-{
-    // NORTH's row index k is shown in column k, SOUTH's in column 5 - k.
-    return game_state.player == NORTH ? row_index : 5 - row_index;
-}
-
-} // namespace
 
 int choose_hint()
 {
@@ -35,7 +22,7 @@ int choose_hint()
     int best_column = -1;
     int32_t best = SEARCH_LOWEST;
     for (int32_t i = 0; i < count; ++i) {
-        const int column = column_of_row_index(*moves[i]);
+        const int column = column_of_row_index(side, *moves[i]);
         if (!move_is_legal(pit_of_cursor(column)))
             continue;
         const int32_t value = search_value(side, moves[i], game_state.level - 1);
@@ -64,17 +51,4 @@ int give_hint()
 void clear_hint()
 {
     game_hint.side = -1;
-}
-
-void draw_hint()
-{
-    if (game_hint.side < 0 || game_hint.side != game_state.player ||
-        game_state.game_over != GAME_PLAYING)
-        return;
-    // A frame inside the pit's 50-pixel cell, clear of the board's frame.
-    const int x = 10 + 50 * game_hint.column;
-    const int y = game_hint.side == NORTH ? 56 : 106;
-    const uint32_t colour = map_rgb(255, 255, 0);
-    draw_rect(x + 2, y + 2, 45, 45, colour);
-    draw_rect(x + 3, y + 3, 43, 43, colour);
 }

@@ -2,14 +2,7 @@
 // current level, shown by the human's cursor and a mark until the next move.
 #pragma once
 
-#include <cstdint>
-
-struct hint_record {
-    int32_t side;   // whose turn the hint was given in; -1 when there is none
-    int32_t column; // screen column of the hinted pit
-};
-
-extern hint_record game_hint;
+#include "gfx/images.h" // the mark, game_hint, which the game screen draws
 
 // Screen column of a legal pit the search values best for the side to move
 // at the current level; -1 when that side has no move.
@@ -21,6 +14,3 @@ int give_hint();
 
 // The mark goes when a move is played or the position changes otherwise.
 void clear_hint();
-
-// Draws the mark on the hinted pit, if any, into the screen.
-void draw_hint();

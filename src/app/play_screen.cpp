@@ -1,5 +1,6 @@
 #include "app/play_screen.h"
 
+#include "app/hint.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
 #include "platform/platform.h"
@@ -14,6 +15,8 @@ constexpr uint32_t THINKING_PAUSE_US = 1500000;
 
 void show_step(const play_step &step, const position &)
 {
+    // The hint was for the position before the move; its frame must not show over the sowing.
+    clear_hint();
     // Stones dropped into a store take no time; the end is drawn by game_ended.
     if (step.kind != STEP_SOWN && step.kind != STEP_CAPTURED)
         return;

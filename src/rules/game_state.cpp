@@ -26,7 +26,7 @@ int new_game()
 
 int pit_of_cursor(int column)
 {
-    return game_state.player == NORTH ? 11 - column : column;
+    return pit_in_column(game_state.player, column);
 }
 
 int cpu_to_move()

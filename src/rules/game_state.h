@@ -1,17 +1,11 @@
-// The one record of the game in progress and its settings.
-//
-// Pits are numbered 0 to 11: SOUTH (side 0) owns pits 0 to 5 and store 0,
-// NORTH (side 1) pits 6 to 11 and store 1. Sowing goes up in pit number and
-// wraps from 11 to 0; pit p faces pit 11 - p. Screen column c shows SOUTH's
-// pit c in the lower row and NORTH's pit 11 - c in the upper row.
+// The one record of the game in progress and its settings. How pits, sides
+// and screen columns are numbered: rules/board_coords.h.
 #pragma once
 
 #include <cstdint>
 
+#include "rules/board_coords.h"
 #include "rules/position.h"
-
-constexpr int SOUTH = 0;
-constexpr int NORTH = 1;
 
 constexpr int MODE_HUMAN_CPU = 0;
 constexpr int MODE_HUMAN_HUMAN = 1;
