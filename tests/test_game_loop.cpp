@@ -310,7 +310,7 @@ TEST_F(game_loop_test, finished_game_ignores_x_but_moves_cursor_and_opens_menu)
     EXPECT_EQ(menu_selected, MENU_SAVE_CONFIG);
 }
 
-// The screenshot asked for in the menu shows the game screen, taken at the next turn.
+// The screenshot chosen in the menu is saved there, of the game screen, not of the menu.
 TEST_F(game_loop_test, screenshot_from_the_menu_is_taken_of_the_game_at_the_next_turn)
 {
     remove("scr/screenshot_0.png");
