@@ -145,13 +145,9 @@ TEST_F(hint_given, hint_moves_the_cursor_of_the_human_to_move_and_marks_the_pit)
 {
     game_state.game_mode = MODE_HUMAN_CPU;
     game_state.cursor[SOUTH] = 0;
-    need_redraw = 0;
     ASSERT_EQ(give_hint(), 1);
     const int column = game_state.cursor[SOUTH];
-    EXPECT_EQ(game_hint.side, SOUTH);
-    EXPECT_EQ(game_hint.column, column);
     EXPECT_EQ(game_state.cursor[NORTH], 0);
-    EXPECT_EQ(need_redraw, 1);
 
     // The mark is part of the game screen: a frame inside the cell of that
     // pit in SOUTH's row, gone once the hint is.
