@@ -3,6 +3,7 @@
 
 #include "board_fixture.h"
 #include "rules/end_game.h"
+#include "rules/play_observer.h"
 
 namespace {
 
@@ -114,8 +115,7 @@ TEST_F(board_test, final_count_gives_each_row_to_its_owner_and_leaves_the_pits)
 }
 
 // A game that ends, by an empty row or by resignation: end_game counts it
-// once (each row to its owner's store, the pits left as they are), and again
-// it neither counts nor draws.
+// once (each row to its owner's store, the pits left as they are).
 struct counted_case {
     const char *name;
     int rules;
@@ -151,22 +151,26 @@ TEST_P(counted_test, end_game_counts_once)
         EXPECT_EQ(game_state.store[NORTH], c.north);
     }
     ASSERT_EQ(no_move_left(), 1);
+    static int ends_told;
+    ends_told = 0;
+    const play_observer installed = rules_observer;
+    rules_observer.game_ended = [] { ++ends_told; };
 
     end_game();
     EXPECT_EQ(game_state.game_over, GAME_OVER);
     EXPECT_EQ(game_state.store[SOUTH], c.south_after);
     EXPECT_EQ(game_state.store[NORTH], c.north_after);
     EXPECT_EQ(live_pits(), c.pits);
-    EXPECT_EQ(need_redraw, 1);
+    EXPECT_EQ(ends_told, 1) << "the final position is to be drawn";
     EXPECT_TRUE(fake.pauses_us.empty()) << "the game loop presents the final picture";
 
-    // Called again on a counted game, it neither counts nor draws again.
-    need_redraw = 0;
+    // Asked again, it counts nothing more; the final position is drawn again.
     const game_record counted = game_state;
     end_game();
     end_game();
     EXPECT_TRUE(same_record(game_state, counted));
-    EXPECT_EQ(need_redraw, 0);
+    EXPECT_EQ(ends_told, 3);
+    rules_observer = installed;
 }
 
 INSTANTIATE_TEST_SUITE_P(end_game, counted_test, testing::ValuesIn(counted_cases),

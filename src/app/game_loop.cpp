@@ -29,20 +29,17 @@ void present_game()
     flip_screen();
 }
 
-// Every change of the position goes into the history; the hint was for the
-// position before.
-void note_position()
-{
-    if (history_note())
-        clear_hint();
-}
-
 void take_back_turn(int (*step)())
 {
-    if (!step())
-        return;
-    clear_hint();
-    need_redraw = 1;
+    if (step())
+        need_redraw = 1;
+}
+
+// The computer's move, played on the line like the human's.
+int computer_move()
+{
+    const int column = cpu_pick_column();
+    return column >= 0 && history_play(pit_of_cursor(column));
 }
 
 } // namespace
@@ -74,9 +71,7 @@ int human_move()
 {
     if (game_state.game_over != GAME_PLAYING)
         return 0;
-    const int played = try_move();
-    if (played)
-        note_position();
+    const int played = !no_move_left() && history_play(pit_of_cursor(game_state.cursor[game_state.player]));
     need_redraw = 1;
     return played;
 }
@@ -116,8 +111,7 @@ void game_loop()
             need_redraw = 0;
             present_game();
         }
-        if (cpu_to_move() && cpu_turn()) {
-            note_position();
+        if (cpu_to_move() && computer_move()) {
             present_game();
             if (game_state.game_mode == MODE_CPU_CPU)
                 game_state.cpu_side = game_state.cpu_side ? 0 : 1;
@@ -126,8 +120,8 @@ void game_loop()
         }
         // Counted and drawn once; a finished game is not drawn again every turn.
         if (no_move_left() && game_state.game_over != GAME_OVER) {
-            end_game();
-            note_position();
+            history_end_game();
+            need_redraw = 1;
         }
         if (need_redraw)
             continue;
@@ -164,7 +158,6 @@ void game_loop()
         if (sample.buttons & BTN_MENU) {
             options_menu();
             drop_typed_ahead();
-            note_position(); // a new game, a resignation, or nothing
             need_redraw = 1;
         } else if (!players_turn) {
             // The computer's side: no human input moves or plays for it.

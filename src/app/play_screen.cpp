@@ -1,6 +1,7 @@
 #include "app/play_screen.h"
 
 #include "app/hint.h"
+#include "app/history.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
 #include "platform/platform.h"
@@ -40,6 +41,7 @@ void pause_for_thinking()
 void show_play_on_screen()
 {
     rules_observer.step_played = show_step;
+    rules_observer.game_started = history_start;
     rules_observer.game_ended = draw_ended_game;
     rules_observer.cpu_thinking = pause_for_thinking;
 }
