@@ -309,7 +309,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     srand(1);
     set_defaults();
     need_redraw = 1;
-    screenshot_pending = 0;
     menu_selected = MENU_BACK;
     clear_screen(map_rgb(0, 0, 0));
     watch = game_watch{};

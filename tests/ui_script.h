@@ -185,7 +185,6 @@ protected:
         reset_input();
         set_defaults();
         need_redraw = 1;
-        screenshot_pending = 0;
         forget_help_text();
     }
 

@@ -30,7 +30,6 @@ int set_defaults()
     game_state.level = 1;
     game_state.init_stones = 4;
     game_state.frame_colour = 0;
-    screenshot_pending = 0;
     load_config();
     show_play_on_screen();
     new_game();

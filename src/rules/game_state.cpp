@@ -5,7 +5,6 @@
 
 game_record game_state;
 int32_t need_redraw = 1;
-int32_t screenshot_pending;
 story_record game_story = {{-1, -1}, -1, END_NONE};
 
 int new_game()

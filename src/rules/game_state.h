@@ -42,7 +42,6 @@ struct game_record {
 
 extern game_record game_state;
 extern int32_t need_redraw;        // starts at 1
-extern int32_t screenshot_pending;
 
 // How a finished game ended, for the result line under the score.
 constexpr int END_NONE = 0;       // still playing
