@@ -1,11 +1,11 @@
 // The game loop's two steps on their own: a sample read as an action, and an
 // action carried out on the game.
-#include <cstring>
 #include <string>
 
 #include "app/game_loop.h"
 #include "app/history.h"
 #include "rules/sowing.h"
+#include "seen_game.h"
 #include "ui_script.h"
 
 namespace {
@@ -102,39 +102,12 @@ INSTANTIATE_TEST_SUITE_P(loop, read_action_case, testing::ValuesIn(read_cases),
                              return std::string(info.param.name);
                          });
 
-// What the player sees of the game after an action: board, side to move, cursors.
-struct seen {
-    int32_t player, cursor[2], pits[12];
-};
-
-seen now_seen()
-{
-    seen s;
-    s.player = game_state.player;
-    memcpy(s.cursor, game_state.cursor, sizeof s.cursor);
-    memcpy(s.pits, game_state.pits, sizeof s.pits);
-    return s;
-}
-
-bool operator==(const seen &a, const seen &b)
-{
-    return memcmp(&a, &b, sizeof a) == 0;
-}
-
-void PrintTo(const seen &s, std::ostream *os)
-{
-    *os << (s.player == NORTH ? "North" : "South") << " to move, cursors " << s.cursor[SOUTH]
-        << "/" << s.cursor[NORTH] << ", pits";
-    for (int32_t p : s.pits)
-        *os << " " << p;
-}
-
 struct carry_case {
     const char *name;
     void (*before)(); // from a new game of 4 stones, SOUTH to move, cursors at 0
     loop_action action;
     int played;
-    seen after;
+    seen_game after;
 };
 
 void PrintTo(const carry_case &c, std::ostream *os)
@@ -171,26 +144,26 @@ void pit_2_empty_under_the_cursor()
 
 const carry_case carry_cases[] = {
     {"nothing", nothing_first, {ACTION_NOTHING, 0}, 0,
-     {SOUTH, {0, 0}, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}}},
+     {GAME_PLAYING, SOUTH, {0, 0}, {0, 0}, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}}},
     {"cursor_left_wraps", nothing_first, {ACTION_CURSOR_LEFT, 0}, 0,
-     {SOUTH, {5, 0}, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}}},
+     {GAME_PLAYING, SOUTH, {5, 0}, {0, 0}, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}}},
     {"cursor_right", nothing_first, {ACTION_CURSOR_RIGHT, 0}, 0,
-     {SOUTH, {1, 0}, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}}},
+     {GAME_PLAYING, SOUTH, {1, 0}, {0, 0}, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}}},
     {"play_the_pit_under_the_cursor", nothing_first, {ACTION_PLAY, 0}, 1,
-     {NORTH, {0, 0}, {0, 5, 5, 5, 5, 4, 4, 4, 4, 4, 4, 4}}},
+     {GAME_PLAYING, NORTH, {0, 0}, {0, 0}, {0, 5, 5, 5, 5, 4, 4, 4, 4, 4, 4, 4}}},
     {"play_a_tapped_column", nothing_first, {ACTION_PLAY_COLUMN, 2}, 1,
-     {NORTH, {2, 0}, {4, 4, 0, 5, 5, 5, 5, 4, 4, 4, 4, 4}}},
+     {GAME_PLAYING, NORTH, {2, 0}, {0, 0}, {4, 4, 0, 5, 5, 5, 5, 4, 4, 4, 4, 4}}},
     {"an_empty_pit_plays_nothing", pit_2_empty_under_the_cursor, {ACTION_PLAY, 0}, 0,
-     {SOUTH, {2, 0}, {4, 4, 0, 4, 4, 4, 4, 4, 4, 4, 4, 4}}},
+     {GAME_PLAYING, SOUTH, {2, 0}, {0, 0}, {4, 4, 0, 4, 4, 4, 4, 4, 4, 4, 4, 4}}},
     {"a_tap_on_an_empty_pit_moves_the_cursor_only", pit_2_empty, {ACTION_PLAY_COLUMN, 2}, 0,
-     {SOUTH, {2, 0}, {4, 4, 0, 4, 4, 4, 4, 4, 4, 4, 4, 4}}},
+     {GAME_PLAYING, SOUTH, {2, 0}, {0, 0}, {4, 4, 0, 4, 4, 4, 4, 4, 4, 4, 4, 4}}},
     // Back to the start, with the cursors it had there.
     {"undo", south_played_1, {ACTION_UNDO, 0}, 0,
-     {SOUTH, {0, 0}, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}}},
+     {GAME_PLAYING, SOUTH, {0, 0}, {0, 0}, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}}},
     {"undo_at_the_start_does_nothing", nothing_first, {ACTION_UNDO, 0}, 0,
-     {SOUTH, {0, 0}, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}}},
+     {GAME_PLAYING, SOUTH, {0, 0}, {0, 0}, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}}},
     {"redo", south_played_1_and_took_it_back, {ACTION_REDO, 0}, 0,
-     {NORTH, {1, 0}, {4, 0, 5, 5, 5, 5, 4, 4, 4, 4, 4, 4}}},
+     {GAME_PLAYING, NORTH, {1, 0}, {0, 0}, {4, 0, 5, 5, 5, 5, 4, 4, 4, 4, 4, 4}}},
 };
 
 class carry_out_case : public ui_test, public testing::WithParamInterface<carry_case> {

@@ -9,42 +9,13 @@
 #include "cpu/search.h"
 #include "cpu/search_position.h"
 #include "rules/end_game.h"
+#include "seen_game.h"
 #include "ui_script.h"
 
 namespace {
 
 // Past the loop's 200 ms repeat window, so the same button acts again.
 constexpr uint32_t PRESS_GAP_MS = 250;
-
-// What the player sees of the game: board, stores, side to move, cursors.
-struct seen_game {
-    int32_t game_over, player, cursor[2], store[2], pits[12];
-};
-
-seen_game now_seen()
-{
-    seen_game g;
-    g.game_over = game_state.game_over;
-    g.player = game_state.player;
-    memcpy(g.cursor, game_state.cursor, sizeof g.cursor);
-    memcpy(g.store, game_state.store, sizeof g.store);
-    memcpy(g.pits, game_state.pits, sizeof g.pits);
-    return g;
-}
-
-bool operator==(const seen_game &a, const seen_game &b)
-{
-    return memcmp(&a, &b, sizeof a) == 0;
-}
-
-void PrintTo(const seen_game &g, std::ostream *os)
-{
-    *os << (g.player == NORTH ? "North" : "South") << " to move, over " << g.game_over
-        << ", stores " << g.store[SOUTH] << "/" << g.store[NORTH] << ", cursors "
-        << g.cursor[SOUTH] << "/" << g.cursor[NORTH] << ", pits";
-    for (int32_t p : g.pits)
-        *os << " " << p;
-}
 
 int stones_on_board()
 {
