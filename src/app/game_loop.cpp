@@ -34,13 +34,6 @@ void take_back_turn(int (*step)())
         need_redraw = 1;
 }
 
-// The computer's move, played on the line like the human's.
-int computer_move()
-{
-    const int column = cpu_pick_column();
-    return column >= 0 && history_play(pit_of_cursor(column));
-}
-
 } // namespace
 
 void cursor_left()
@@ -82,6 +75,12 @@ int human_move()
     const int played = !no_move_left() && history_play(pit_of_cursor(game_state.cursor[game_state.player]));
     need_redraw = 1;
     return played;
+}
+
+int computer_move()
+{
+    const int column = cpu_pick_column();
+    return column >= 0 && history_play(pit_of_cursor(column));
 }
 
 namespace {

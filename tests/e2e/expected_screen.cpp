@@ -11,7 +11,6 @@
 
 #include "app/game_loop.h"
 #include "app/startup.h"
-#include "cpu/cpu_turn.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
 #include "screen_compare.h"
@@ -44,7 +43,7 @@ int main(int argc, char **argv)
     set_defaults();
     cursor_right();
     human_move();
-    while (cpu_to_move() && cpu_turn()) {
+    while (cpu_to_move() && computer_move()) {
     }
     draw_game();
 

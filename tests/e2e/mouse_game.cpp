@@ -23,7 +23,7 @@
 
 #include "app/game_loop.h"
 #include "app/startup.h"
-#include "cpu/cpu_turn.h"
+#include "app/history.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
 #include "screen_compare.h"
@@ -47,10 +47,10 @@ void answer_and_end()
     for (;;) {
         if (no_move_left()) {
             if (game_state.game_over != GAME_OVER)
-                end_game();
+                history_end_game();
             return;
         }
-        if (!cpu_to_move() || !cpu_turn())
+        if (!cpu_to_move() || !computer_move())
             return;
     }
 }
