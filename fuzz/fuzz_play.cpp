@@ -52,8 +52,7 @@ bool menu_asked;
 
 const SDLKey KEYS[8] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN,
                         SDLK_RETURN, SDLK_SPACE, SDLK_ESCAPE, SDLK_BACKSPACE};
-// The joystick button and the key (of KEYS) that are MENU.
-constexpr int MENU_BUTTON = 8;
+// The key (of KEYS) that is MENU.
 constexpr int MENU_KEY = 6;
 
 void ask_menu(bool pressed)
@@ -116,7 +115,7 @@ bool act()
         const int button = next_byte() % JOY_BUTTON_COUNT;
         joy_held[button] = !joy_held[button];
         push_joy(button, joy_held[button]);
-        ask_menu(button == MENU_BUTTON && joy_held[button]);
+        ask_menu(button == JOY_MENU && joy_held[button]);
         return joy_held[button];
     }
     case 5: {
@@ -148,7 +147,7 @@ bool act()
         const int button = next_byte() % JOY_BUTTON_COUNT;
         push_joy(button, true);
         push_joy(button, false);
-        ask_menu(button == MENU_BUTTON);
+        ask_menu(button == JOY_MENU);
         return true;
     }
     case 12:
@@ -336,7 +335,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     srand(1);
     set_defaults();
     need_redraw = 1;
-    screenshot_pending = 0;
     menu_selected = MENU_BACK;
     clear_screen(map_rgb(0, 0, 0));
     watch = game_watch{};

@@ -317,7 +317,7 @@ namespace {
 std::string listing()
 {
     std::string names;
-    FILE *ls = popen("ls -A", "r");
+    FILE *ls = popen("ls -Ap", "r");
     char name[256];
     while (fgets(name, sizeof name, ls))
         names += name;
@@ -327,6 +327,90 @@ std::string listing()
 
 const char DEFAULT_FILE[] =
     "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\nmancala_sound=3\n";
+
+} // namespace
+
+TEST_F(ConfigFile, SaveReplacesOldContentAndLeavesNoTemporaryFile)
+{
+    std::ofstream("mancala.cfg") << std::string(2000, '#') << "\n";
+    put_defaults();
+    ASSERT_EQ(save_config(), 0);
+    EXPECT_EQ(file_text("mancala.cfg"), DEFAULT_FILE);
+    EXPECT_EQ(listing(), "mancala.cfg\n");
+}
+
+namespace {
+
+// A save that cannot be done reports 1, keeps the old entry as it was and
+// leaves no temporary file behind.
+struct save_failure_case {
+    const char *what;
+    void (*spoil)(); // makes the save fail
+    void (*mend)();  // puts back what spoil changed outside the folder
+    const char *kept; // the old file's text, or null when the old entry is no file
+    const char *names_after;
+};
+
+void PrintTo(const save_failure_case &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+rlimit saved_size_limit;
+void (*saved_xfsz_handler)(int);
+
+const save_failure_case save_failures[] = {
+    {"folder_vanished",
+     [] {
+         char here[4096];
+         ASSERT_NE(getcwd(here, sizeof here), nullptr);
+         ASSERT_EQ(rmdir(here), 0); // the working folder itself is gone
+     },
+     [] {}, nullptr, ""},
+    // Nothing can be renamed over a folder.
+    {"folder_in_the_way", [] { ASSERT_EQ(mkdir("mancala.cfg", 0755), 0); }, [] {}, nullptr,
+     "mancala.cfg/\n"},
+    // A file size limit of zero makes every write fail, as a full card would.
+    {"write_fails",
+     [] {
+         std::ofstream("mancala.cfg") << "mancala_level=7\n";
+         getrlimit(RLIMIT_FSIZE, &saved_size_limit);
+         rlimit none = saved_size_limit;
+         none.rlim_cur = 0;
+         saved_xfsz_handler = signal(SIGXFSZ, SIG_IGN);
+         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+     },
+     [] {
+         setrlimit(RLIMIT_FSIZE, &saved_size_limit);
+         signal(SIGXFSZ, saved_xfsz_handler);
+     },
+     "mancala_level=7\n", "mancala.cfg\n"},
+};
+
+class ConfigSaveFailure : public ConfigFile,
+                          public ::testing::WithParamInterface<save_failure_case> {};
+
+} // namespace
+
+TEST_P(ConfigSaveFailure, ReportsFailureAndKeepsTheOldEntry)
+{
+    const save_failure_case &c = GetParam();
+    c.spoil();
+    const int result = save_config();
+    c.mend();
+    EXPECT_EQ(result, 1);
+    if (c.kept) {
+        EXPECT_EQ(file_text("mancala.cfg"), c.kept);
+    }
+    EXPECT_EQ(listing(), c.names_after) << "temporary file left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Save, ConfigSaveFailure, ::testing::ValuesIn(save_failures),
+                         [](const ::testing::TestParamInfo<save_failure_case> &info) {
+                             return std::string(info.param.what);
+                         });
+
+namespace {
 
 mode_t permission_bits(const char *name)
 {

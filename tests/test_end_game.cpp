@@ -114,10 +114,42 @@ TEST_F(board_test, final_count_gives_each_row_to_its_owner_and_leaves_the_pits)
     EXPECT_EQ(live_pits(), pits);
 }
 
-TEST_F(board_test, game_ends_when_the_mover_has_no_pit_and_counts_once)
+// A game that ends, by an empty row or by resignation: end_game counts it
+// once (each row to its owner's store, the pits left as they are).
+struct counted_case {
+    const char *name;
+    int rules;
+    int player;
+    pit_counts pits;
+    int south, north; // stores before the count
+    bool resign;
+    int south_after, north_after;
+};
+
+std::ostream &operator<<(std::ostream &out, const counted_case &c)
 {
-    const pit_counts pits = {0, 0, 0, 0, 0, 0, 3, 0, 2, 0, 0, 1};
-    set_board(RULES_AWARI, SOUTH, pits, 20, 22);
+    return out << c.name;
+}
+
+const counted_case counted_cases[] = {
+    {"mover_has_no_pit", RULES_AWARI, SOUTH, {0, 0, 0, 0, 0, 0, 3, 0, 2, 0, 0, 1}, 20, 22, false,
+     20, 28},
+    {"resigned", RULES_MANCALA, NORTH, {1, 0, 2, 0, 3, 0, 0, 4, 0, 5, 0, 0}, 6, 7, true, 12, 16},
+};
+
+struct counted_test : board_test, testing::WithParamInterface<counted_case> {
+};
+
+TEST_P(counted_test, end_game_counts_once)
+{
+    const counted_case &c = GetParam();
+    set_board(c.rules, c.player, c.pits, c.south, c.north);
+    if (c.resign) {
+        resign_game();
+        EXPECT_EQ(game_state.game_over, GAME_RESIGNED);
+        EXPECT_EQ(game_state.store[SOUTH], c.south) << "resigning counts nothing at once";
+        EXPECT_EQ(game_state.store[NORTH], c.north);
+    }
     ASSERT_EQ(no_move_left(), 1);
     static int ends_told;
     ends_told = 0;
@@ -126,9 +158,9 @@ TEST_F(board_test, game_ends_when_the_mover_has_no_pit_and_counts_once)
 
     end_game();
     EXPECT_EQ(game_state.game_over, GAME_OVER);
-    EXPECT_EQ(game_state.store[SOUTH], 20);
-    EXPECT_EQ(game_state.store[NORTH], 28);
-    EXPECT_EQ(live_pits(), pits);
+    EXPECT_EQ(game_state.store[SOUTH], c.south_after);
+    EXPECT_EQ(game_state.store[NORTH], c.north_after);
+    EXPECT_EQ(live_pits(), c.pits);
     EXPECT_EQ(ends_told, 1) << "the final position is to be drawn";
     EXPECT_TRUE(fake.pauses_us.empty()) << "the game loop presents the final picture";
 
@@ -141,26 +173,10 @@ TEST_F(board_test, game_ends_when_the_mover_has_no_pit_and_counts_once)
     rules_observer = installed;
 }
 
-TEST_F(board_test, resigned_game_is_counted_by_end_game)
-{
-    const pit_counts pits = {1, 0, 2, 0, 3, 0, 0, 4, 0, 5, 0, 0};
-    set_board(RULES_MANCALA, NORTH, pits, 6, 7);
-    resign_game();
-    EXPECT_EQ(game_state.game_over, GAME_RESIGNED);
-    EXPECT_EQ(game_state.store[SOUTH], 6) << "resigning counts nothing at once";
-    EXPECT_EQ(game_state.store[NORTH], 7);
-    ASSERT_EQ(no_move_left(), 1);
-
-    end_game();
-    EXPECT_EQ(game_state.game_over, GAME_OVER);
-    EXPECT_EQ(game_state.store[SOUTH], 12);
-    EXPECT_EQ(game_state.store[NORTH], 16);
-    EXPECT_EQ(live_pits(), pits);
-
-    end_game();
-    EXPECT_EQ(game_state.store[SOUTH], 12);
-    EXPECT_EQ(game_state.store[NORTH], 16);
-}
+INSTANTIATE_TEST_SUITE_P(end_game, counted_test, testing::ValuesIn(counted_cases),
+                         [](const testing::TestParamInfo<counted_case> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(board_test, resign_does_nothing_unless_playing)
 {

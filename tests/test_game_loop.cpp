@@ -310,20 +310,21 @@ TEST_F(game_loop_test, finished_game_ignores_x_but_moves_cursor_and_opens_menu)
     EXPECT_EQ(menu_selected, MENU_SAVE_CONFIG);
 }
 
-// The screenshot asked for in the menu shows the game screen, taken at the next turn.
+// The screenshot chosen in the menu is saved there, of the game screen, not of the menu.
 TEST_F(game_loop_test, screenshot_from_the_menu_is_taken_of_the_game_at_the_next_turn)
 {
     remove("scr/screenshot_0.png");
     click(GAME_MS, JOY_MENU);
     tap(300, 50, 60); // "Save Screenshot : "
     bool seen_after_menu = false;
+    const uint16_t board_corner = (uint16_t)map_rgb(0, 0, 128);
     ui_script.on_poll = [&] {
         if (game_state.screenshot_no == 1 && !seen_after_menu) {
             seen_after_menu = true;
             struct stat info;
             EXPECT_EQ(stat("scr/screenshot_0.png", &info), 0);
-            EXPECT_EQ(screenshot_pending, 0);
-            EXPECT_EQ(need_redraw, 0); // the redraw after the menu came in the same turn
+            // The game screen is back before the loop waits for the player.
+            EXPECT_EQ(*pixel_address(315, 235), board_corner);
         }
     };
     run(1000);
@@ -334,7 +335,7 @@ TEST_F(game_loop_test, screenshot_from_the_menu_is_taken_of_the_game_at_the_next
     ASSERT_NE(rgb, nullptr);
     // The board picture, not the black screen the menu leaves behind.
     const uint16_t corner = ((uint16_t *)rgb->pixels)[rgb->pitch / 2 * 235 + 315];
-    EXPECT_EQ(corner, (uint16_t)map_rgb(0, 0, 128));
+    EXPECT_EQ(corner, board_corner);
     SDL_FreeSurface(rgb);
     SDL_FreeSurface(shot);
 }

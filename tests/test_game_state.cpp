@@ -18,7 +18,6 @@ void scramble_record()
 {
     std::memset(&game_state, 0x5a, sizeof game_state);
     need_redraw = 0;
-    screenshot_pending = 1;
 }
 
 // A new game: SOUTH (the human in "Human vs CPU") to move, cursors in column 0,
@@ -54,7 +53,6 @@ TEST(GameState, DefaultsWithoutAFileStartAwariAgainstTheComputer)
     EXPECT_EQ(game_state.level, 1);
     EXPECT_EQ(game_state.init_stones, 4);
     EXPECT_EQ(game_state.frame_colour, 0);
-    EXPECT_EQ(screenshot_pending, 0);
     EXPECT_EQ(game_state.screenshot_no, 3);
     expect_new_board(4);
 }
@@ -79,7 +77,6 @@ TEST(GameState, NewGameSetsUpTheBoardAndKeepsSettingsAndFlags)
     EXPECT_EQ(game_state.init_stones, before.init_stones);
     EXPECT_EQ(game_state.frame_colour, before.frame_colour);
     EXPECT_EQ(need_redraw, 0) << "the caller marks the screen";
-    EXPECT_EQ(screenshot_pending, 1);
 
     expect_new_board(6);
 }

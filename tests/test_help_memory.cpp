@@ -2,6 +2,8 @@
 // strdup, which the reader's calls reach, refuses copies on request.
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "ui_script.h"
 
@@ -33,39 +35,60 @@ protected:
     }
 };
 
-TEST_F(help_memory, reading_stops_and_keeps_the_lines_already_copied)
+// A visit that finds too little memory, then the next visit with enough.
+struct memory_case {
+    const char *name;
+    const char *text; // the help file; null when there is none
+    int copies;       // line copies granted at the first visit
+    std::vector<std::string> first_visit;
+    std::vector<std::string> next_visit;
+};
+
+void PrintTo(const memory_case &c, std::ostream *os)
 {
-    FILE *file = fopen("help.txt", "w");
-    ASSERT_NE(file, nullptr);
-    fputs("one\ntwo\nthree\nfour\nfive\n", file);
-    fclose(file);
-    copies_left = 3;
-    load_help_text();
-    ASSERT_EQ(help_line_count, 3);
-    EXPECT_STREQ(help_lines[0], "one");
-    EXPECT_STREQ(help_lines[2], "three");
+    *os << c.name;
 }
 
-TEST_F(help_memory, no_memory_at_all_leaves_the_text_unread_for_the_next_visit)
+std::vector<std::string> lines_read()
 {
-    FILE *file = fopen("help.txt", "w");
-    ASSERT_NE(file, nullptr);
-    fputs("one\ntwo\n", file);
-    fclose(file);
-    copies_left = 0;
+    std::vector<std::string> lines;
+    for (int i = 0; i < help_line_count; ++i)
+        lines.push_back(help_lines[i]);
+    return lines;
+}
+
+class help_memory_case : public help_memory, public testing::WithParamInterface<memory_case> {};
+
+TEST_P(help_memory_case, reading_keeps_what_was_copied_and_reads_all_next_time)
+{
+    const memory_case &c = GetParam();
+    if (c.text) {
+        FILE *file = fopen("help.txt", "w");
+        ASSERT_NE(file, nullptr);
+        fputs(c.text, file);
+        fclose(file);
+    }
+    copies_left = c.copies;
     load_help_text();
-    EXPECT_EQ(help_line_count, 0);
+    const std::vector<std::string> first = lines_read();
+    forget_help_text();
     copies_left = -1;
     load_help_text();
-    EXPECT_EQ(help_line_count, 2);
+    const std::vector<std::string> next = lines_read();
+    EXPECT_EQ(first, c.first_visit);
+    EXPECT_EQ(next, c.next_visit);
 }
 
-TEST_F(help_memory, missing_file_message_needs_no_memory)
-{
-    copies_left = 0;
-    load_help_text();
-    ASSERT_EQ(help_line_count, 1);
-    EXPECT_STREQ(help_lines[0], "no help file found !");
-}
+INSTANTIATE_TEST_SUITE_P(
+    help_memory, help_memory_case,
+    testing::Values(
+        // Reading stops at the first refused copy and keeps the lines before it.
+        memory_case{"three_copies_for_five_lines", "one\ntwo\nthree\nfour\nfive\n", 3,
+                    {"one", "two", "three"}, {"one", "two", "three", "four", "five"}},
+        // No memory at all leaves the text unread for the next visit.
+        memory_case{"no_memory", "one\ntwo\n", 0, {}, {"one", "two"}},
+        // The missing-file message needs no memory.
+        memory_case{"missing_file", nullptr, 0, {"no help file found !"}, {"no help file found !"}}),
+    [](const testing::TestParamInfo<memory_case> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -9,6 +9,9 @@
 #include "board_fixture.h"
 #include "cpu/search_position.h"
 #include "gfx/screen.h"
+#include "platform/platform.h"
+#include "rules/play_observer.h"
+#include "rules/sowing.h"
 #include "rules/end_game.h"
 
 namespace {
@@ -129,6 +132,14 @@ TEST(hint, refused_favourite_gives_way_to_the_legal_pit)
     EXPECT_EQ(choose_hint(), 5);
 }
 
+// One pixel of the first frame a move presents.
+struct frame_probe {
+    int x, y;
+    bool seen;
+    uint16_t pixel;
+};
+frame_probe first_frame;
+
 class hint_given : public testing::Test {
 protected:
     void SetUp() override
@@ -147,27 +158,43 @@ TEST_F(hint_given, hint_moves_the_cursor_of_the_human_to_move_and_marks_the_pit)
 {
     game_state.game_mode = MODE_HUMAN_CPU;
     game_state.cursor[SOUTH] = 0;
-    need_redraw = 0;
     ASSERT_EQ(give_hint(), 1);
     const int column = game_state.cursor[SOUTH];
-    EXPECT_EQ(game_hint.side, SOUTH);
-    EXPECT_EQ(game_hint.column, column);
     EXPECT_EQ(game_state.cursor[NORTH], 0);
-    EXPECT_EQ(need_redraw, 1);
 
-    // The mark: a frame inside the cell of that pit in SOUTH's row.
+    // The mark is part of the game screen: a frame inside the cell of that
+    // pit in SOUTH's row, gone once the hint is.
     const uint16_t mark = (uint16_t)map_rgb(255, 255, 0);
     clear_screen(0); // the small test pictures leave most of the screen as it was
     draw_game();
-    const uint16_t before = *pixel_address(10 + 50 * column + 2, 106 + 25);
-    draw_hint();
-    EXPECT_EQ(*pixel_address(10 + 50 * column + 2, 106 + 25), mark);
-    EXPECT_NE(before, mark);
+    const uint16_t marked = *pixel_address(10 + 50 * column + 2, 106 + 25);
     clear_hint();
     clear_screen(0);
     draw_game();
-    draw_hint();
-    EXPECT_EQ(*pixel_address(10 + 50 * column + 2, 106 + 25), before);
+    const uint16_t unmarked = *pixel_address(10 + 50 * column + 2, 106 + 25);
+    EXPECT_EQ(marked, mark);
+    EXPECT_NE(unmarked, mark);
+}
+
+// The hint is for the position it was given in: the sowing of the hinted
+// move already shows the board without it.
+TEST_F(hint_given, the_mark_is_gone_from_the_first_frame_of_the_move)
+{
+    game_state.game_mode = MODE_HUMAN_HUMAN;
+    show_play_on_screen();
+    ASSERT_EQ(give_hint(), 1);
+    first_frame = {10 + 50 * game_state.cursor[SOUTH] + 2, 106 + 25, false, 0};
+    // Each frame of the move is held with a pause: look at the first one then.
+    platform.pause_us = [](uint32_t) {
+        if (!first_frame.seen)
+            first_frame.pixel = *pixel_address(first_frame.x, first_frame.y);
+        first_frame.seen = true;
+    };
+    clear_screen(0);
+    ASSERT_EQ(play_move(), 1);
+    rules_observer = play_observer{};
+    EXPECT_TRUE(first_frame.seen);
+    EXPECT_NE(first_frame.pixel, (uint16_t)map_rgb(255, 255, 0));
 }
 
 struct no_hint_case {

@@ -109,20 +109,26 @@ void PrintTo(const screen_case &c, std::ostream *os)
     *os << c.name;
 }
 
-class screen_idle : public idle_test, public testing::WithParamInterface<screen_case> {};
-
 // The options, the help pager and the exit confirmation (entered with X on
 // its item) wait from 300 to 1300 ms; then the inner screen is left and B0
 // leaves the options.
+class screen_idle : public idle_test, public testing::WithParamInterface<screen_case> {
+protected:
+    void SetUp() override
+    {
+        idle_test::SetUp();
+        const screen_case &c = GetParam();
+        menu_selected = c.item;
+        if (c.leave_button >= 0) {
+            click(100, JOY_X);
+            click(c.leave_ms, c.leave_button);
+        }
+        click(2000, JOY_B0);
+    }
+};
+
 TEST_P(screen_idle, waiting_screen_rests_after_every_quiet_poll)
 {
-    const screen_case &c = GetParam();
-    menu_selected = c.item;
-    if (c.leave_button >= 0) {
-        click(100, JOY_X);
-        click(c.leave_ms, c.leave_button);
-    }
-    click(2000, JOY_B0);
     watch_quiet_polls(300, 1300);
     stop_at(3000);
     bool left = false;
@@ -145,13 +151,6 @@ INSTANTIATE_TEST_SUITE_P(
 // put on the screen while they wait survives.
 TEST_P(screen_idle, waiting_screen_is_not_drawn_again)
 {
-    const screen_case &c = GetParam();
-    menu_selected = c.item;
-    if (c.leave_button >= 0) {
-        click(100, JOY_X);
-        click(c.leave_ms, c.leave_button);
-    }
-    click(2000, JOY_B0);
     const uint16_t mark = (uint16_t)map_rgb(255, 255, 255);
     int marks = 0, overdrawn = 0;
     ui_script.on_poll = [&] {

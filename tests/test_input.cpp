@@ -8,6 +8,7 @@
 
 #include "input/input.h"
 #include "test_support.h"
+#include "platform/joy_buttons.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(InputTest, IgnoredButtonsKeepThePreviousMask)
 {
-    push_button(1, true);
+    push_button(JOY_X, true);
     ASSERT_EQ(poll(), BTN_X);
     for (int button : {6, 7, 21, 200}) {
         push_button(button, true);
@@ -62,19 +63,19 @@ TEST_F(InputTest, IgnoredButtonsKeepThePreviousMask)
 
 TEST_F(InputTest, ReleaseOfAButtonNotHeldChangesNothing)
 {
-    push_button(9, true);
+    push_button(JOY_SELECT, true);
     ASSERT_EQ(poll(), BTN_SELECT);
-    push_button(1, false);
+    push_button(JOY_X, false);
     EXPECT_EQ(poll(), BTN_SELECT);
 }
 
 TEST_F(InputTest, DiagonalMergesWithAHeldDirection)
 {
-    push_button(11, true);
-    push_button(16, true);
+    push_button(JOY_UP, true);
+    push_button(JOY_UP_RIGHT, true);
     poll();
     EXPECT_EQ(poll(), BTN_UP | BTN_RIGHT);
-    push_button(16, false);
+    push_button(JOY_UP_RIGHT, false);
     EXPECT_EQ(poll(), BTN_UP);
 }
 
@@ -87,9 +88,9 @@ TEST_F(InputTest, ExpansionNeverReportsRawOrHighBits)
 
 TEST_F(InputTest, EachPollTakesOneQueuedEvent)
 {
-    push_button(0, true);
-    push_button(1, true);
-    push_button(0, false);
+    push_button(JOY_B0, true);
+    push_button(JOY_X, true);
+    push_button(JOY_B0, false);
     EXPECT_EQ(poll(), BTN_B0);
     EXPECT_EQ(poll(), BTN_B0 | BTN_X);
     EXPECT_EQ(poll(), BTN_X);
@@ -98,19 +99,19 @@ TEST_F(InputTest, EachPollTakesOneQueuedEvent)
 
 TEST_F(InputTest, NonButtonEventsAreConsumedWithoutEffect)
 {
-    push_button(2, true);
+    push_button(JOY_B2, true);
     poll();
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
     SDL_PushEvent(&motion);
-    push_button(2, false);
+    push_button(JOY_B2, false);
     EXPECT_EQ(poll(), BTN_B2); // took the motion event only
     EXPECT_EQ(poll(), 0u);
 }
 
 TEST_F(InputTest, IdlePollReportsLastMaskAtTheCurrentTime)
 {
-    push_button(8, true);
+    push_button(JOY_MENU, true);
     poll();
     fake.now_ms = 600000; // ten minutes on
     input_sample sample;
@@ -165,7 +166,7 @@ TEST_F(InputTest, WaitInputIgnoresTouchAndReturnsTheFirstButtonSample)
               nullptr,
               [] { fake.mouse_buttons = 0; }, // a tap ends here
               nullptr,
-              [] { push_button(2, true); }};
+              [] { push_button(JOY_B2, true); }};
     fake.on_tick = run_script;
     fake.now_ms = 1000;
     fake.ms_per_tick_call = 10;
@@ -180,14 +181,14 @@ TEST_F(InputTest, WaitInputIgnoresTouchAndReturnsTheFirstButtonSample)
 
 TEST_F(InputTest, DrainInputWaitsForReleaseAndLosesATap)
 {
-    push_button(1, true);
+    push_button(JOY_X, true);
     ASSERT_EQ(poll(), BTN_X);
     polls = 0;
     script = {[] { fake.mouse_buttons = 1; },
               nullptr,
               [] {
                   fake.mouse_buttons = 0; // lift: a tap in a drained sample
-                  push_button(1, false);
+                  push_button(JOY_X, false);
               }};
     fake.on_tick = run_script;
     fake.ms_per_tick_call = 50;
@@ -221,7 +222,7 @@ TEST_F(InputTest, QuietPollsAreThoseThatBringNothingNew)
     };
     const step steps[] = {
         {"nothing", [] {}, 1},
-        {"a press queued", [] { push_button(1, true); }, 0},
+        {"a press queued", [] { push_button(JOY_X, true); }, 0},
         {"the press held", [] {}, 1},
         {"an ignored event queued", [] { push_button(7, true); }, 0},
         {"the stylus down", [] { fake.mouse_buttons = 1; }, 0},
@@ -249,7 +250,7 @@ TEST_F(InputTest, WaitInputRestsAfterEveryEmptyPoll)
 {
     polls = 0;
     script.assign(20, nullptr);
-    script[19] = [] { push_button(1, true); };
+    script[19] = [] { push_button(JOY_X, true); };
     fake.on_tick = run_script;
     fake.ms_per_tick_call = 1;
     input_sample sample;
@@ -263,30 +264,30 @@ TEST_F(InputTest, WaitInputRestsAfterEveryEmptyPoll)
 // press acts again.
 TEST_F(InputTest, AbsorbSilencesWhatIsHeldUntilItIsReleased)
 {
-    push_button(1, true);  // X, held on
-    push_button(14, true); // right, pressed and released
-    push_button(14, false);
-    push_button(11, true); // up, held on
+    push_button(JOY_X, true);  // X, held on
+    push_button(JOY_RIGHT, true); // right, pressed and released
+    push_button(JOY_RIGHT, false);
+    push_button(JOY_UP, true); // up, held on
     absorb_input();
     EXPECT_EQ(poll(), 0u);
-    push_button(1, false);
+    push_button(JOY_X, false);
     EXPECT_EQ(poll(), 0u);
-    push_button(1, true); // pressed again: a new press
+    push_button(JOY_X, true); // pressed again: a new press
     EXPECT_EQ(poll(), BTN_X);
-    push_button(11, false);
+    push_button(JOY_UP, false);
     EXPECT_EQ(poll(), BTN_X);
-    push_button(11, true);
+    push_button(JOY_UP, true);
     EXPECT_EQ(poll(), BTN_X | BTN_UP);
 }
 
 // Absorbing stops at a MENU press: it and what follows reach the next polls.
 TEST_F(InputTest, AbsorbKeepsAMenuPressAndWhatFollowsIt)
 {
-    push_button(1, true);
-    push_button(1, false);
-    push_button(8, true);
-    push_button(8, false);
-    push_button(12, true);
+    push_button(JOY_X, true);
+    push_button(JOY_X, false);
+    push_button(JOY_MENU, true);
+    push_button(JOY_MENU, false);
+    push_button(JOY_DOWN, true);
     absorb_input();
     EXPECT_EQ(poll(), BTN_MENU);
     EXPECT_EQ(poll(), 0u);
@@ -300,26 +301,26 @@ TEST_F(InputTest, AbsorbKeepsAMenuPressAndWhatFollowsIt)
 // what was pressed after the game became able to answer stays.
 TEST_F(InputTest, DropTypedAheadLeavesOnlyLaterPresses)
 {
-    push_button(8, true);
-    push_button(8, false);
-    push_button(12, true); // read in the options
-    push_button(12, false);
-    push_button(1, true); // typed ahead, still unread when the options close
-    push_button(1, false);
-    push_button(13, true); // typed ahead and still held
+    push_button(JOY_MENU, true);
+    push_button(JOY_MENU, false);
+    push_button(JOY_DOWN, true); // read in the options
+    push_button(JOY_DOWN, false);
+    push_button(JOY_X, true); // typed ahead, still unread when the options close
+    push_button(JOY_X, false);
+    push_button(JOY_LEFT, true); // typed ahead and still held
     absorb_input();
     EXPECT_EQ(poll(), BTN_MENU);
     EXPECT_EQ(poll(), 0u);
     EXPECT_EQ(poll(), BTN_DOWN);
     EXPECT_EQ(poll(), 0u);
-    push_button(14, true); // pressed in the options
-    push_button(14, false);
+    push_button(JOY_RIGHT, true); // pressed in the options
+    push_button(JOY_RIGHT, false);
     drop_typed_ahead();
     EXPECT_EQ(poll(), BTN_RIGHT);
     EXPECT_EQ(poll(), 0u);
     EXPECT_EQ(poll(), 0u); // LEFT is held, silent
-    push_button(13, false);
-    push_button(13, true);
+    push_button(JOY_LEFT, false);
+    push_button(JOY_LEFT, true);
     EXPECT_EQ(poll(), 0u);
     EXPECT_EQ(poll(), BTN_LEFT); // a new press
 }

@@ -142,6 +142,10 @@ protected:
     }
 };
 
+// A menu test run over a table of cases.
+template <class Case>
+class menu_table : public menu_test, public testing::WithParamInterface<Case> {};
+
 struct highlight_case {
     int start;
     int button;
@@ -153,7 +157,7 @@ void PrintTo(const highlight_case &c, std::ostream *os)
     *os << "item " << c.start << ", button " << c.button;
 }
 
-class menu_highlight : public menu_test, public testing::WithParamInterface<highlight_case> {};
+using menu_highlight = menu_table<highlight_case>;
 
 TEST_P(menu_highlight, up_and_down_move_the_highlight_and_wrap)
 {
@@ -185,7 +189,7 @@ void PrintTo(const hold_case &c, std::ostream *os)
     *os << "held " << c.hold_ms << " ms";
 }
 
-class menu_hold : public menu_test, public testing::WithParamInterface<hold_case> {};
+using menu_hold = menu_table<hold_case>;
 
 // A held button acts at once and again on the first poll more than 150 ms later.
 TEST_P(menu_hold, held_down_repeats_after_150_ms)
@@ -255,7 +259,7 @@ int32_t *setting(int item)
     }
 }
 
-class menu_value : public menu_test, public testing::WithParamInterface<value_case> {};
+using menu_value = menu_table<value_case>;
 
 // Left and right step a value down and up, X and B2 step it down; B0 then leaves
 // without touching game_state.
@@ -314,7 +318,7 @@ void PrintTo(const sideways_case &c, std::ostream *os)
     *os << design_rows[c.item].label << (c.button == JOY_LEFT ? " left" : " right");
 }
 
-class menu_sideways : public menu_test, public testing::WithParamInterface<sideways_case> {};
+using menu_sideways = menu_table<sideways_case>;
 
 // A stray left or right never resigns, restarts, leaves, saves or asks anything.
 TEST_P(menu_sideways, left_and_right_do_nothing_on_action_items)
@@ -482,7 +486,7 @@ void PrintTo(const tap_case &c, std::ostream *os)
     *os << c.what;
 }
 
-class menu_tap : public menu_test, public testing::WithParamInterface<tap_case> {};
+using menu_tap = menu_table<tap_case>;
 
 // A tap highlights and activates: the right half of a value's box, which runs
 // over the value itself, steps it up, the left half down.
@@ -560,7 +564,7 @@ void PrintTo(const apply_case &c, std::ostream *os)
     *os << c.what;
 }
 
-class menu_apply : public menu_test, public testing::WithParamInterface<apply_case> {};
+using menu_apply = menu_table<apply_case>;
 
 // MENU applies the working copies; only new rules or stones need a new board.
 TEST_P(menu_apply, menu_button_applies_and_renews_the_game_only_for_rules_or_stones)
@@ -622,7 +626,7 @@ void PrintTo(const resign_case &c, std::ostream *os)
     *os << "game_over " << c.before;
 }
 
-class menu_resign : public menu_test, public testing::WithParamInterface<resign_case> {};
+using menu_resign = menu_table<resign_case>;
 
 TEST_P(menu_resign, resign_marks_only_a_running_game)
 {
@@ -701,7 +705,7 @@ void PrintTo(const save_case &c, std::ostream *os)
     *os << c.message;
 }
 
-class menu_save : public menu_test, public testing::WithParamInterface<save_case> {};
+using menu_save = menu_table<save_case>;
 
 // "Save config" applies, writes, shows its message for one second, and stays.
 TEST_P(menu_save, save_config_applies_writes_and_reports_for_a_second)
@@ -746,7 +750,7 @@ TEST_F(menu_test, help_item_opens_the_pager_and_comes_back)
     EXPECT_EQ(menu_selected, MENU_HELP);
 }
 
-class exit_cancel : public menu_test, public testing::WithParamInterface<int> {};
+using exit_cancel = menu_table<int>;
 
 // Only X confirms the exit; a tap does nothing and any other button cancels.
 TEST_P(exit_cancel, any_other_button_cancels_the_exit)
@@ -784,7 +788,7 @@ void PrintTo(const picture_case &c, std::ostream *os)
     *os << c.what;
 }
 
-class menu_picture : public menu_test, public testing::WithParamInterface<picture_case> {};
+using menu_picture = menu_table<picture_case>;
 
 TEST_P(menu_picture, screen_follows_the_design_table)
 {
@@ -847,6 +851,24 @@ TEST_F(menu_test, screenshot_saves_the_game_screen_and_goes_back)
     draw_game();
     const std::vector<uint16_t> game_screen = screen_pixels();
     EXPECT_TRUE(saved == game_screen);
+    EXPECT_EQ(remove("scr/screenshot_0.png"), 0);
+}
+
+// A hint's mark is part of the game screen, so the picture keeps it.
+TEST_F(menu_test, screenshot_shows_the_hint_mark)
+{
+    set_game_in_progress(); // NORTH to move
+    game_hint = hint_mark{NORTH, 2};
+    remove("scr/screenshot_0.png");
+    tap(100, SCREENSHOT);
+    EXPECT_TRUE(run_menu(2000));
+    game_hint = hint_mark{-1, 0};
+    const std::vector<uint16_t> saved = saved_pixels("scr/screenshot_0.png");
+    ASSERT_EQ(saved.size(), 320u * 240u);
+    // The frame inside the cell of column 2 in NORTH's row, left edge two pixels in.
+    const int x = 10 + 50 * 2 + 2, y = 56 + 25;
+    const uint16_t shot = saved[y * 320 + x];
+    EXPECT_EQ(shot, (uint16_t)map_rgb(255, 255, 0));
     EXPECT_EQ(remove("scr/screenshot_0.png"), 0);
 }
 

@@ -8,6 +8,7 @@
 #include "input/input.h"
 #include "platform/platform.h"
 #include "test_support.h"
+#include "platform/joy_buttons.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST_P(mouse_click, click_between_two_polls)
     input_sample sample;
     sample_input(&sample); // idle
     if (c.behind_a_key)
-        push_button(9, true);
+        push_button(JOY_SELECT, true);
     push_mouse_button(c.button, true, 100, 120);
     push_mouse_button(c.button, false, 100, 120);
     sample_input(&sample);

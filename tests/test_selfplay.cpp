@@ -12,7 +12,8 @@
 namespace {
 
 constexpr int GAMES_PER_SETTING = 100;
-// Awari has no repetition rule, so a game may go round in circles for ever.
+// The third repetition ends every game; the cap only stops a test gone wrong
+// (it resigns the game, and the count of such games is printed).
 constexpr int PLY_CAP = 3000;
 
 int stones_in_play()

@@ -177,34 +177,44 @@ TEST_F(board_test, try_move_plays_a_legal_pit)
     EXPECT_EQ(shown_steps(), 4);
 }
 
-TEST_F(board_test, try_move_refuses_an_illegal_pit)
+// Where try_move plays nothing: it changes nothing and shows nothing.
+struct try_refused_case {
+    const char *name;
+    void (*set_up)();
+};
+
+std::ostream &operator<<(std::ostream &out, const try_refused_case &c)
 {
-    game_state.pits[2] = 0;
-    game_state.cursor[SOUTH] = 2;
+    return out << c.name;
+}
+
+const try_refused_case try_refused_cases[] = {
+    {"illegal_pit",
+     [] {
+         game_state.pits[2] = 0;
+         game_state.cursor[SOUTH] = 2;
+     }},
+    {"game_over", [] { game_state.game_over = GAME_OVER; }},
+    {"game_resigned", [] { game_state.game_over = GAME_RESIGNED; }},
+    {"no_legal_pit", [] { set_board(RULES_AWARI, SOUTH, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}); }},
+};
+
+struct try_refused_test : board_test, testing::WithParamInterface<try_refused_case> {
+};
+
+TEST_P(try_refused_test, changes_nothing)
+{
+    GetParam().set_up();
     const game_record before = game_state;
     EXPECT_EQ(try_move(), 0);
     EXPECT_TRUE(same_record(game_state, before));
-}
-
-TEST_F(board_test, try_move_does_nothing_once_the_game_is_over)
-{
-    for (int state : {GAME_OVER, GAME_RESIGNED}) {
-        reset_game();
-        game_state.game_over = state;
-        const game_record before = game_state;
-        EXPECT_EQ(try_move(), 0);
-        EXPECT_TRUE(same_record(game_state, before));
-    }
     EXPECT_TRUE(fake.pauses_us.empty());
 }
 
-TEST_F(board_test, try_move_does_nothing_without_a_legal_pit)
-{
-    set_board(RULES_AWARI, SOUTH, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    const game_record before = game_state;
-    EXPECT_EQ(try_move(), 0);
-    EXPECT_TRUE(same_record(game_state, before));
-}
+INSTANTIATE_TEST_SUITE_P(try_move, try_refused_test, testing::ValuesIn(try_refused_cases),
+                         [](const testing::TestParamInfo<try_refused_case> &info) {
+                             return std::string(info.param.name);
+                         });
 
 // Any non-zero rule set plays by the Mancala rules.
 TEST_F(board_test, any_nonzero_rule_set_plays_mancala)

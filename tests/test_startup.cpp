@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "picture_reset.h"
 #include "test_support.h"
+#include "platform/joy_buttons.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, SplashButton,
 TEST_F(Splash, IsDrawnOnTheScreen)
 {
     clear_screen(0xFFFF);
-    push_button(1, true);
+    push_button(JOY_X, true);
     show_splash();
     // Without a splash picture the screen is cleared to black.
     EXPECT_EQ(*pixel_address(0, 0), 0);

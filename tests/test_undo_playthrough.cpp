@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int JOY_B4 = 4;
-constexpr int JOY_B5 = 5;
-
 class turn_taker : public key_presser {
 public:
     int undos = 0;

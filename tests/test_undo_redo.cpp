@@ -9,45 +9,13 @@
 #include "cpu/search.h"
 #include "cpu/search_position.h"
 #include "rules/end_game.h"
+#include "seen_game.h"
 #include "ui_script.h"
 
 namespace {
 
-constexpr int JOY_B4 = 4; // undo
-constexpr int JOY_B5 = 5; // redo
-
 // Past the loop's 200 ms repeat window, so the same button acts again.
 constexpr uint32_t PRESS_GAP_MS = 250;
-
-// What the player sees of the game: board, stores, side to move, cursors.
-struct seen_game {
-    int32_t game_over, player, cursor[2], store[2], pits[12];
-};
-
-seen_game now_seen()
-{
-    seen_game g;
-    g.game_over = game_state.game_over;
-    g.player = game_state.player;
-    memcpy(g.cursor, game_state.cursor, sizeof g.cursor);
-    memcpy(g.store, game_state.store, sizeof g.store);
-    memcpy(g.pits, game_state.pits, sizeof g.pits);
-    return g;
-}
-
-bool operator==(const seen_game &a, const seen_game &b)
-{
-    return memcmp(&a, &b, sizeof a) == 0;
-}
-
-void PrintTo(const seen_game &g, std::ostream *os)
-{
-    *os << (g.player == NORTH ? "North" : "South") << " to move, over " << g.game_over
-        << ", stores " << g.store[SOUTH] << "/" << g.store[NORTH] << ", cursors "
-        << g.cursor[SOUTH] << "/" << g.cursor[NORTH] << ", pits";
-    for (int32_t p : g.pits)
-        *os << " " << p;
-}
 
 int stones_on_board()
 {
@@ -66,22 +34,17 @@ public:
 
     void press(std::vector<int> buttons)
     {
-        queue = std::move(buttons);
+        pressing = true;
+        ui_script.input.click_in_turn(fake.now_ms, std::move(buttons), PRESS_GAP_MS, HOLD_MS, [this] {
+            pressing = false;
+            quiet_until = fake.now_ms + PRESS_GAP_MS;
+        });
     }
 
     void on_poll()
     {
-        if (fake.now_ms < quiet_until)
+        if (pressing || fake.now_ms < quiet_until)
             return;
-        if (!queue.empty()) {
-            const int button = queue.front();
-            queue.erase(queue.begin());
-            push_button(button, true);
-            const uint32_t up = fake.now_ms + 30;
-            at(up, [button] { push_button(button, false); });
-            quiet_until = fake.now_ms + PRESS_GAP_MS;
-            return;
-        }
         if (cpu_to_move()) {
             // The loop may poll once between two moves of the computer, but
             // never waits for input while it is to move.
@@ -106,7 +69,8 @@ public:
     }
 
 private:
-    std::vector<int> queue;
+    static constexpr uint32_t HOLD_MS = 30;
+    bool pressing = false;
     uint32_t quiet_until = 0;
     bool cpu_polled = false;
     seen_game cpu_position{};
@@ -184,8 +148,10 @@ TEST_P(undo_redo_game, positions_come_back_exactly)
                 hint_asked = false;
                 const int column = game_state.cursor[game_state.player];
                 EXPECT_TRUE(move_is_legal(pit_of_cursor(column))) << "column " << column;
-                EXPECT_EQ(game_hint.side, game_state.player);
-                EXPECT_EQ(game_hint.column, column);
+                const int row_top = game_state.player == NORTH ? 56 : 106;
+                EXPECT_EQ(*pixel_address(10 + 50 * column + 2, row_top + 25),
+                          (uint16_t)map_rgb(255, 255, 0))
+                    << "the hint's mark";
                 player.press({JOY_X});
                 ++moves;
                 return;

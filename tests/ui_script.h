@@ -1,6 +1,7 @@
-// Drives the game's modal loops headless: input steps that the fake clock
-// applies when their time comes, an observer called at every poll, and a
-// deadline at which the clock throws so that a loop that never returns ends.
+// Drives the game's modal loops headless: the scripted player's input
+// (support/input_script.h) given the fake clock's time at every poll, an
+// observer called at every poll, and a deadline at which the clock throws so
+// that a loop that never returns ends.
 #pragma once
 
 #include <SDL.h>
@@ -24,6 +25,7 @@
 #include "gfx/screenshot.h"
 #include "gfx/text.h"
 #include "input/input.h"
+#include "input_script.h"
 #include "platform/joy_buttons.h"
 #include "platform/platform.h"
 #include "rules/game_state.h"
@@ -37,8 +39,7 @@ constexpr uint32_t POLL_MS = 10; // the fake clock moves this much at every poll
 struct script_stop {};
 
 struct ui_script_state {
-    std::vector<std::pair<uint32_t, std::function<void()>>> steps; // in time order
-    size_t next = 0;
+    input_script input; // the player's hands, given the time at every poll
     uint32_t stop_ms = UINT32_MAX;
     std::function<void()> on_poll; // sees the game as the loop left it before this poll
 };
@@ -49,67 +50,58 @@ inline void script_tick()
 {
     if (ui_script.on_poll)
         ui_script.on_poll();
-    while (ui_script.next < ui_script.steps.size() &&
-           ui_script.steps[ui_script.next].first <= fake.now_ms) {
-        auto step = ui_script.steps[ui_script.next++].second;
-        step();
-    }
+    ui_script.input.run_due(fake.now_ms);
     if (fake.now_ms >= ui_script.stop_ms)
         throw script_stop{};
 }
 
+// The script's steps, at times on the fake clock.
 inline void at(uint32_t ms, std::function<void()> step)
 {
-    auto later = std::upper_bound(
-        ui_script.steps.begin(), ui_script.steps.end(), ms,
-        [](uint32_t t, const std::pair<uint32_t, std::function<void()>> &s) { return t < s.first; });
-    ui_script.steps.insert(later, {ms, std::move(step)});
+    ui_script.input.at(ms, std::move(step));
 }
 
 inline void press(uint32_t ms, int button)
 {
-    at(ms, [button] { push_button(button, true); });
+    ui_script.input.press(ms, button);
 }
 
 inline void release(uint32_t ms, int button)
 {
-    at(ms, [button] { push_button(button, false); });
+    ui_script.input.release(ms, button);
 }
 
-// A short press: down at ms, up hold_ms later.
 inline void click(uint32_t ms, int button, uint32_t hold_ms = 30)
 {
-    press(ms, button);
-    release(ms + hold_ms, button);
+    ui_script.input.click(ms, button, hold_ms);
 }
 
 inline void stylus_at(uint32_t ms, int x, int y)
 {
-    at(ms, [x, y] {
-        fake.mouse_buttons = SDL_BUTTON(1);
-        fake.mouse_x = x;
-        fake.mouse_y = y;
-    });
+    ui_script.input.stylus_at(ms, x, y);
 }
 
 inline void stylus_up(uint32_t ms)
 {
-    at(ms, [] { fake.mouse_buttons = 0; });
+    ui_script.input.stylus_up(ms);
 }
 
-// Down and up again 50 ms later without moving: a tap.
 inline void tap(uint32_t ms, int x, int y)
 {
-    stylus_at(ms, x, y);
-    stylus_up(ms + 50);
+    ui_script.input.tap(ms, x, y);
 }
 
-// A quick stroke from one point to another, lifted 10 ms after it arrives.
 inline void swipe(uint32_t ms, int x0, int y0, int x1, int y1)
 {
-    stylus_at(ms, x0, y0);
-    stylus_at(ms + 50, x1, y1);
-    stylus_up(ms + 60);
+    ui_script.input.swipe(ms, x0, y0, x1, y1);
+}
+
+// The stylus of the fake platform, where the script puts it.
+inline void fake_stylus(uint8_t buttons, int x, int y)
+{
+    fake.mouse_buttons = buttons;
+    fake.mouse_x = x;
+    fake.mouse_y = y;
 }
 
 inline void stop_at(uint32_t ms)
@@ -186,13 +178,13 @@ protected:
         remove("mancala.cfg");
         remove("help.txt");
         ui_script = ui_script_state{};
+        ui_script.input.set_stylus = fake_stylus;
         fake.ms_per_tick_call = POLL_MS;
         fake.on_tick = script_tick;
         flush_events();
         reset_input();
         set_defaults();
         need_redraw = 1;
-        screenshot_pending = 0;
         forget_help_text();
     }
 

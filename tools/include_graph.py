@@ -6,7 +6,7 @@ A module is a header and its source files of the same name (rules/sowing.h and
 rules/sowing.cpp); a file that implements another module's header (such as
 ui/help_text.cpp) belongs to that module. Each folder may include only from
 itself and from the folders listed for it below, and only the folders that are
-doors to the system may include SDL.
+doors to the system (platform, gfx, input) may include SDL or call it.
 
     python3 tools/include_graph.py [SOURCE_FOLDER]
 """
@@ -26,11 +26,15 @@ LAYERS = {
     "app": {"platform", "input", "rules", "cpu", "gfx", "ui"},
 }
 
-# The rules and the search run with no screen: they reach no SDL at all.
-NO_SDL = {"rules", "cpu"}
+# SDL is reached only through these; the rules and the search run with no
+# screen, and the menus and the game loop go through the doors.
+SDL_DOORS = {"platform", "gfx", "input"}
 
 LOCAL_INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 SYSTEM_INCLUDE = re.compile(r"^\s*#\s*include\s+<([^>]+)>", re.M)
+# A call of SDL (SDL_Init, IMG_Load...) reached through another module's header.
+SDL_CALL = re.compile(r"\b((?:SDL|IMG)_[A-Za-z_]+)\s*\(")
+COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
 
 
 def module_of(path):
@@ -113,10 +117,12 @@ def main():
             target_module = owner.get(target, module_of(target))
             if target_module != module:
                 graph[module].add(target_module)
-        if folder in NO_SDL:
+        if folder not in SDL_DOORS:
             for target in SYSTEM_INCLUDE.findall(text):
                 if target.startswith("SDL"):
                     problems.append(f"layer: {path} ({folder}) includes <{target}>")
+            for call in sorted(set(SDL_CALL.findall(COMMENT.sub("", text)))):
+                problems.append(f"layer: {path} ({folder}) calls {call}")
 
     for cycle in find_cycles(graph):
         problems.append("cycle: " + " <-> ".join(cycle))

@@ -6,7 +6,6 @@
 #include "gfx/board_geometry.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
-#include "gfx/screenshot.h"
 #include "input/input.h"
 #include "platform/sound.h"
 #include "rules/end_game.h"
@@ -27,7 +26,6 @@ constexpr uint32_t TURN_BUTTONS = BTN_B4 | BTN_B5;
 void present_game()
 {
     draw_game();
-    draw_hint();
     flip_screen();
 }
 
@@ -36,7 +34,6 @@ void take_back_turn(int (*step)())
     if (step())
         need_redraw = 1;
 }
-
 
 } // namespace
 
@@ -54,17 +51,21 @@ void cursor_right()
     need_redraw = 1;
 }
 
-int tap_to_cursor(int x, int y)
+namespace {
+
+void cursor_to(int column)
 {
-    if (x < BOARD_LEFT || x >= column_left(BOARD_COLUMNS) || y < NORTH_ROW_TOP ||
-        y >= BOARD_BOTTOM)
-        return 0;
-    const int column = (x - BOARD_LEFT) / PIT_SIZE;
-    const int row = (y - NORTH_ROW_TOP) / PIT_SIZE; // 0 is NORTH's row, 1 SOUTH's
-    if (row != (game_state.player == NORTH ? 0 : 1))
-        return 0;
     game_state.cursor[game_state.player] = column;
     need_redraw = 1;
+}
+
+} // namespace
+
+int tap_to_cursor(int x, int y)
+{
+    if (!on_pits(x, y) || side_at(y) != game_state.player)
+        return 0;
+    cursor_to(column_at(x));
     return 1;
 }
 
@@ -98,93 +99,135 @@ int play_for_human()
     return 1;
 }
 
+// The computer's turn, when it is to move: its move played and shown.
+void computer_turn(loop_input &input)
+{
+    if (!cpu_to_move() || !computer_move())
+        return;
+    present_game();
+    if (game_state.game_mode == MODE_CPU_CPU)
+        game_state.cpu_side = game_state.cpu_side ? 0 : 1;
+    absorb_input();
+    input.last_buttons = 0; // what is still held is silenced: no need to wait for it
+}
+
+// Counted and drawn once; a finished game is not drawn again every turn.
+void end_if_nobody_can_move()
+{
+    if (no_move_left() && game_state.game_over != GAME_OVER) {
+        history_end_game();
+        need_redraw = 1;
+    }
+}
+
+// One sample with something in it, polled until there is one; while the
+// computer is to move it looks once, for MENU, and never waits: 0 then when
+// nothing came.
+int wait_for_sample(loop_input &input, input_sample *sample)
+{
+    if ((input.last_buttons & (FACE_BUTTONS | TURN_BUTTONS)) && !cpu_to_move())
+        drain_input();
+    for (;;) {
+        sample_input(sample);
+        rest_if_quiet();
+        if (sample->buttons || sample->touch || cpu_to_move())
+            break;
+    }
+    if (sample->buttons || sample->touch)
+        return 1;
+    input.last_buttons = 0;
+    return 0;
+}
+
 } // namespace
+
+loop_action read_action(loop_input &input, const input_sample &sample, bool players_turn,
+                        int player)
+{
+    const loop_action nothing = {ACTION_NOTHING, 0};
+    input.last_buttons = sample.buttons;
+    if (sample.buttons) {
+        if (sample.buttons == input.repeat_mask && sample.time_us - input.repeat_time <= REPEAT_US)
+            return nothing;
+        input.repeat_mask = sample.buttons;
+        input.repeat_time = sample.time_us;
+    }
+    if (players_turn && (sample.touch & TOUCH_TAP) && on_pits(sample.touch_x, sample.touch_y) &&
+        side_at(sample.touch_y) == player)
+        return loop_action{ACTION_PLAY_COLUMN, column_at(sample.touch_x)};
+    // The computer's side: no human input moves or plays for it.
+    const uint32_t b = sample.buttons;
+    const int kind = (b & BTN_MENU)            ? ACTION_OPTIONS
+                     : b == BTN_VOLUME_UP      ? ACTION_VOLUME_UP
+                     : b == BTN_VOLUME_DOWN    ? ACTION_VOLUME_DOWN
+                     : !players_turn           ? ACTION_NOTHING
+                     : (b & (BTN_X | BTN_B2))  ? ACTION_PLAY
+                     : (b & BTN_B4)            ? ACTION_UNDO
+                     : (b & BTN_B5)            ? ACTION_REDO
+                     : (b & BTN_B3)            ? ACTION_HINT
+                     : b == BTN_LEFT           ? ACTION_CURSOR_LEFT
+                     : b == BTN_RIGHT          ? ACTION_CURSOR_RIGHT
+                                               : ACTION_NOTHING;
+    return loop_action{kind, 0};
+}
+
+int carry_out(const loop_action &action)
+{
+    switch (action.kind) {
+    case ACTION_PLAY_COLUMN:
+        cursor_to(action.column);
+        return play_for_human();
+    case ACTION_PLAY:
+        return play_for_human();
+    case ACTION_CURSOR_LEFT:
+        cursor_left();
+        break;
+    case ACTION_CURSOR_RIGHT:
+        cursor_right();
+        break;
+    case ACTION_UNDO:
+        take_back_turn(undo_turn);
+        break;
+    case ACTION_REDO:
+        take_back_turn(redo_turn);
+        break;
+    case ACTION_HINT:
+        give_hint();
+        break;
+    case ACTION_VOLUME_UP:
+    case ACTION_VOLUME_DOWN:
+        step_volume(action.kind == ACTION_VOLUME_UP ? +1 : -1);
+        break;
+    case ACTION_OPTIONS:
+        options_menu();
+        drop_typed_ahead();
+        need_redraw = 1;
+        break;
+    }
+    return 0;
+}
 
 void game_loop()
 {
     options_menu();
     history_start();
-    uint32_t last_buttons = 0;
-    uint32_t repeat_mask = 0;
-    uint32_t repeat_time = 0;
+    loop_input input = {0, 0, 0};
     input_sample sample;
     for (;;) {
-        if (screenshot_pending) {
-            screenshot_pending = 0;
-            // The screen still holds what the menu left; the picture must show the game.
-            present_game();
-            present_game();
-            take_screenshot();
-        }
         if (need_redraw) {
             need_redraw = 0;
             present_game();
         }
-        if (cpu_to_move() && computer_move()) {
-            present_game();
-            if (game_state.game_mode == MODE_CPU_CPU)
-                game_state.cpu_side = game_state.cpu_side ? 0 : 1;
-            absorb_input();
-            last_buttons = 0; // what is still held is silenced: no need to wait for it
-        }
-        // Counted and drawn once; a finished game is not drawn again every turn.
-        if (no_move_left() && game_state.game_over != GAME_OVER) {
-            history_end_game();
-            need_redraw = 1;
-        }
-        if (need_redraw)
+        computer_turn(input);
+        end_if_nobody_can_move();
+        if (need_redraw || !wait_for_sample(input, &sample))
             continue;
-        if ((last_buttons & (FACE_BUTTONS | TURN_BUTTONS)) && !cpu_to_move())
-            drain_input();
-
-        // The computer plays on at once, even after an extra turn: while it is
-        // to move the loop looks at the input once, for MENU, and never waits.
-        for (;;) {
-            sample_input(&sample);
-            rest_if_quiet();
-            if (sample.buttons || sample.touch || cpu_to_move())
-                break;
-        }
-        if (!sample.buttons && !sample.touch) {
-            last_buttons = 0;
-            continue;
-        }
-
-        last_buttons = sample.buttons;
-        if (sample.buttons) {
-            if (sample.buttons == repeat_mask && sample.time_us - repeat_time <= REPEAT_US)
-                continue;
-            repeat_mask = sample.buttons;
-            repeat_time = sample.time_us;
-        }
-
-        const bool players_turn = !cpu_to_move();
-        if (players_turn && (sample.touch & TOUCH_TAP) &&
-            tap_to_cursor(sample.touch_x, sample.touch_y)) {
-            last_buttons = play_for_human() ? 0 : BTN_X;
-            continue;
-        }
-        if (sample.buttons & BTN_MENU) {
-            options_menu();
-            drop_typed_ahead();
-            need_redraw = 1;
-        } else if (sample.buttons == BTN_VOLUME_UP || sample.buttons == BTN_VOLUME_DOWN) {
-            step_volume(sample.buttons == BTN_VOLUME_UP ? +1 : -1);
-        } else if (!players_turn) {
-            // The computer's side: no human input moves or plays for it.
-        } else if (sample.buttons & (BTN_X | BTN_B2)) {
-            if (play_for_human())
-                last_buttons = 0;
-        } else if (sample.buttons & BTN_B4) {
-            take_back_turn(undo_turn);
-        } else if (sample.buttons & BTN_B5) {
-            take_back_turn(redo_turn);
-        } else if (sample.buttons & BTN_B3) {
-            give_hint();
-        } else if (sample.buttons == BTN_LEFT) {
-            cursor_left();
-        } else if (sample.buttons == BTN_RIGHT) {
-            cursor_right();
-        }
+        const loop_action action = read_action(input, sample, !cpu_to_move(), game_state.player);
+        const int played = carry_out(action);
+        // After a move the held buttons are silenced: no need to wait for them.
+        if (played)
+            input.last_buttons = 0;
+        else if (action.kind == ACTION_PLAY_COLUMN)
+            input.last_buttons = BTN_X;
     }
 }

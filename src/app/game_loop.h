@@ -1,5 +1,13 @@
 // The game loop and the small operations it calls directly.
+//
+// Each turn of the loop is a few steps: the computer's move when it is to
+// move, the end of the game when nobody can move, then one sample of the
+// input, turned into an action (read_action) and carried out (carry_out).
 #pragma once
+
+#include <cstdint>
+
+struct input_sample;
 
 [[noreturn]] void game_loop();
 void cursor_left();
@@ -10,3 +18,43 @@ int human_move();
 // The computer's move for the side to move, played on the game's line like
 // the human's; 1 when a move was played.
 int computer_move();
+
+// What a sample asks of the game.
+constexpr int ACTION_NOTHING = 0;
+constexpr int ACTION_PLAY = 1;        // the pit under the mover's cursor
+constexpr int ACTION_PLAY_COLUMN = 2; // a tap on a pit of the mover's row: cursor there, play it
+constexpr int ACTION_CURSOR_LEFT = 3;
+constexpr int ACTION_CURSOR_RIGHT = 4;
+constexpr int ACTION_UNDO = 5;
+constexpr int ACTION_REDO = 6;
+constexpr int ACTION_HINT = 7;
+constexpr int ACTION_OPTIONS = 8;
+constexpr int ACTION_VOLUME_UP = 9;   // on a desktop, + and -: in any turn
+constexpr int ACTION_VOLUME_DOWN = 10;
+
+struct loop_action {
+    int32_t kind;   // ACTION_*
+    int32_t column; // for ACTION_PLAY_COLUMN
+};
+
+// What the loop keeps of the input between turns.
+struct loop_input {
+    // The mask of the last sample acted on; after a face or turn button the
+    // loop waits for every button to come up before its next poll.
+    uint32_t last_buttons;
+    // The last non-zero mask accepted and its time: the same mask counts
+    // again only more than 200 ms later.
+    uint32_t repeat_mask;
+    uint32_t repeat_time;
+};
+
+// The action a sample asks for, by the loop's rules: a tap on a pit of the
+// mover's row plays it; MENU opens the options; in a human's turn X or B2
+// plays, B4 takes back a turn, B5 plays one again, B3 asks for a hint, LEFT
+// or RIGHT alone moves the cursor. A mask repeated within 200 ms asks for
+// nothing. Updates `input` as the sample is read.
+loop_action read_action(loop_input &input, const input_sample &sample, bool players_turn,
+                        int player);
+
+// Carries an action out; 1 when a move was played.
+int carry_out(const loop_action &action);

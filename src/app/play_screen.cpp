@@ -1,5 +1,6 @@
 #include "app/play_screen.h"
 
+#include "app/hint.h"
 #include "app/history.h"
 #include "app/step_sounds.h"
 #include "gfx/images.h"
@@ -16,6 +17,8 @@ constexpr uint32_t THINKING_PAUSE_US = 1500000;
 
 void show_step(const play_step &step, const position &now)
 {
+    // The hint was for the position before the move; its frame must not show over the sowing.
+    clear_hint();
     // Stones dropped into a store take no time; the end is drawn by game_ended.
     if (step.kind != STEP_SOWN && step.kind != STEP_CAPTURED) {
         play_step_sound(step, now);

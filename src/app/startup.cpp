@@ -1,7 +1,5 @@
 #include "app/startup.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,7 +17,7 @@
 void start_program()
 {
     if (!init_system()) {
-        fprintf(stderr, "unable to initialise SDL: %s\n", SDL_GetError());
+        fprintf(stderr, "unable to initialise SDL: %s\n", platform_error());
         quit_program(1);
     }
     set_defaults();
@@ -33,7 +31,6 @@ int set_defaults()
     game_state.level = 1;
     game_state.init_stones = 4;
     game_state.frame_colour = 0;
-    screenshot_pending = 0;
     sound_volume = VOLUME_DEFAULT;
     load_config();
     set_volume(sound_volume);
@@ -44,16 +41,7 @@ int set_defaults()
 
 int init_system()
 {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0)
-        return 0;
-    SDL_JoystickEventState(SDL_ENABLE);
-    // Each poll takes one event, and nothing polls while a move is shown: a
-    // stream of stick or mouse motion would fill SDL's queue and push out the
-    // button releases behind it. The stick and the stylus are read as states.
-    SDL_EventState(SDL_JOYAXISMOTION, SDL_IGNORE);
-    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
-    joystick = SDL_JoystickOpen(0); // none on a desktop: the stick then reads as centred
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0)
+    if (!platform_start())
         return 0;
     select_font_6x10();
     screen = platform_set_video_mode();

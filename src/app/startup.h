@@ -1,4 +1,4 @@
-// The program's start: SDL, the splash, the settings, the game loop; and the
+// The program's start: the platform (SDL), the splash, the settings, the game loop; and the
 // hand-back to the handheld's menu when the program ends.
 #pragma once
 

@@ -2,6 +2,7 @@
 
 #include "cpu/master.h"
 #include "cpu/search_position.h"
+#include "rules/board_coords.h"
 #include "rules/end_game.h"
 #include "rules/game_state.h"
 #include "rules/play_observer.h"
@@ -49,8 +50,5 @@ int choose_cpu_move()
         return column_of_live_pit(analyse_live_game().pit);
     build_search_position();
     const int32_t *move = run_search(game_state.player, game_state.level);
-    const int row_index = *move;
-    // NORTH's row index k is pit 11 - k, shown in column k; SOUTH's is pit
-    // 5 - k, shown in column 5 - k.
-    return game_state.player == NORTH ? row_index : 5 - row_index;
+    return column_of_row_index(game_state.player, *move);
 }

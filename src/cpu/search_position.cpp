@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cpu/search.h"
+#include "rules/board_coords.h"
 #include "rules/game_state.h"
 
 search_position search_stack[SEARCH_FRAMES];
@@ -202,10 +203,8 @@ void build_search_position()
 
     search_stack[0] = search_position();
     int8_t *c = search_stack[0].counts;
-    for (int k = 0; k < 6; ++k) {
-        c[k] = (int8_t)game_state.pits[5 - k];
-        c[6 + k] = (int8_t)game_state.pits[11 - k];
-    }
+    for (int index = 0; index < 12; ++index)
+        c[index] = (int8_t)game_state.pits[pit_of_search_index(index)];
     // Live stores stay out: values count only what the searched line wins.
     c[SEARCH_STORE + SOUTH] = 0;
     c[SEARCH_STORE + NORTH] = 0;

@@ -1,8 +1,8 @@
 // The computer's compact board and the rule hooks the search plays on it.
 //
-// A position is 14 signed 8-bit counts. Index k (0 to 5) holds SOUTH's live
-// pit 5 - k, index 6 + k NORTH's live pit 11 - k, then the two stores. With
-// the rows reversed, sowing runs from row index k down to k - 1, and after
+// A position is 14 signed 8-bit counts: the twelve pits in the search's
+// order (rules/board_coords.h: each row from its far end), then the two
+// stores. With the rows reversed, sowing runs from row index k down to k - 1, and after
 // index 0 of one row carries on at index 5 of the other; row index k faces
 // index 5 - k of the other row. A move is the mover's row index.
 #pragma once

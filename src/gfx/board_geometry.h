@@ -1,7 +1,10 @@
 // Where the board lies on the game screen. The game screen draws it, the game
 // loop finds the pit under a tap with it, and the picture generator lays the
-// board picture's plank and the splash's sample pits along it.
+// board picture's plank and the splash's sample pits along it. Which pit a
+// column shows: rules/board_coords.h.
 #pragma once
+
+#include "rules/board_coords.h"
 
 // Two rows of six square pit pictures, side by side.
 constexpr int PIT_SIZE = 50;
@@ -40,4 +43,38 @@ constexpr int column_left(int column)
 constexpr int arrow_anchor_x(int column)
 {
     return PIT_SIZE * column + PIT_SIZE / 2;
+}
+
+// Top edge of the row a side's pits are shown in.
+constexpr int row_top(int side)
+{
+    return side == NORTH ? NORTH_ROW_TOP : SOUTH_ROW_TOP;
+}
+
+// Top-left corner of a pit's 50-pixel cell.
+constexpr int pit_left(int pit)
+{
+    return column_left(column_of_pit(pit));
+}
+
+constexpr int pit_top(int pit)
+{
+    return row_top(side_of_pit(pit));
+}
+
+// Whether a point lies on a pit cell, and then which column and whose row.
+constexpr bool on_pits(int x, int y)
+{
+    return x >= BOARD_LEFT && x < column_left(BOARD_COLUMNS) && y >= NORTH_ROW_TOP &&
+           y < BOARD_BOTTOM;
+}
+
+constexpr int column_at(int x)
+{
+    return (x - BOARD_LEFT) / PIT_SIZE;
+}
+
+constexpr int side_at(int y)
+{
+    return y < SOUTH_ROW_TOP ? NORTH : SOUTH;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "gfx/board_geometry.h"
 #include "gfx/picture_file.h"
@@ -27,6 +28,7 @@ const rgb_colour MARKER_LIGHT = {150, 235, 255};
 const rgb_colour MARKER_DARK = {24, 40, 56};
 const rgb_colour STORY_TEXT = {208, 208, 208};
 const rgb_colour RESULT_TEXT = {255, 255, 0};
+const rgb_colour HINT_FRAME = {255, 255, 0};
 
 uint32_t pixel_of(rgb_colour c)
 {
@@ -129,26 +131,49 @@ void draw_count_plate(int x, int y, int count)
     draw_text(text_x, text_y, digits, pixel_of(COUNT_DIGITS));
 }
 
-// Screen column and row top of a pit: SOUTH's pit c in column c of the lower
-// row, NORTH's pit p in column 11 - p of the upper row.
-int column_of_pit(int pit)
-{
-    return pit < 6 ? pit : 11 - pit;
-}
-
-int row_top_of_pit(int pit)
-{
-    return pit < 6 ? SOUTH_ROW_TOP : NORTH_ROW_TOP;
-}
-
 // A thin light frame just inside the pit cell, with a dark line inside it so it
 // shows on light and dark wood alike. The cursor arrows stand outside the cells.
 void draw_last_move_marker(int pit)
 {
-    const int x = column_left(column_of_pit(pit)), y = row_top_of_pit(pit);
+    const int x = pit_left(pit), y = pit_top(pit);
     draw_rect(x + 1, y + 1, 47, 47, pixel_of(MARKER_LIGHT));
     draw_rect(x + 2, y + 2, 45, 45, pixel_of(MARKER_DARK));
 }
+
+// A double frame inside the hinted pit's cell, clear of the board's frame,
+// while the side the hint was given to is still to move.
+void draw_hint_mark()
+{
+    if (game_hint.side < 0 || game_hint.side != game_state.player ||
+        game_state.game_over != GAME_PLAYING)
+        return;
+    const int pit = pit_in_column(game_hint.side, game_hint.column);
+    const int x = pit_left(pit), y = pit_top(pit);
+    draw_rect(x + 2, y + 2, 45, 45, pixel_of(HINT_FRAME));
+    draw_rect(x + 3, y + 3, 43, 43, pixel_of(HINT_FRAME));
+    char line[40];
+    hint_text(line, sizeof line);
+    draw_text(10, 206, line, pixel_of(HINT_FRAME));
+}
+
+} // namespace
+
+void hint_text(char *text, size_t size)
+{
+    // Pits are counted 1 to 6 from the left of the screen, as "North played 4" counts them.
+    const int pit = game_hint.column + 1;
+    const int worth = game_hint.worth;
+    if (!game_hint.exact)
+        snprintf(text, size, "Pit %d looks %+d", pit, worth);
+    else if (worth > 0)
+        snprintf(text, size, "Pit %d wins by %d", pit, worth);
+    else if (worth < 0)
+        snprintf(text, size, "Pit %d loses by %d", pit, -worth);
+    else
+        snprintf(text, size, "Pit %d draws", pit);
+}
+
+namespace {
 
 const char *side_name(int side)
 {
@@ -185,6 +210,8 @@ void draw_story()
 }
 
 } // namespace
+
+hint_mark game_hint = {-1, 0, 0, 0};
 
 void draw_splash()
 {
@@ -241,14 +268,13 @@ void draw_board()
     const uint32_t frame = (uint32_t)game_state.frame_colour;
     draw_board_picture();
     draw_rect(FRAME_LEFT, FRAME_TOP, FRAME_WIDTH, FRAME_HEIGHT, frame);
-    for (int c = 0; c < BOARD_COLUMNS; ++c) {
-        draw_stones(column_left(c), NORTH_ROW_TOP, 0);
-        draw_stones(column_left(c), NORTH_ROW_TOP, game_state.pits[11 - c]);
-    }
-    for (int c = 0; c < BOARD_COLUMNS; ++c) {
-        draw_stones(column_left(c), SOUTH_ROW_TOP, 0);
-        draw_stones(column_left(c), SOUTH_ROW_TOP, game_state.pits[c]);
-    }
+    // The upper row first, then the lower, each from the left.
+    for (int side : {NORTH, SOUTH})
+        for (int c = 0; c < BOARD_COLUMNS; ++c) {
+            const int pit = pit_in_column(side, c);
+            draw_stones(pit_left(pit), pit_top(pit), 0);
+            draw_stones(pit_left(pit), pit_top(pit), game_state.pits[pit]);
+        }
     // The latest move of the side waiting for its turn; the mover's own shows after it moves.
     const int waiting = game_state.player == NORTH ? SOUTH : NORTH;
     const int marked = game_story.last_pit[waiting];
@@ -285,6 +311,7 @@ void draw_game()
 {
     draw_board();
     draw_status();
+    draw_hint_mark();
 }
 
 // Only tests call this (declared in their support headers): the game keeps its pictures.

@@ -107,6 +107,25 @@ void platform_use_defaults()
 
 int video_mode_generation;
 
+int platform_start()
+{
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0)
+        return 0;
+    SDL_JoystickEventState(SDL_ENABLE);
+    // Each poll takes one event, and nothing polls while a move is shown: a
+    // stream of stick or mouse motion would fill SDL's queue and push out the
+    // button releases behind it. The stick and the stylus are read as states.
+    SDL_EventState(SDL_JOYAXISMOTION, SDL_IGNORE);
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    joystick = SDL_JoystickOpen(0); // none on a desktop: the stick then reads as centred
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) < 0 ? 0 : 1;
+}
+
+const char *platform_error()
+{
+    return SDL_GetError();
+}
+
 SDL_Surface *platform_set_video_mode()
 {
     ++video_mode_generation;

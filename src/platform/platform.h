@@ -38,6 +38,14 @@ extern _SDL_Joystick *joystick;
 // Puts back the real functions (tests that replaced some call this to restore them).
 void platform_use_defaults();
 
+// Starts SDL with video and the joystick: joystick buttons arrive as events,
+// stick and mouse motion are read as states instead, joystick 0 is opened if
+// there is one. 0 when SDL or its video cannot start.
+int platform_start();
+
+// What went wrong last, for the message when the start fails.
+const char *platform_error();
+
 // Whole factor by which the window shows the 320x240 screen (1 on the handheld).
 constexpr int WINDOW_SCALE = MANCALA_WINDOW_SCALE;
 

@@ -5,8 +5,7 @@
 // NORTH (side 1) pits 6 to 11 and store 1.
 #pragma once
 
-constexpr int SOUTH = 0;
-constexpr int NORTH = 1;
+#include "rules/board_coords.h" // SOUTH and NORTH, and where their pits are
 
 constexpr int MODE_HUMAN_CPU = 0;
 constexpr int MODE_HUMAN_HUMAN = 1;

@@ -5,7 +5,6 @@
 
 game_record game_state;
 int32_t need_redraw = 1;
-int32_t screenshot_pending;
 story_record game_story = {{-1, -1}, -1, END_NONE};
 
 int new_game()
@@ -27,7 +26,7 @@ int new_game()
 
 int pit_of_cursor(int column)
 {
-    return game_state.player == NORTH ? 11 - column : column;
+    return pit_in_column(game_state.player, column);
 }
 
 int cpu_to_move()

@@ -1,9 +1,5 @@
-// The one record of the game in progress and its settings.
-//
-// Pits are numbered 0 to 11: SOUTH (side 0) owns pits 0 to 5 and store 0,
-// NORTH (side 1) pits 6 to 11 and store 1. Sowing goes up in pit number and
-// wraps from 11 to 0; pit p faces pit 11 - p. Screen column c shows SOUTH's
-// pit c in the lower row and NORTH's pit 11 - c in the upper row.
+// The one record of the game in progress and its settings. How pits, sides
+// and screen columns are numbered: rules/board_coords.h.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +24,6 @@ struct game_record {
 
 extern game_record game_state;
 extern int32_t need_redraw;        // starts at 1
-extern int32_t screenshot_pending;
 
 // What the game screen tells beyond the board; new_game clears it.
 struct story_record {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "rules/board_coords.h"
 #include "rules/game_facts.h"
 
 namespace {
@@ -70,7 +71,7 @@ void capture(position &p, const rule_set &rules, int last, const play_observer *
         }
         return;
     }
-    const int facing = 11 - last;
+    const int facing = facing_pit(last);
     if (mover_owns(side, last) && p.pits[last] == 1 && p.pits[facing] > 0) {
         take(p, last, observer);
         take(p, facing, observer);

@@ -3,9 +3,7 @@
 // repetition rule needs. The rules take a position (read-only to ask,
 // writable to play) and a rule set, and tell an observer each step.
 //
-// Pits are numbered 0 to 11: SOUTH (side 0) owns pits 0 to 5 and store 0,
-// NORTH (side 1) pits 6 to 11 and store 1. Sowing goes up in pit number and
-// wraps from 11 to 0; pit p faces pit 11 - p.
+// Pits and sides are numbered as rules/board_coords.h says.
 #pragma once
 
 #include <cstdint>

@@ -26,6 +26,8 @@
 #include "app/startup.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
+#include "input_script.h"
+#include "platform/joy_buttons.h"
 #include "platform/platform.h"
 #include "rules/game_state.h"
 
@@ -33,21 +35,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Joystick button numbers of the handheld.
-constexpr int JOY_X = 1;
-constexpr int JOY_MENU = 8;
-constexpr int JOY_UP = 11;
-constexpr int JOY_DOWN = 12;
-constexpr int JOY_RIGHT = 14;
-
 // Presses this far apart, well past the 200 ms in which the game ignores a
 // button pressed again; each is released after HOLD_MS.
-constexpr uint64_t GAP_MS = 400;
-constexpr uint64_t HOLD_MS = 50;
+constexpr uint32_t GAP_MS = 400;
+constexpr uint32_t HOLD_MS = 50;
 // Past this much play time the session has gone wrong.
 constexpr uint64_t LIMIT_MS = 600000;
 
-const int script[] = {
+const std::vector<int> script = {
     JOY_X,                                                        // ends the splash
     JOY_X,                                                        // "Back to game"
     JOY_RIGHT, JOY_X,                                             // SOUTH plays column 1
@@ -55,22 +50,13 @@ const int script[] = {
     JOY_MENU, JOY_DOWN, JOY_DOWN, JOY_DOWN, JOY_DOWN, JOY_DOWN, JOY_DOWN, JOY_X, // "Exit"
     JOY_X,                                                        // confirms
 };
-constexpr size_t SCRIPT_LENGTH = sizeof script / sizeof script[0];
 
 uint64_t now_us;
-size_t next_press;
-bool held;
-uint64_t last_step_us;
+input_script player;
+bool script_done;
 
 std::string save_to, compare_with;
 fs::path work;
-
-void push(int button, bool pressed)
-{
-    SDL_Event event;
-    make_joy_button_event(&event, button, pressed);
-    SDL_PushEvent(&event);
-}
 
 [[noreturn]] void finish(int status)
 {
@@ -85,18 +71,11 @@ uint32_t session_ticks_ms()
 {
     now_us += 10000;
     if (now_us / 1000 > LIMIT_MS) {
-        fprintf(stderr, "the session did not end: %zu of %zu presses made\n", next_press,
-                SCRIPT_LENGTH);
+        fprintf(stderr, "the session did not end: %s\n",
+                script_done ? "every press made" : "presses left");
         finish(1);
     }
-    if (held && now_us >= last_step_us + HOLD_MS * 1000) {
-        push(script[next_press - 1], false);
-        held = false;
-    } else if (!held && next_press < SCRIPT_LENGTH && now_us >= last_step_us + GAP_MS * 1000) {
-        push(script[next_press++], true);
-        held = true;
-        last_step_us = now_us;
-    }
+    player.run_due((uint32_t)(now_us / 1000));
     return (uint32_t)(now_us / 1000);
 }
 
@@ -156,8 +135,8 @@ void session_leave(int status)
         fprintf(stderr, "the game ended with status %d\n", status);
         finish(1);
     }
-    if (next_press != SCRIPT_LENGTH) {
-        fprintf(stderr, "the game ended after %zu of %zu presses\n", next_press, SCRIPT_LENGTH);
+    if (!script_done) {
+        fprintf(stderr, "the game ended before the script did\n");
         finish(1);
     }
     SDL_Surface *shot = IMG_Load("scr/screenshot_0.png");
@@ -250,6 +229,8 @@ int main(int argc, char **argv)
 
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1); // the moves sound, into nowhere
+    player.set_stylus = [](uint8_t, int, int) {}; // the session uses buttons only
+    player.click_in_turn(GAP_MS, script, GAP_MS, HOLD_MS, [] { script_done = true; });
     platform.ticks_ms = session_ticks_ms;
     platform.pause_us = session_pause_us;
     platform.read_stick = centred_stick;

@@ -63,8 +63,8 @@ inline bool is_fresh_board()
            live_position() == model_start(game_state.init_stones);
 }
 
-// Column of the screen that shows a pit.
-inline int column_of_pit(int pit)
+// Column of the screen that shows a pit, as the watch expects it.
+inline int watched_column_of_pit(int pit)
 {
     return pit < 6 ? pit : 11 - pit;
 }

@@ -75,6 +75,7 @@ public:
     {
         watch.now_ms = [] { return fake.now_ms; };
         watch.fail = [this](const std::string &what) { fail(what); };
+        hands.set_stylus = fake_stylus;
     }
 
     // Plays from the first options screen until the game is over and shown.
@@ -89,9 +90,9 @@ public:
         fake.on_tick = nullptr;
         platform.pause_us = original_pause();
         for (int button : held)
-            push_button(button, false);
+            push_joy_button(button, false);
         held.clear();
-        fake.mouse_buttons = 0;
+        fake_stylus(0, fake.mouse_x, fake.mouse_y);
         current() = nullptr;
     }
 
@@ -102,7 +103,7 @@ public:
         if (std::find(held.begin(), held.end(), button) != held.end())
             return;
         held.push_back(button);
-        push_button(button, true);
+        push_joy_button(button, true);
         note("press " + std::to_string(button));
     }
 
@@ -112,7 +113,7 @@ public:
         if (at == held.end())
             return;
         held.erase(at);
-        push_button(button, false);
+        push_joy_button(button, false);
         note("release " + std::to_string(button));
     }
 
@@ -142,22 +143,20 @@ public:
     // A press and release queued at once, as when a key is struck while the game is busy.
     void strike(int button)
     {
-        push_button(button, true);
-        push_button(button, false);
+        push_joy_button(button, true);
+        push_joy_button(button, false);
         note("strike " + std::to_string(button));
     }
 
     void stylus_down(int x, int y)
     {
-        fake.mouse_buttons = SDL_BUTTON(1);
-        fake.mouse_x = x;
-        fake.mouse_y = y;
+        fake_stylus(SDL_BUTTON(1), x, y);
         note("stylus down at " + std::to_string(x) + "," + std::to_string(y));
     }
 
     void stylus_up()
     {
-        fake.mouse_buttons = 0;
+        fake_stylus(0, fake.mouse_x, fake.mouse_y);
         note("stylus up");
     }
 
@@ -177,7 +176,7 @@ public:
         busy_until = now + 60 + CLICK_GAP_MS;
     }
 
-    void later(uint32_t ms, std::function<void()> step) { pending.push_back({now + ms, std::move(step)}); }
+    void later(uint32_t ms, std::function<void()> step) { hands.at(now + ms, std::move(step)); }
 
     // At the next poll, before it samples.
     void at_next_poll(std::function<void()> step) { next_poll.push_back(std::move(step)); }
@@ -203,7 +202,7 @@ public:
 
 private:
     std::vector<int> held;
-    std::vector<std::pair<uint32_t, std::function<void()>>> pending;
+    input_script hands; // what the player does later, on the game's clock
     std::vector<std::function<void()>> next_poll;
     uint32_t busy_until = 0;
 
@@ -270,18 +269,7 @@ private:
         throw script_stop{};
     }
 
-    void run_due()
-    {
-        for (size_t i = 0; i < pending.size();) {
-            if (pending[i].first <= now) {
-                auto step = std::move(pending[i].second);
-                pending.erase(pending.begin() + i);
-                step();
-            } else {
-                ++i;
-            }
-        }
-    }
+    void run_due() { hands.run_due(now); }
 
     void on_pause(uint32_t us)
     {
@@ -427,7 +415,7 @@ private:
             target_pit = legal[std::uniform_int_distribution<size_t>(0, legal.size() - 1)(rng)];
             target_move = watch.moves;
         }
-        const int column = column_of_pit(target_pit);
+        const int column = watched_column_of_pit(target_pit);
         watch.human_acted();
         if (game_state.cursor[game_state.player] != column)
             player.move_cursor(*this, column);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "gfx/screen.h"
+#include "input_script.h"
 #include "input/input.h"
 #include "platform/platform.h"
 
@@ -83,12 +84,7 @@ void open_test_screen()
 
 void push_button(int button, bool pressed)
 {
-    SDL_Event event{};
-    event.type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    event.jbutton.which = 0;
-    event.jbutton.button = (uint8_t)button;
-    event.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&event);
+    push_joy_button(button, pressed);
 }
 
 void flush_events()

@@ -1,0 +1,51 @@
+// Where each pit is, in every numbering the game uses: the rules' pit
+// numbers, the screen's columns and the search's compact board.
+//
+// Pits are numbered 0 to 11: SOUTH (side 0) owns pits 0 to 5 and store 0,
+// NORTH (side 1) pits 6 to 11 and store 1. Sowing goes up in pit number and
+// wraps from 11 to 0; pit p faces pit 11 - p.
+//
+// Screen column c (0 at the left) shows SOUTH's pit c in the lower row and
+// NORTH's pit 11 - c in the upper row, so a pit and the pit it faces share a
+// column and the stones travel left to right below, right to left above.
+//
+// The search keeps each row from its far end: index k (0 to 5) holds SOUTH's
+// pit 5 - k, index 6 + k NORTH's pit 11 - k. A search move is the mover's row
+// index k, shown in column k for NORTH and column 5 - k for SOUTH.
+#pragma once
+
+constexpr int SOUTH = 0;
+constexpr int NORTH = 1;
+
+constexpr int side_of_pit(int pit)
+{
+    return pit < 6 ? SOUTH : NORTH;
+}
+
+constexpr int facing_pit(int pit)
+{
+    return 11 - pit;
+}
+
+// The side's pit shown in a screen column.
+constexpr int pit_in_column(int side, int column)
+{
+    return side == NORTH ? 11 - column : column;
+}
+
+constexpr int column_of_pit(int pit)
+{
+    return pit < 6 ? pit : 11 - pit;
+}
+
+// The live pit whose count sits at index 0 to 11 of the search's board.
+constexpr int pit_of_search_index(int index)
+{
+    return index < 6 ? 5 - index : 17 - index;
+}
+
+// Screen column of the side's pit at search row index k.
+constexpr int column_of_row_index(int side, int row_index)
+{
+    return column_of_pit(pit_of_search_index(side == NORTH ? 6 + row_index : row_index));
+}
