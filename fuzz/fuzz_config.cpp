@@ -18,9 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     read_config(file);
     fclose(file);
-    if (game_state.game_mode < 0 || game_state.game_mode > 2 || game_state.game_rules < 0 ||
-        game_state.game_rules > 1 || game_state.level < 1 || game_state.level > 10 ||
-        game_state.init_stones < 4 || game_state.init_stones > 8)
+    if (game_state.game_mode < MODE_HUMAN_CPU || game_state.game_mode > MODE_CPU_CPU ||
+        game_state.game_rules < RULES_AWARI || game_state.game_rules > RULES_MANCALA ||
+        game_state.level < LEVEL_LOWEST || game_state.level > LEVEL_MASTER ||
+        game_state.init_stones < STONES_LOWEST || game_state.init_stones > STONES_HIGHEST)
         abort();
     return 0;
 }

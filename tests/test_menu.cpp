@@ -858,11 +858,11 @@ TEST_F(menu_test, screenshot_saves_the_game_screen_and_goes_back)
 TEST_F(menu_test, screenshot_shows_the_hint_mark)
 {
     set_game_in_progress(); // NORTH to move
-    game_hint = hint_mark{NORTH, 2};
+    game_hint = hint_mark{NORTH, 2, 6, 1};
     remove("scr/screenshot_0.png");
     tap(100, SCREENSHOT);
     EXPECT_TRUE(run_menu(2000));
-    game_hint = hint_mark{-1, 0};
+    game_hint = hint_mark{-1, 0, 0, 0};
     const std::vector<uint16_t> saved = saved_pixels("scr/screenshot_0.png");
     ASSERT_EQ(saved.size(), 320u * 240u);
     // The frame inside the cell of column 2 in NORTH's row, left edge two pixels in.
