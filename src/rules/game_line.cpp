@@ -18,6 +18,17 @@ int apply(position &p, const rule_set &rules, int move, const play_observer *obs
     return play_pit(p, rules, move, observer);
 }
 
+// Plays a new entry where the line stands, dropping what could be played again.
+int extend(game_line &line, int move, const play_observer *observer)
+{
+    if (!apply(line.now, rules_for(line.rules), move, observer))
+        return 0;
+    line.moves.resize(line.played);
+    line.moves.push_back((int8_t)move);
+    ++line.played;
+    return 1;
+}
+
 } // namespace
 
 void start_line(game_line &line, int rules, int stones)
@@ -37,22 +48,12 @@ void start_line_at(game_line &line, int rules, int stones, const position &start
 
 int line_play(game_line &line, int pit, const play_observer *observer)
 {
-    if (pit == MOVE_RESIGN || !apply(line.now, rules_for(line.rules), pit, observer))
-        return 0;
-    line.moves.resize(line.played);
-    line.moves.push_back((int8_t)pit);
-    ++line.played;
-    return 1;
+    return pit != MOVE_RESIGN && extend(line, pit, observer);
 }
 
 int line_resign(game_line &line, const play_observer *observer)
 {
-    if (!apply(line.now, rules_for(line.rules), MOVE_RESIGN, observer))
-        return 0;
-    line.moves.resize(line.played);
-    line.moves.push_back((int8_t)MOVE_RESIGN);
-    ++line.played;
-    return 1;
+    return extend(line, MOVE_RESIGN, observer);
 }
 
 int line_finish(game_line &line, const play_observer *observer)
