@@ -4,6 +4,7 @@
 #include "app/hint.h"
 #include "cpu/cpu_turn.h"
 #include "gfx/board_geometry.h"
+#include "gfx/game_view.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
 #include "gfx/screenshot.h"
@@ -43,6 +44,8 @@ void take_back_turn(int (*step)())
     if (!step())
         return;
     clear_hint();
+    // The turn followed as it was played is no longer the latest one.
+    clear_turn(latest_turn);
     need_redraw = 1;
 }
 
@@ -170,6 +173,8 @@ void game_loop()
         if (sample.buttons & BTN_MENU) {
             options_menu();
             drop_typed_ahead();
+            if (game_story.last_side < 0)
+                clear_turn(latest_turn); // a new game
             note_position(); // a new game, a resignation, or nothing
             need_redraw = 1;
         } else if (!players_turn) {

@@ -1,25 +1,32 @@
 #include "app/play_screen.h"
 
+#include "gfx/game_view.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
 #include "platform/platform.h"
+#include "rules/game_state.h"
 #include "rules/play_observer.h"
 
 namespace {
 
-// Long enough for the player to follow each stone.
+// Long enough for the player to follow each stone, at normal speed.
 constexpr uint32_t STEP_PAUSE_US = 300000;
 // The status line says "CPU Thinking" meanwhile.
 constexpr uint32_t THINKING_PAUSE_US = 1500000;
 
-void show_step(const play_step &step, const position &)
+void show_step(const play_step &step, const position &now)
 {
+    note_turn_step(step, now);
     // Stones dropped into a store take no time; the end is drawn by game_ended.
     if (step.kind != STEP_SOWN && step.kind != STEP_CAPTURED)
         return;
+    // With no pause the move shows its final position at once.
+    const uint32_t pause = paced_us(STEP_PAUSE_US);
+    if (pause == 0)
+        return;
     draw_game();
     flip_screen();
-    platform.pause_us(STEP_PAUSE_US);
+    platform.pause_us(pause);
 }
 
 void draw_ended_game()
@@ -29,10 +36,26 @@ void draw_ended_game()
 
 void pause_for_thinking()
 {
-    platform.pause_us(THINKING_PAUSE_US);
+    const uint32_t pause = paced_us(THINKING_PAUSE_US);
+    if (pause)
+        platform.pause_us(pause);
 }
 
 } // namespace
+
+void note_turn_step(const play_step &step, const position &now)
+{
+    if (step.kind == STEP_GAME_OVER)
+        return;
+    // The line of positions grows once a move is over, so a step that finds
+    // it longer than the latest move did belongs to the next move.
+    const int seen = (int)now.seen.size();
+    if (seen != latest_turn.seen) {
+        const int pit = game_story.last_pit[step.side];
+        begin_move(latest_turn, step.side, pit, seen);
+    }
+    note_step(latest_turn, step);
+}
 
 void show_play_on_screen()
 {

@@ -1,25 +1,19 @@
 #include "ui/config.h"
 
-#include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
+#include <string>
 #include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "gfx/game_view.h"
 #include "platform/regular_file.h"
+#include "platform/safe_write.h"
 #include "rules/game_state.h"
 
 namespace {
 
 const char CONFIG_FILE[] = "./mancala.cfg";
-// Always the same name beside the file, so a save cut short leaves at most one
-// stray, which the next save replaces.
-const char TEMP_SUFFIX[] = ".new";
-constexpr int MAX_LINKS = 16; // a longer chain of symbolic links is taken as a loop
 
 struct config_key {
     const char *name;
@@ -34,6 +28,9 @@ const config_key config_keys[] = {
     {"mancala_game_rules", &game_state.game_rules, RULES_AWARI, RULES_MANCALA},
     {"mancala_level", &game_state.level, LEVEL_LOWEST, LEVEL_HIGHEST},
     {"mancala_init_stones", &game_state.init_stones, STONES_LOWEST, STONES_HIGHEST},
+    // How the game screen shows the play; after the four settings of old files.
+    {"mancala_counts", &game_view.show_counts, 0, 1},
+    {"mancala_speed", &game_view.speed, SPEED_NORMAL, SPEED_INSTANT},
 };
 
 long clamp(long value, long lowest, long highest)
@@ -63,56 +60,6 @@ void read_config_line(char *line)
     }
 }
 
-// The file the settings go to: the configuration file itself, or the file at
-// the end of its chain of symbolic links, which stay as they are. False when
-// the chain is broken off by an error or loops.
-bool find_config_target(char *path, size_t size)
-{
-    snprintf(path, size, "%s", CONFIG_FILE);
-    for (int hops = 0; hops <= MAX_LINKS; ++hops) {
-        struct stat info;
-        if (lstat(path, &info) != 0)
-            return errno == ENOENT; // a link may lead to a file not made yet
-        if (!S_ISLNK(info.st_mode))
-            return true;
-        char link[PATH_MAX];
-        const ssize_t length = readlink(path, link, sizeof link - 1);
-        if (length < 0)
-            return false;
-        link[length] = '\0';
-        if (link[0] == '/') {
-            snprintf(path, size, "%s", link);
-            continue;
-        }
-        // A relative link counts from the folder that holds it.
-        char *slash = strrchr(path, '/');
-        const int folder_length = slash ? (int)(slash - path) + 1 : 0;
-        char joined[PATH_MAX];
-        if (snprintf(joined, sizeof joined, "%.*s%s", folder_length, path, link) >=
-            (int)sizeof joined)
-            return false;
-        snprintf(path, size, "%s", joined);
-    }
-    return false;
-}
-
-// Writes the four settings into a fresh file; true when all of it reached the disk.
-bool write_settings(int fd)
-{
-    FILE *file = fdopen(fd, "w");
-    if (!file) {
-        close(fd);
-        return false;
-    }
-    bool written =
-        fprintf(file, "mancala_game_mode=%d\n", game_state.game_mode) > 0 &&
-        fprintf(file, "mancala_game_rules=%d\n", game_state.game_rules) > 0 &&
-        fprintf(file, "mancala_level=%d\n", game_state.level) > 0 &&
-        fprintf(file, "mancala_init_stones=%d\n", game_state.init_stones) > 0 &&
-        fflush(file) == 0 && fsync(fileno(file)) == 0;
-    return (fclose(file) == 0) && written;
-}
-
 } // namespace
 
 void read_config(FILE *file)
@@ -135,29 +82,8 @@ int load_config()
 
 int save_config()
 {
-    char target[PATH_MAX];
-    if (!find_config_target(target, sizeof target))
-        return 1;
-    // A file made read-only is kept as it is; its permission bits carry over otherwise.
-    // The bits are looked at too, since access() lets the superuser write anything.
-    struct stat old_file;
-    const bool exists = stat(target, &old_file) == 0;
-    if (exists && (!S_ISREG(old_file.st_mode) || (old_file.st_mode & 0222) == 0 ||
-                   access(target, W_OK) != 0))
-        return 1;
-    // Written beside the old file and renamed over it, so that a failure at any
-    // point leaves the old settings whole rather than a truncated file.
-    char temp_name[PATH_MAX + sizeof TEMP_SUFFIX];
-    snprintf(temp_name, sizeof temp_name, "%s%s", target, TEMP_SUFFIX);
-    unlink(temp_name);
-    const int fd = open(temp_name, O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd < 0)
-        return 1;
-    if (exists)
-        fchmod(fd, old_file.st_mode & 07777);
-    if (!write_settings(fd) || rename(temp_name, target) != 0) {
-        unlink(temp_name);
-        return 1;
-    }
-    return 0;
+    std::string text;
+    for (const config_key &key : config_keys)
+        text += std::string(key.name) + "=" + std::to_string(*key.field) + "\n";
+    return write_file_safely(CONFIG_FILE, text.data(), text.size());
 }

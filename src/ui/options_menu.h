@@ -35,11 +35,14 @@ constexpr int MENU_RESIGN = 7;
 constexpr int MENU_BACK = 8;
 constexpr int MENU_SAVE_CONFIG = 9;
 constexpr int MENU_EXIT = 10;
-constexpr int MENU_ITEM_COUNT = 11;
+constexpr int MENU_COUNTS = 11;
+constexpr int MENU_SPEED = 12;
+constexpr int MENU_ITEM_COUNT = 13;
 
 extern menu_item menu_items[MENU_ITEM_COUNT];
 extern int menu_selected;
 extern int menu_mode, menu_rules, menu_level, menu_stones;
+extern int menu_counts, menu_speed; // working copies of the view's settings
 
 void options_menu();
 void draw_options_menu();
@@ -49,6 +52,8 @@ void step_mode(int direction);
 void step_stones(int direction);
 void step_level(int direction);
 void toggle_rules(int direction);
+void toggle_counts(int direction);
+void step_speed(int direction);
 void apply_menu_settings();
 void confirm_exit();
 void set_item_box(menu_item *item, int x, int y, int height);

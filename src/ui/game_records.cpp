@@ -1,0 +1,77 @@
+#include "ui/game_records.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "rules/game_state.h"
+#include "rules/move_notes.h"
+
+namespace {
+
+// Numbers below this were found taken in this run; the next record looks on from it.
+int next_number = 1;
+constexpr int MAX_RECORDS = 1000000;
+
+const char *mode_name(int mode)
+{
+    return mode == MODE_HUMAN_CPU     ? "Human vs CPU"
+           : mode == MODE_HUMAN_HUMAN ? "Human vs Human"
+                                      : "CPU vs CPU";
+}
+
+bool write_all(int fd, const std::string &text)
+{
+    const char *data = text.data();
+    size_t size = text.size();
+    while (size > 0) {
+        const ssize_t done = write(fd, data, size);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return false;
+        data += done;
+        size -= (size_t)done;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string game_record_text(const saved_game &game)
+{
+    std::string text = "Mancala game record\n";
+    text += std::string("Rules: ") + rules_for(game.line.rules).name + "\n";
+    text += "Stones: " + std::to_string(game.line.stones) + "\n";
+    text += std::string("Mode: ") + mode_name(game.mode) + "\n";
+    text += "Level: " + std::to_string(game.level) + "\n";
+    text += "Pits are numbered 1 to 6 from the left of the screen; 4x5: pit 4 captured 5.\n\n";
+    for (const std::string &line : move_list_lines(game.line))
+        text += line + "\n";
+    return text;
+}
+
+int write_game_record(const saved_game &game)
+{
+    const std::string text = game_record_text(game);
+    for (; next_number < MAX_RECORDS; ++next_number) {
+        char name[64];
+        snprintf(name, sizeof name, "./records/game_%d.txt", next_number);
+        // Never over an earlier record, also one of an earlier run.
+        const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return 1; // no folder, no room: this record is lost
+        }
+        ++next_number;
+        const bool written = write_all(fd, text) && fsync(fd) == 0;
+        if (close(fd) != 0 || !written) {
+            unlink(name);
+            return 1;
+        }
+        return 0;
+    }
+    return 1;
+}
