@@ -2,11 +2,14 @@
 // written, the reader that takes only a whole, legal game, and the files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <csignal>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -237,4 +240,23 @@ TEST_F(SaveFiles, RecordsNeverOverwriteAndAMissingFolderLosesOnlyThatRecord)
                                : s > n ? "South wins " + std::to_string(s) + " - " + std::to_string(n)
                                        : "North wins " + std::to_string(n) + " - " + std::to_string(s);
     EXPECT_NE(text.find("\n" + result + "\n"), std::string::npos) << text;
+
+    // A full card (no byte may be written): that record is lost, nothing is left of it.
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    auto old_handler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    const int full = write_game_record(game);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(full, 1);
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator("records"))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"game_1.txt", "game_2.txt", "game_3.txt"}));
+    ASSERT_EQ(write_game_record(game), 0);
+    EXPECT_TRUE(fs::exists("records/game_4.txt"));
 }

@@ -55,23 +55,31 @@ std::string game_record_text(const saved_game &game)
 int write_game_record(const saved_game &game)
 {
     const std::string text = game_record_text(game);
+    // Written whole under a fixed temporary name, then linked to the first free
+    // number: a link never replaces an earlier file, and a record cut short
+    // (by a full disk or the end of the battery) never gets a number.
+    const char temp_name[] = "./records/record.new";
+    unlink(temp_name);
+    const int fd = open(temp_name, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd < 0)
+        return 1; // no folder, no room: this record is lost
+    const bool written = write_all(fd, text) && fsync(fd) == 0;
+    if (close(fd) != 0 || !written) {
+        unlink(temp_name);
+        return 1;
+    }
+    int result = 1;
     for (; next_number < MAX_RECORDS; ++next_number) {
         char name[64];
         snprintf(name, sizeof name, "./records/game_%d.txt", next_number);
-        // Never over an earlier record, also one of an earlier run.
-        const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return 1; // no folder, no room: this record is lost
+        if (link(temp_name, name) == 0) {
+            ++next_number;
+            result = 0;
+            break;
         }
-        ++next_number;
-        const bool written = write_all(fd, text) && fsync(fd) == 0;
-        if (close(fd) != 0 || !written) {
-            unlink(name);
-            return 1;
-        }
-        return 0;
+        if (errno != EEXIST)
+            break;
     }
-    return 1;
+    unlink(temp_name);
+    return result;
 }
