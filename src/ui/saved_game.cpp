@@ -34,11 +34,14 @@ struct text_reader {
     }
 };
 
-// A decimal number of at most six digits, nothing else.
+// A decimal number of at most six digits written as the game writes it: no
+// sign, no leading zero.
 bool parse_number(const char *&text, int &value)
 {
     int digits = 0;
     value = 0;
+    if (text[0] == '0' && text[1] >= '0' && text[1] <= '9')
+        return false;
     while (*text >= '0' && *text <= '9') {
         if (++digits > 6)
             return false;
