@@ -60,6 +60,7 @@ TEST_P(playthrough_test, plays_a_whole_game_from_the_first_menu_to_game_over)
     srand(seed); // the computer's coin tosses, the same on every run
     auto who = make_player(kind);
     playthrough game(*who, game_setup{mode, rules, level, stones}, seed);
+    game.check_event_lines = true;
     game.run();
 
     EXPECT_TRUE(game.help_visited) << "the help pages were never shown";

@@ -39,6 +39,14 @@ void note_position()
         clear_hint();
 }
 
+// The options may start a new game: no turn of it has been played yet.
+void run_options()
+{
+    options_menu();
+    if (game_story.last_side < 0)
+        clear_turn(latest_turn);
+}
+
 void take_back_turn(int (*step)())
 {
     if (!step())
@@ -107,7 +115,7 @@ int play_for_human()
 
 void game_loop()
 {
-    options_menu();
+    run_options();
     history_start();
     uint32_t last_buttons = 0;
     uint32_t repeat_mask = 0;
@@ -171,10 +179,8 @@ void game_loop()
             continue;
         }
         if (sample.buttons & BTN_MENU) {
-            options_menu();
+            run_options();
             drop_typed_ahead();
-            if (game_story.last_side < 0)
-                clear_turn(latest_turn); // a new game
             note_position(); // a new game, a resignation, or nothing
             need_redraw = 1;
         } else if (!players_turn) {

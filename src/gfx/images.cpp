@@ -137,7 +137,7 @@ int row_top_of_pit(int pit)
 // shows on light and dark wood alike. The cursor arrows stand outside the cells.
 void draw_last_move_marker(int pit)
 {
-    const int x = column_left(column_of_pit(pit)), y = row_top_of_pit(pit);
+    const int x = column_left(pit_screen_column(pit)), y = row_top_of_pit(pit);
     draw_rect(x + 1, y + 1, 47, 47, pixel_of(MARKER_LIGHT));
     draw_rect(x + 2, y + 2, 45, 45, pixel_of(MARKER_DARK));
 }

@@ -17,13 +17,15 @@ std::string number(int n)
 // The pit as the screen numbers it, 1 to 6 from the left.
 std::string pit_name(int pit)
 {
-    return number(column_of_pit(pit) + 1);
+    return number(pit_screen_column(pit) + 1);
 }
 
-bool joins_turn(const turn_note &turn, int side)
+// A move continues the turn when its side moved just before it (the line of
+// positions one longer) and earned another move.
+bool joins_turn(const turn_note &turn, int side, int seen)
 {
     return turn.side == side && !turn.resigned && !turn.moves.empty() &&
-           turn.moves.back().extra_turn;
+           turn.moves.back().extra_turn && seen == turn.seen + 1;
 }
 
 // The replay of a line reports its captures and extra turns here.
@@ -38,7 +40,7 @@ const play_observer replay_observer = {note_replayed_step, nullptr, nullptr};
 
 } // namespace
 
-int column_of_pit(int pit)
+int pit_screen_column(int pit)
 {
     return pit < 6 ? pit : 11 - pit;
 }
@@ -53,7 +55,7 @@ void clear_turn(turn_note &turn)
 
 void begin_move(turn_note &turn, int side, int pit, int seen)
 {
-    if (!joins_turn(turn, side)) {
+    if (!joins_turn(turn, side, seen)) {
         clear_turn(turn);
         turn.side = side;
     }
@@ -93,7 +95,7 @@ std::vector<turn_note> line_turns(const game_line &line)
         }
         if (game_is_done(p, rules) || !pit_is_legal(p, rules, move))
             break;
-        if (turns.empty() || !joins_turn(turns.back(), p.player)) {
+        if (turns.empty() || !joins_turn(turns.back(), p.player, (int)p.seen.size())) {
             turn_note turn;
             clear_turn(turn);
             turns.push_back(turn);

@@ -28,11 +28,12 @@ struct turn_note {
 
 // Screen column (0 at the left) of a pit: SOUTH's pit c in column c, NORTH's
 // pit p in column 11 - p.
-int column_of_pit(int pit);
+int pit_screen_column(int pit);
 
 void clear_turn(turn_note &turn);
-// A move of `side` from `pit` begins: it joins the turn when the same side
-// moves again after an extra turn, else it starts a new turn.
+// A move of `side` from `pit` begins, `seen` the length of the line of
+// positions before it: it joins the turn when the same side moves again after
+// an extra turn, right after it, else it starts a new turn.
 void begin_move(turn_note &turn, int side, int pit, int seen);
 // A step of the latest move (captures and extra turns are noted).
 void note_step(turn_note &turn, const play_step &step);
