@@ -3,6 +3,7 @@
 
 #include "board_fixture.h"
 #include "rules/end_game.h"
+#include "rules/play_observer.h"
 
 namespace {
 
@@ -118,22 +119,26 @@ TEST_F(board_test, game_ends_when_the_mover_has_no_pit_and_counts_once)
     const pit_counts pits = {0, 0, 0, 0, 0, 0, 3, 0, 2, 0, 0, 1};
     set_board(RULES_AWARI, SOUTH, pits, 20, 22);
     ASSERT_EQ(no_move_left(), 1);
+    static int ends_told;
+    ends_told = 0;
+    const play_observer installed = rules_observer;
+    rules_observer.game_ended = [] { ++ends_told; };
 
     end_game();
     EXPECT_EQ(game_state.game_over, GAME_OVER);
     EXPECT_EQ(game_state.store[SOUTH], 20);
     EXPECT_EQ(game_state.store[NORTH], 28);
     EXPECT_EQ(live_pits(), pits);
-    EXPECT_EQ(need_redraw, 1);
+    EXPECT_EQ(ends_told, 1) << "the final position is to be drawn";
     EXPECT_TRUE(fake.pauses_us.empty()) << "the game loop presents the final picture";
 
-    // The game loop calls it at every turn while the game is over.
-    need_redraw = 0;
+    // Asked again, it counts nothing more; the final position is drawn again.
     const game_record counted = game_state;
     end_game();
     end_game();
     EXPECT_TRUE(same_record(game_state, counted));
-    EXPECT_EQ(need_redraw, 0);
+    EXPECT_EQ(ends_told, 3);
+    rules_observer = installed;
 }
 
 TEST_F(board_test, resigned_game_is_counted_by_end_game)

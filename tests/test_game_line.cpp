@@ -155,10 +155,28 @@ TEST_P(legality_test, only_lines_the_rules_allow_are_legal)
     game_line line;
     line.rules = c.rules;
     line.stones = c.stones;
+    line.start = start_position(c.stones);
     line.moves = c.moves;
     line.played = c.played;
     const int legal = line_is_legal(line);
     EXPECT_EQ(legal, c.legal);
+}
+
+TEST(game_line, a_start_that_is_no_position_of_the_setting_is_refused)
+{
+    game_line line;
+    start_line(line, RULES_AWARI, 4);
+    ASSERT_EQ(line_is_legal(line), 1);
+    line.start.pits[3] = 5; // a stone from nowhere
+    EXPECT_EQ(line_is_legal(line), 0);
+    line.start.pits[3] = 4;
+    line.start.player = 2;
+    EXPECT_EQ(line_is_legal(line), 0);
+    line.start.player = NORTH; // any side may begin a line taken up mid-game
+    EXPECT_EQ(line_is_legal(line), 1);
+    line.start.pits[0] = -1;
+    line.start.pits[1] = 5;
+    EXPECT_EQ(line_is_legal(line), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(lines, legality_test, testing::ValuesIn(legality_cases),

@@ -13,11 +13,12 @@ namespace {
 
 std::string heard;
 
-// One letter a step: s sown into a pit, t into a store, c captured, e extra
+// One letter a step: l a pit lifted, s sown into a pit, t into a store, c captured, e extra
 // turn, o game over; a capture and a sown pit carry the pit and stones.
 void note(const play_step &step, const position &)
 {
     switch (step.kind) {
+    case STEP_LIFTED: heard += "l" + std::to_string(step.pit) + "x" + std::to_string(step.stones) + " "; break;
     case STEP_SOWN: heard += "s" + std::to_string(step.pit) + " "; break;
     case STEP_STORED: heard += "t "; break;
     case STEP_CAPTURED:
@@ -28,7 +29,7 @@ void note(const play_step &step, const position &)
     }
 }
 
-const play_observer listener = {note, nullptr, nullptr};
+const play_observer listener = {note, nullptr, nullptr, nullptr};
 
 position make(std::array<int, 12> pits, int player)
 {
@@ -57,15 +58,15 @@ std::ostream &operator<<(std::ostream &out, const step_case &c)
 
 const step_case step_cases[] = {
     {"awari_capture_of_two_then_three", RULES_AWARI, {0, 0, 0, 0, 3, 0, 2, 1, 0, 1, 1, 1}, SOUTH, 4,
-     "s5 s6 s7 c7x2 c6x3 "},
+     "l4x3 s5 s6 s7 c7x2 c6x3 "},
     {"awari_lap_skips_origin", RULES_AWARI, {12, 0, 0, 0, 0, 0, 5, 5, 5, 5, 5, 5}, SOUTH, 0,
-     "s1 s2 s3 s4 s5 s6 s7 s8 s9 s10 s11 s1 "},
+     "l0x12 s1 s2 s3 s4 s5 s6 s7 s8 s9 s10 s11 s1 "},
     {"mancala_store_then_extra_turn", RULES_MANCALA, {0, 0, 0, 0, 2, 0, 4, 4, 4, 4, 4, 4}, SOUTH, 4,
-     "s5 t e "},
+     "l4x2 s5 t e "},
     {"mancala_empty_own_pit_takes_facing", RULES_MANCALA, {1, 0, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4}, SOUTH, 0,
-     "s1 c1x1 c10x4 "},
+     "l0x1 s1 c1x1 c10x4 "},
     {"mancala_north_passes_its_store", RULES_MANCALA, {4, 4, 4, 4, 4, 4, 0, 0, 0, 0, 0, 2}, NORTH, 11,
-     "t s0 "},
+     "l11x2 t s0 "},
 };
 
 struct steps_test : testing::TestWithParam<step_case> {};

@@ -17,11 +17,25 @@ saved_game game_of(const game_line &line)
     return game;
 }
 
+// The save holds games from their start; a line taken up from some other
+// position (only tests make those) is not kept.
+bool starts_a_game(const game_line &line)
+{
+    const position fresh = start_position(line.stones);
+    const position &start = line.start;
+    for (int pit = 0; pit < 12; ++pit)
+        if (start.pits[pit] != fresh.pits[pit])
+            return false;
+    return start.store[SOUTH] == 0 && start.store[NORTH] == 0 && start.player == fresh.player &&
+           start.game_over == GAME_PLAYING && start.seen.size() == fresh.seen.size();
+}
+
 } // namespace
 
 void keep_game(const game_line &line)
 {
-    write_save_file(game_of(line));
+    if (starts_a_game(line))
+        write_save_file(game_of(line));
 }
 
 void record_game(const game_line &line)

@@ -4,7 +4,6 @@
 #include "app/hint.h"
 #include "cpu/cpu_turn.h"
 #include "gfx/board_geometry.h"
-#include "gfx/game_view.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
 #include "gfx/screenshot.h"
@@ -12,6 +11,7 @@
 #include "rules/end_game.h"
 #include "rules/game_state.h"
 #include "rules/sowing.h"
+#include "ui/move_list.h"
 #include "ui/options_menu.h"
 
 namespace {
@@ -31,30 +31,17 @@ void present_game()
     flip_screen();
 }
 
-// Every change of the position goes into the history; the hint was for the
-// position before.
-void note_position()
-{
-    if (history_note())
-        clear_hint();
-}
-
-// The options may start a new game: no turn of it has been played yet.
-void run_options()
-{
-    options_menu();
-    if (game_story.last_side < 0)
-        clear_turn(latest_turn);
-}
-
 void take_back_turn(int (*step)())
 {
-    if (!step())
-        return;
-    clear_hint();
-    // The turn followed as it was played is no longer the latest one.
-    clear_turn(latest_turn);
-    need_redraw = 1;
+    if (step())
+        need_redraw = 1;
+}
+
+// The computer's move, played on the line like the human's.
+int computer_move()
+{
+    const int column = cpu_pick_column();
+    return column >= 0 && history_play(pit_of_cursor(column));
 }
 
 } // namespace
@@ -91,9 +78,7 @@ int human_move()
 {
     if (game_state.game_over != GAME_PLAYING)
         return 0;
-    const int played = try_move();
-    if (played)
-        note_position();
+    const int played = !no_move_left() && history_play(pit_of_cursor(game_state.cursor[game_state.player]));
     need_redraw = 1;
     return played;
 }
@@ -115,8 +100,11 @@ int play_for_human()
 
 void game_loop()
 {
-    run_options();
-    history_start();
+    // The game kept from the last run, if any, is the one the options go back to.
+    const int resumed = history_resume();
+    options_menu();
+    if (!resumed)
+        history_start();
     uint32_t last_buttons = 0;
     uint32_t repeat_mask = 0;
     uint32_t repeat_time = 0;
@@ -133,8 +121,7 @@ void game_loop()
             need_redraw = 0;
             present_game();
         }
-        if (cpu_to_move() && cpu_turn()) {
-            note_position();
+        if (cpu_to_move() && computer_move()) {
             present_game();
             if (game_state.game_mode == MODE_CPU_CPU)
                 game_state.cpu_side = game_state.cpu_side ? 0 : 1;
@@ -143,8 +130,8 @@ void game_loop()
         }
         // Counted and drawn once; a finished game is not drawn again every turn.
         if (no_move_left() && game_state.game_over != GAME_OVER) {
-            end_game();
-            note_position();
+            history_end_game();
+            need_redraw = 1;
         }
         if (need_redraw)
             continue;
@@ -179,9 +166,12 @@ void game_loop()
             continue;
         }
         if (sample.buttons & BTN_MENU) {
-            run_options();
+            options_menu();
             drop_typed_ahead();
-            note_position(); // a new game, a resignation, or nothing
+            need_redraw = 1;
+        } else if (sample.buttons & BTN_SELECT) {
+            move_list_viewer(game_history.line);
+            drop_typed_ahead();
             need_redraw = 1;
         } else if (!players_turn) {
             // The computer's side: no human input moves or plays for it.

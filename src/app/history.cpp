@@ -1,116 +1,137 @@
 #include "app/history.h"
 
-#include <cstring>
-
+#include "app/game_keeping.h"
+#include "app/hint.h"
+#include "gfx/game_view.h"
 #include "rules/end_game.h"
+#include "rules/game_state.h"
+#include "rules/play_observer.h"
 #include "rules/repetition.h"
 
 history_record game_history;
 
 namespace {
 
-void take_snapshot(history_snapshot &s)
+// The last-move story of a replayed line: who lifted which pit last.
+story_record replayed_story;
+
+void note_lift(const play_step &step, const position &)
 {
-    s.game_over = game_state.game_over;
-    s.player = game_state.player;
-    s.cursor[0] = game_state.cursor[0];
-    s.cursor[1] = game_state.cursor[1];
-    s.store[0] = game_state.store[0];
-    s.store[1] = game_state.store[1];
-    memcpy(s.pits, game_state.pits, sizeof s.pits);
-    s.story = game_story;
-    s.positions = positions_recorded();
-    s.playable = !no_move_left();
+    if (step.kind == STEP_LIFTED) {
+        replayed_story.last_pit[step.side] = step.pit;
+        replayed_story.last_side = step.side;
+    }
 }
 
-void put_back(const history_snapshot &s)
+const play_observer story_listener = {note_lift, nullptr, nullptr, nullptr};
+
+// game_state and the repetition rule's line show the line's position.
+void show_line()
 {
-    game_state.game_over = s.game_over;
-    game_state.player = s.player;
-    game_state.cursor[0] = s.cursor[0];
-    game_state.cursor[1] = s.cursor[1];
-    game_state.store[0] = s.store[0];
-    game_state.store[1] = s.store[1];
-    memcpy(game_state.pits, s.pits, sizeof s.pits);
-    game_story = s.story;
+    show_position(game_history.line.now);
+    live_line() = game_history.line.now.seen;
 }
 
-bool same_position(const history_snapshot &s)
+void mark_point()
 {
-    return s.game_over == game_state.game_over && s.player == game_state.player &&
-           s.store[0] == game_state.store[0] && s.store[1] == game_state.store[1] &&
-           memcmp(s.pits, game_state.pits, sizeof s.pits) == 0 &&
-           s.story.last_side == game_story.last_side &&
-           s.story.end_reason == game_story.end_reason;
+    const position &now = game_history.line.now;
+    const line_mark mark = {{game_state.cursor[SOUTH], game_state.cursor[NORTH]}, now.player};
+    game_history.marks.resize(game_history.line.played);
+    game_history.marks.push_back(mark);
 }
 
-// Where an undo may stop: a position from which the game went on, and in
-// "Human vs CPU" one where the human is to move.
+// Where an undo may stop: any point before the newest (the game went on
+// from there), in "Human vs CPU" one where the human is to move.
 bool turn_starts_at(int index)
 {
-    const history_snapshot &s = game_history.line[index];
-    if (!s.playable)
-        return false;
+    const line_mark &mark = game_history.marks[index];
     if (game_state.game_mode == MODE_HUMAN_CPU)
-        return s.player != game_state.cpu_side;
+        return mark.player != game_state.cpu_side;
     return game_state.game_mode == MODE_HUMAN_HUMAN;
+}
+
+// Kept beyond the program once the loop runs (before, at start-up, the kept
+// game has not been read yet and must not be written over).
+bool keeping = false;
+
+// After every change of the game: the event line tells the line's latest
+// turn, the save holds the game, and a game counted just now gets its record.
+void game_changed(bool counted_now)
+{
+    const std::vector<turn_note> turns = line_turns(game_history.line);
+    if (turns.empty())
+        clear_turn(latest_turn);
+    else
+        latest_turn = turns.back();
+    if (!keeping)
+        return;
+    keep_game(game_history.line);
+    if (counted_now)
+        record_game(game_history.line);
 }
 
 void go_to(int index)
 {
-    game_history.at = index;
-    put_back(game_history.line[index]);
+    replayed_story = story_record{{-1, -1}, -1, END_NONE};
+    game_line &line = game_history.line;
+    line.now = line_position_at(line, index, &story_listener);
+    line.played = index;
+    show_line();
+    replayed_story.end_reason = line.now.end_reason;
+    game_story = replayed_story;
+    game_state.cursor[SOUTH] = game_history.marks[index].cursor[SOUTH];
+    game_state.cursor[NORTH] = game_history.marks[index].cursor[NORTH];
+    clear_hint();
 }
 
 } // namespace
 
 void history_start()
 {
-    game_history.count = 1;
-    game_history.at = 0;
-    take_snapshot(game_history.line[0]);
+    position live = take_live_position();
+    start_line_at(game_history.line, game_state.game_rules, game_state.init_stones, live);
+    put_live_position(live);
+    game_history.marks.clear();
+    mark_point();
+    clear_hint();
+    game_changed(false);
 }
 
-int history_note()
+int history_play(int pit)
 {
-    // A resigned game is counted at the loop's next turn; its end is noted then.
-    if (game_state.game_over == GAME_RESIGNED)
+    if (!line_play(game_history.line, pit, &live_game_observer))
         return 0;
-    history_snapshot &current = game_history.line[game_history.at];
-    if (same_position(current))
-        return 0;
-    // A new game restarts the repetition table with its first position.
-    if (game_history.count == 0 || positions_recorded() < current.positions ||
-        (positions_recorded() == 1 && current.positions == 1 &&
-         game_state.game_over == GAME_PLAYING)) {
-        history_start();
-        return 1;
-    }
-    game_history.count = game_history.at + 1; // no more to play again
-    if (game_state.game_over == GAME_OVER && game_story.end_reason != END_RESIGNED &&
-        current.player == game_state.player &&
-        memcmp(current.pits, game_state.pits, sizeof current.pits) == 0) {
-        // The game ended on the position just noted (no move left, or a
-        // repetition): giving that position back would only end it again.
-        current.playable = 0;
-    }
-    if (game_history.count == HISTORY_SIZE) {
-        memmove(&game_history.line[0], &game_history.line[1],
-                (HISTORY_SIZE - 1) * sizeof game_history.line[0]);
-        --game_history.count;
-    }
-    game_history.at = game_history.count++;
-    take_snapshot(game_history.line[game_history.at]);
+    show_line();
+    mark_point();
+    clear_hint();
+    game_changed(false);
     return 1;
+}
+
+int history_end_game()
+{
+    game_line &line = game_history.line;
+    // A resignation is made in the options on what game_state shows.
+    const int counted = game_state.game_over == GAME_RESIGNED && line.now.game_over == GAME_PLAYING
+                            ? line_resign(line, &live_game_observer)
+                            : line_finish(line, &live_game_observer);
+    if (counted) {
+        show_line();
+        mark_point();
+        clear_hint();
+        game_changed(true);
+    }
+    // Drawn now, presented by the game loop at its next turn.
+    report_game_ended();
+    return counted;
 }
 
 int undo_turn()
 {
-    for (int index = game_history.at - 1; index >= 0; --index) {
+    for (int index = game_history.line.played - 1; index >= 0; --index) {
         if (turn_starts_at(index)) {
             go_to(index);
-            // The repetition rule counts the positions of the line played.
-            forget_positions_after(game_history.line[index].positions);
+            game_changed(false);
             return 1;
         }
     }
@@ -119,19 +140,40 @@ int undo_turn()
 
 int redo_turn()
 {
-    if (game_state.game_mode == MODE_CPU_CPU || game_history.at + 1 >= game_history.count)
+    const int length = (int)game_history.line.moves.size();
+    if (game_state.game_mode == MODE_CPU_CPU || game_history.line.played >= length)
         return 0;
     // Forward to the next turn, or to the end of the line (the end of the
     // game, say) when no turn follows.
-    int index = game_history.at + 1;
-    while (index + 1 < game_history.count && !turn_starts_at(index))
+    int index = game_history.line.played + 1;
+    while (index < length && !turn_starts_at(index))
         ++index;
-    for (int step = game_history.at + 1; step <= index; ++step) {
-        if (game_history.line[step].positions > positions_recorded()) {
-            put_back(game_history.line[step]);
-            record_position();
-        }
-    }
     go_to(index);
+    game_changed(false);
+    return 1;
+}
+
+int history_resume()
+{
+    keeping = true;
+    game_line kept;
+    if (!restore_game(kept))
+        return 0;
+    // The marks of the kept line: who was to move at each point; the cursors
+    // start at the left.
+    game_history.line = kept;
+    game_history.marks.clear();
+    const rule_set &rules = rules_for(kept.rules);
+    position p = kept.start;
+    for (int8_t move : kept.moves) {
+        game_history.marks.push_back(line_mark{{0, 0}, p.player});
+        if (move == MOVE_RESIGN)
+            resign_position(p); // the last entry of a legal line
+        else
+            play_pit(p, rules, move, nullptr);
+    }
+    game_history.marks.push_back(line_mark{{0, 0}, p.player});
+    go_to(kept.played);
+    game_changed(false);
     return 1;
 }

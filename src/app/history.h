@@ -1,6 +1,9 @@
-// The line of play of the game in progress, so that turns can be taken back
-// and played again: a snapshot of the game after every move and at its end,
-// in a fixed array beside the game loop. Nothing is allocated during play.
+// The game being played, as the game loop keeps it: its line of moves from
+// the start (rules/game_line.h) and what the player saw at each point of the
+// line, so that turns can be taken back and played again. game_state shows
+// the line's position at every moment: moves, the end, a resignation, undo
+// and redo all go through here, and a new game (the rules tell when one is
+// set up) starts a new line.
 //
 // One undo goes back one whole turn: in "Human vs CPU" to the human's
 // previous turn (the computer's replies go with the move they answered), in
@@ -8,44 +11,46 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
-#include "rules/game_state.h"
+#include "rules/game_line.h"
 
-// A game that cycles ends by repetition long before this; a longer one
-// forgets its oldest turns.
-constexpr int HISTORY_SIZE = 1024;
-
-struct history_snapshot {
-    int32_t game_over;
-    int32_t player;
+// What the line does not hold but the player saw when a point of it was
+// reached: the cursors, and who was to move, so that undo finds the turns
+// without replaying.
+struct line_mark {
     int32_t cursor[2];
-    int32_t store[2];
-    int32_t pits[12];
-    story_record story;
-    int32_t positions; // length of the repetition table when this was reached
-    int32_t playable;  // the game went on from here: a turn may be given back to it
+    int32_t player;
 };
 
 struct history_record {
-    history_snapshot line[HISTORY_SIZE];
-    int32_t count; // snapshots kept
-    int32_t at;    // the one the game shows now; those after it can be played again
+    game_line line;
+    std::vector<line_mark> marks; // marks[k]: when the first k moves were in effect
 };
 
 extern history_record game_history;
 
-// Starts the line afresh with the live game as its only snapshot.
+// Starts the line afresh from the game game_state shows (a new game, the
+// start of the loop).
 void history_start();
 
-// After a move or the end of a game: the state reached becomes the newest
-// snapshot, and the turns that could have been played again are dropped.
-// A live game equal to the current snapshot (cursors aside) adds nothing;
-// a game started anew since (its repetition table restarted) starts the line
-// again. 1 when the line changed.
-int history_note();
+// Plays `pit` for the side to move on the line, each step shown as it
+// happens. 1 when played; 0, with nothing changed, when the rules refuse it.
+int history_play(int pit);
+
+// The end of a game that is done, or that was resigned in the options: it is
+// counted on the line and drawn. 1 when it was counted now.
+int history_end_game();
+
+// At the start of the game loop: the game kept from the last run (the save),
+// when it replays to a game the rules allow, becomes the game with its whole
+// line, so undo reaches back across the restart. From now on every change of
+// the game is kept in the save, and every game counted at its end gets a
+// record. 1 when a game was taken up.
+int history_resume();
 
 // Back one whole turn, or forward one, without animation: the board, stores,
-// side to move, cursors and the last-move story become those of the snapshot,
-// and the repetition table follows. 1 when the game changed, else 0.
+// side to move, cursors and the last-move story become those of that point
+// of the line. 1 when the game changed, else 0.
 int undo_turn();
 int redo_turn();

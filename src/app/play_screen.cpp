@@ -1,5 +1,6 @@
 #include "app/play_screen.h"
 
+#include "app/history.h"
 #include "gfx/game_view.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
@@ -45,21 +46,16 @@ void pause_for_thinking()
 
 void note_turn_step(const play_step &step, const position &now)
 {
-    if (step.kind == STEP_GAME_OVER)
-        return;
-    // The line of positions grows once a move is over, so a step that finds
-    // it longer than the latest move did belongs to the next move.
-    const int seen = (int)now.seen.size();
-    if (seen != latest_turn.seen) {
-        const int pit = game_story.last_pit[step.side];
-        begin_move(latest_turn, step.side, pit, seen);
-    }
-    note_step(latest_turn, step);
+    if (step.kind == STEP_LIFTED)
+        begin_move(latest_turn, step.side, step.pit, (int)now.seen.size());
+    else
+        note_step(latest_turn, step);
 }
 
 void show_play_on_screen()
 {
     rules_observer.step_played = show_step;
+    rules_observer.game_started = history_start;
     rules_observer.game_ended = draw_ended_game;
     rules_observer.cpu_thinking = pause_for_thinking;
 }

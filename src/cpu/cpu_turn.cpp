@@ -6,21 +6,26 @@
 #include "rules/play_observer.h"
 #include "rules/sowing.h"
 
-int cpu_turn()
+int cpu_pick_column()
 {
     if (no_move_left())
-        return 0;
+        return -1;
     report_cpu_thinking();
     int column = choose_cpu_move();
-    game_state.cursor[game_state.player] = column;
     // The search knows nothing of the must-feed rule, so its pit may be
     // refused; then the next columns are tried in turn. One of them is legal,
-    // and a refused move changes nothing, so this ends within six tries.
-    while (!play_move()) {
+    // so this ends within six tries.
+    while (!move_is_legal(pit_of_cursor(column)))
         column = (column + 1) % 6;
-        game_state.cursor[game_state.player] = column;
-    }
-    return 1;
+    game_state.cursor[game_state.player] = column;
+    return column;
+}
+
+int cpu_turn()
+{
+    if (cpu_pick_column() < 0)
+        return 0;
+    return play_move();
 }
 
 int choose_cpu_move()

@@ -42,8 +42,6 @@ void end_game()
     }
     // Drawn now, presented by the game loop at its next turn.
     report_game_ended();
-    if (!counted)
-        need_redraw = 1;
 }
 
 void resign_game()

@@ -22,11 +22,17 @@ int apply(position &p, const rule_set &rules, int move, const play_observer *obs
 
 void start_line(game_line &line, int rules, int stones)
 {
+    start_line_at(line, rules, stones, start_position(stones));
+}
+
+void start_line_at(game_line &line, int rules, int stones, const position &start)
+{
     line.rules = rules == RULES_AWARI ? RULES_AWARI : RULES_MANCALA;
     line.stones = stones;
+    line.start = start;
     line.moves.clear();
     line.played = 0;
-    line.now = start_position(stones);
+    line.now = start;
 }
 
 int line_play(game_line &line, int pit, const play_observer *observer)
@@ -57,18 +63,18 @@ int line_finish(game_line &line, const play_observer *observer)
     return count_game(line.now, rules, observer);
 }
 
-position line_position_at(const game_line &line, int count)
+position line_position_at(const game_line &line, int count, const play_observer *observer)
 {
     const rule_set &rules = rules_for(line.rules);
     if (count < 0)
         count = 0;
     if (count > (int)line.moves.size())
         count = (int)line.moves.size();
-    position p = start_position(line.stones);
+    position p = line.start;
     for (int i = 0; i < count; ++i)
-        apply(p, rules, line.moves[i], nullptr);
+        apply(p, rules, line.moves[i], observer);
     if (p.game_over == GAME_PLAYING && game_is_done(p, rules))
-        count_game(p, rules, nullptr);
+        count_game(p, rules, observer);
     return p;
 }
 
@@ -88,7 +94,17 @@ int line_is_legal(const game_line &line)
         line.played > (int)line.moves.size())
         return 0;
     const rule_set &rules = rules_for(line.rules);
-    position p = start_position(line.stones);
+    position p = line.start;
+    int total = p.store[SOUTH] + p.store[NORTH];
+    for (int pit = 0; pit < 12; ++pit) {
+        if (p.pits[pit] < 0)
+            return 0;
+        total += p.pits[pit];
+    }
+    if (p.store[SOUTH] < 0 || p.store[NORTH] < 0 || total != 12 * line.stones ||
+        (p.player != SOUTH && p.player != NORTH) || p.game_over != GAME_PLAYING ||
+        p.seen.empty())
+        return 0;
     for (int8_t move : line.moves)
         if (!apply(p, rules, move, nullptr))
             return 0;

@@ -1,5 +1,5 @@
-// The game being played as a value: the rule set and stones it started
-// with, the moves played from there, and how many of them are in effect (the
+// The game being played as a value: the rule set, the position it started
+// from, the moves played from there, and how many of them are in effect (the
 // ones after can be played again). Undo and redo move along the line; a new
 // game is a new line; a saved game and a move list store it.
 #pragma once
@@ -14,13 +14,18 @@ constexpr int MOVE_RESIGN = 12;
 
 struct game_line {
     int32_t rules;             // RULES_AWARI or RULES_MANCALA
-    int32_t stones;            // in every pit at the start
+    int32_t stones;            // the setting it began with: stones in every pit
+    position start;            // where the moves begin; a new game's is start_position(stones)
     std::vector<int8_t> moves; // pits played (0 to 11) or MOVE_RESIGN, in order
     int32_t played;            // how many of them are in effect
     position now;              // where they lead, counted once the game is done
 };
 
+// A new game: `stones` in every pit.
 void start_line(game_line &line, int rules, int stones);
+// A line from any position of the game (its line of positions kept, so the
+// repetition rule still counts them).
+void start_line_at(game_line &line, int rules, int stones, const position &start);
 
 // Plays `pit` for the side to move, telling `observer` (may be null) each
 // step; the moves that could have been played again are dropped. 0, and
@@ -32,14 +37,16 @@ int line_resign(game_line &line, const play_observer *observer);
 // it was counted now.
 int line_finish(game_line &line, const play_observer *observer);
 
-// The position after the first `count` moves of the line, counted when done.
-// `count` is kept within 0 and the line's length.
-position line_position_at(const game_line &line, int count);
+// The position after the first `count` moves of the line, counted when done;
+// the replay is told to `observer` (may be null). `count` is kept within 0
+// and the line's length.
+position line_position_at(const game_line &line, int count,
+                          const play_observer *observer = nullptr);
 // Makes the first `count` moves the ones in effect, silently; the rest stay
 // to be played again. 0 when `count` is outside the line.
 int line_go_to(game_line &line, int count);
 
-// Whether a line (its rules, stones, every move) is a game the rules allow:
-// each move legal when it is played, nothing after the end. A line read
-// from a file is taken only when this holds.
+// Whether a line is a game the rules allow: a start holding the stones of
+// the setting, each move legal when it is played, nothing after the end. A
+// line read from a file is taken only when this holds.
 int line_is_legal(const game_line &line);

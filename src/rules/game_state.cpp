@@ -21,6 +21,7 @@ int new_game()
     game_story = story_record{{-1, -1}, -1, END_NONE};
     clear_positions();
     record_position();
+    report_game_started();
     return 0;
 }
 
@@ -47,13 +48,18 @@ namespace {
 
 void show_then_report(const play_step &step, const position &now)
 {
+    // Known from the first step on, so every frame of the move shows it.
+    if (step.kind == STEP_LIFTED) {
+        game_story.last_pit[step.side] = step.pit;
+        game_story.last_side = step.side;
+    }
     show_position(now);
     report_step(&rules_observer, step, now);
 }
 
 } // namespace
 
-const play_observer live_game_observer = {show_then_report, nullptr, nullptr};
+const play_observer live_game_observer = {show_then_report, nullptr, nullptr, nullptr};
 
 position take_live_position()
 {

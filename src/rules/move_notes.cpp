@@ -36,7 +36,7 @@ void note_replayed_step(const play_step &step, const position &)
     note_step(*replayed_turn, step);
 }
 
-const play_observer replay_observer = {note_replayed_step, nullptr, nullptr};
+const play_observer replay_observer = {note_replayed_step, nullptr, nullptr, nullptr};
 
 } // namespace
 
@@ -77,7 +77,7 @@ std::vector<turn_note> line_turns(const game_line &line)
 {
     std::vector<turn_note> turns;
     const rule_set &rules = rules_for(line.rules);
-    position p = start_position(line.stones);
+    position p = line.start;
     const int played = line.played < (int)line.moves.size() ? line.played : (int)line.moves.size();
     for (int i = 0; i < played; ++i) {
         const int move = line.moves[i];

@@ -9,7 +9,8 @@
 
 struct position;
 
-// What a step did.
+// What a step did; a move tells STEP_LIFTED first, then its stones one by one.
+constexpr int STEP_LIFTED = 5;     // the mover took the `stones` of `pit` in hand: a move begins
 constexpr int STEP_SOWN = 0;       // a stone went into `pit`
 constexpr int STEP_STORED = 1;     // a stone went into the mover's store
 constexpr int STEP_CAPTURED = 2;   // `stones` went from `pit` into the mover's store
@@ -19,7 +20,7 @@ constexpr int STEP_GAME_OVER = 4;  // the game is counted; `reason` says why it 
 struct play_step {
     int32_t kind;   // STEP_*
     int32_t side;   // the mover (for STEP_GAME_OVER, the side that was to move)
-    int32_t pit;    // pit sown or captured from, -1 when none
+    int32_t pit;    // pit played, sown or captured from, -1 when none
     int32_t stones; // stones captured, or stones now in the pit or store sown
     int32_t reason; // END_* with STEP_GAME_OVER, else END_NONE
 };
@@ -27,6 +28,8 @@ struct play_step {
 struct play_observer {
     // A step has been taken; `now` is the position just after it.
     void (*step_played)(const play_step &step, const position &now);
+    // new_game has set up a new game.
+    void (*game_started)();
     // end_game has counted the game, or found it counted: the final position
     // is to be drawn (the game loop presents it).
     void (*game_ended)();
@@ -40,5 +43,6 @@ extern play_observer rules_observer;
 
 // Call the given observer, if any, and its hook, if set.
 void report_step(const play_observer *observer, const play_step &step, const position &now);
+void report_game_started();
 void report_game_ended();
 void report_cpu_thinking();

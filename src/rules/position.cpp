@@ -29,6 +29,7 @@ int sow(position &p, const rule_set &rules, int origin, const play_observer *obs
     const int after_store = row_start(other_side(side));
     int stones = p.pits[origin];
     p.pits[origin] = 0;
+    tell(observer, p, STEP_LIFTED, origin, stones);
     int pit = (origin + 1) % 12;
     for (;;) {
         if (rules.sows_own_store && pit == after_store) {

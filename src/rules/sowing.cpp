@@ -10,9 +10,6 @@ int play_move()
     const int origin = pit_of_cursor(game_state.cursor[game_state.player]);
     if (!move_is_legal(origin))
         return 0;
-    // Recorded before sowing, so every frame of the move already knows it.
-    game_story.last_pit[game_state.player] = origin;
-    game_story.last_side = game_state.player;
     position live = take_live_position();
     const int played = play_pit(live, rules_for(game_state.game_rules), origin, &live_game_observer);
     put_live_position(live);

@@ -51,9 +51,9 @@ struct rules_test : testing::Test {
         reports.clear();
         pits_when_thinking.clear();
         cursor_when_thinking = -1;
-        rules_observer = play_observer{note_step, note_end, note_thinking};
+        rules_observer = play_observer{note_step, nullptr, note_end, note_thinking};
     }
-    void TearDown() override { rules_observer = play_observer{nullptr, nullptr, nullptr}; }
+    void TearDown() override { rules_observer = play_observer{nullptr, nullptr, nullptr, nullptr}; }
 };
 
 void set_position(int rules, int player, const std::array<int32_t, 12> &pits)
@@ -161,7 +161,7 @@ struct silent_game_test : testing::TestWithParam<silent_game_case> {};
 // of the rules.
 TEST_P(silent_game_test, whole_games_follow_the_rules_model)
 {
-    rules_observer = play_observer{nullptr, nullptr, nullptr};
+    rules_observer = play_observer{nullptr, nullptr, nullptr, nullptr};
     const silent_game_case c = GetParam();
     srand(7);
     int plies = 0;
