@@ -100,10 +100,9 @@ int play_for_human()
 
 void game_loop()
 {
-    // The game kept from the last run, if any, is the one the options go back to.
-    const int resumed = history_resume();
     options_menu();
-    if (!resumed)
+    // The game taken up at start-up goes on with its whole line.
+    if (!history_take_resumed())
         history_start();
     uint32_t last_buttons = 0;
     uint32_t repeat_mask = 0;

@@ -53,6 +53,8 @@ bool turn_starts_at(int index)
 // Kept beyond the program once the loop runs (before, at start-up, the kept
 // game has not been read yet and must not be written over).
 bool keeping = false;
+// The game shown was taken up at start-up, and no new game started since.
+bool resumed = false;
 
 // After every change of the game: the event line tells the line's latest
 // turn, the save holds the game, and a game counted just now gets its record.
@@ -94,6 +96,7 @@ void history_start()
     game_history.marks.clear();
     mark_point();
     clear_hint();
+    resumed = false;
     game_changed(false);
 }
 
@@ -174,6 +177,14 @@ int history_resume()
     }
     game_history.marks.push_back(line_mark{{0, 0}, p.player});
     go_to(kept.played);
+    resumed = true;
     game_changed(false);
     return 1;
+}
+
+int history_take_resumed()
+{
+    const bool was = resumed;
+    resumed = false;
+    return was;
 }

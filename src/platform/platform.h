@@ -20,6 +20,7 @@ struct platform_seams {
     uint8_t (*mouse_state)(int *x, int *y);     // buttons and position in screen pixels (320x240)
     void (*leave)(int status);                  // ends the process: exit(status)
     void (*start_launcher)();                   // chdir + execl of the handheld menu; returns on failure
+    int (*sync_file)(int fd);                   // fsync: the file's data is on the card; 0 when done
 };
 
 extern platform_seams platform;

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/platform.h"
+
 namespace {
 
 const char TEMP_SUFFIX[] = ".new";
@@ -58,7 +60,7 @@ bool write_all(int fd, const char *data, size_t size)
         data += done;
         size -= (size_t)done;
     }
-    return fsync(fd) == 0;
+    return platform.sync_file(fd) == 0;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/platform.h"
 #include "rules/game_state.h"
 #include "rules/move_notes.h"
 
@@ -63,7 +64,7 @@ int write_game_record(const saved_game &game)
     const int fd = open(temp_name, O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (fd < 0)
         return 1; // no folder, no room: this record is lost
-    const bool written = write_all(fd, text) && fsync(fd) == 0;
+    const bool written = write_all(fd, text) && platform.sync_file(fd) == 0;
     if (close(fd) != 0 || !written) {
         unlink(temp_name);
         return 1;

@@ -21,6 +21,7 @@ struct fake_platform_state {
     uint8_t mouse_buttons = 0;
     int mouse_x = 0, mouse_y = 0;
     int launcher_starts = 0;
+    int file_syncs = 0;                  // files the game made sure were on the card
     // Called at every ticks_ms call, before the time is read (scripts input, or throws to stop).
     void (*on_tick)() = nullptr;
 };
