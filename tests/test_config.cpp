@@ -267,15 +267,7 @@ TEST_F(ConfigFile, FailedWriteKeepsTheOldFileWhole)
     const std::string old = "mancala_level=7\n";
     std::ofstream("mancala.cfg") << old;
     // A file size limit of zero makes every write fail, as a full card would.
-    rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit none = saved;
-    none.rlim_cur = 0;
-    auto old_handler = signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
-    int result = save_config();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, old_handler);
+    int result = with_full_card([&] { return save_config(); });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(file_text("mancala.cfg"), old);
     EXPECT_EQ(system("test \"$(ls -A | wc -l)\" -eq 1"), 0) << "temporary file left behind";

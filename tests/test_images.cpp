@@ -275,26 +275,32 @@ struct expected_cell {
     }
 };
 
+// A pit of `count` stones drawn at (100, 150) on a blank screen looks as built here.
+void expect_pit_drawn(int count, bool every_count)
+{
+    const uint16_t none = 0x1234;
+    clear_screen(none);
+    draw_stones(100, 150, count);
+    expected_cell want(none);
+    want.pit(count, every_count);
+    int wrong = 0;
+    for (int y = 0; y < expected_cell::SIZE && wrong < 5; ++y)
+        for (int x = 0; x < expected_cell::SIZE && wrong < 5; ++x)
+            if (at(100 + x, 150 + y) != want.px[y][x]) {
+                ADD_FAILURE() << count << " stones: pixel (+" << x << ",+" << y << ") is 0x" << std::hex
+                              << at(100 + x, 150 + y) << ", not 0x" << want.px[y][x];
+                ++wrong;
+            }
+}
+
 } // namespace
 
 // Above ten stones the pictures stack and can no longer be counted, so the count
 // is written on a plate; ten or fewer look exactly as before.
 TEST_F(Images, PitsStackPicturesAndAboveTenShowTheirCount)
 {
-    const uint16_t none = 0x1234;
     for (int count : {0, 1, 4, 10, 11, 13, 14, 16, 20, 25, 48, 99, 100}) {
-        clear_screen(none);
-        draw_stones(100, 150, count);
-        expected_cell want(none);
-        want.pit(count);
-        int wrong = 0;
-        for (int y = 0; y < expected_cell::SIZE && wrong < 5; ++y)
-            for (int x = 0; x < expected_cell::SIZE && wrong < 5; ++x)
-                if (at(100 + x, 150 + y) != want.px[y][x]) {
-                    ADD_FAILURE() << count << " stones: pixel (+" << x << ",+" << y << ") is 0x" << std::hex
-                                  << at(100 + x, 150 + y) << ", not 0x" << want.px[y][x];
-                    ++wrong;
-                }
+        expect_pit_drawn(count, false);
     }
 }
 
@@ -303,20 +309,8 @@ TEST_F(Images, PitsStackPicturesAndAboveTenShowTheirCount)
 TEST_F(Images, CountsOnWriteEveryPitsCount)
 {
     game_view.show_counts = 1;
-    const uint16_t none = 0x1234;
     for (int count : {0, 1, 4, 9, 10, 11, 25}) {
-        clear_screen(none);
-        draw_stones(100, 150, count);
-        expected_cell want(none);
-        want.pit(count, true);
-        int wrong = 0;
-        for (int y = 0; y < expected_cell::SIZE && wrong < 5; ++y)
-            for (int x = 0; x < expected_cell::SIZE && wrong < 5; ++x)
-                if (at(100 + x, 150 + y) != want.px[y][x]) {
-                    ADD_FAILURE() << count << " stones: pixel (+" << x << ",+" << y << ") is 0x" << std::hex
-                                  << at(100 + x, 150 + y) << ", not 0x" << want.px[y][x];
-                    ++wrong;
-                }
+        expect_pit_drawn(count, true);
     }
     game_view.show_counts = 0;
 }

@@ -242,15 +242,7 @@ TEST_F(SaveFiles, RecordsNeverOverwriteAndAMissingFolderLosesOnlyThatRecord)
     EXPECT_NE(text.find("\n" + result + "\n"), std::string::npos) << text;
 
     // A full card (no byte may be written): that record is lost, nothing is left of it.
-    rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit none = saved;
-    none.rlim_cur = 0;
-    auto old_handler = signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
-    const int full = write_game_record(game);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, old_handler);
+    const int full = with_full_card([&] { return write_game_record(game); });
     EXPECT_EQ(full, 1);
     std::vector<std::string> names;
     for (const auto &entry : fs::directory_iterator("records"))

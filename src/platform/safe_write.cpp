@@ -48,8 +48,9 @@ bool find_target(const char *file, char *path, size_t size)
     return false;
 }
 
-// True when all of `data` reached the disk.
-bool write_all(int fd, const char *data, size_t size)
+} // namespace
+
+bool write_and_sync(int fd, const char *data, size_t size)
 {
     while (size > 0) {
         const ssize_t done = write(fd, data, size);
@@ -62,8 +63,6 @@ bool write_all(int fd, const char *data, size_t size)
     }
     return platform.sync_file(fd) == 0;
 }
-
-} // namespace
 
 int write_file_safely(const char *path, const char *data, size_t size)
 {
@@ -87,7 +86,7 @@ int write_file_safely(const char *path, const char *data, size_t size)
         return 1;
     if (exists)
         fchmod(fd, old_file.st_mode & 07777);
-    const bool written = write_all(fd, data, size);
+    const bool written = write_and_sync(fd, data, size);
     if (close(fd) != 0 || !written || rename(temp_name, target) != 0) {
         unlink(temp_name);
         return 1;

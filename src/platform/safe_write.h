@@ -13,3 +13,6 @@
 // staying as it is. 0 when the file was written, 1 when not (the old file is
 // then unchanged).
 int write_file_safely(const char *path, const char *data, size_t size);
+
+// Writes all of `data` to an open file and syncs it; true when it reached the card.
+bool write_and_sync(int fd, const char *data, size_t size);

@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/platform.h"
+#include "platform/safe_write.h"
 #include "rules/game_state.h"
 #include "rules/move_notes.h"
 
@@ -20,22 +20,6 @@ const char *mode_name(int mode)
     return mode == MODE_HUMAN_CPU     ? "Human vs CPU"
            : mode == MODE_HUMAN_HUMAN ? "Human vs Human"
                                       : "CPU vs CPU";
-}
-
-bool write_all(int fd, const std::string &text)
-{
-    const char *data = text.data();
-    size_t size = text.size();
-    while (size > 0) {
-        const ssize_t done = write(fd, data, size);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return false;
-        data += done;
-        size -= (size_t)done;
-    }
-    return true;
 }
 
 } // namespace
@@ -64,7 +48,7 @@ int write_game_record(const saved_game &game)
     const int fd = open(temp_name, O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (fd < 0)
         return 1; // no folder, no room: this record is lost
-    const bool written = write_all(fd, text) && platform.sync_file(fd) == 0;
+    const bool written = write_and_sync(fd, text.data(), text.size());
     if (close(fd) != 0 || !written) {
         unlink(temp_name);
         return 1;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
+#include <sys/resource.h>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,23 @@ void flush_events();
 // when the test program ends if it was made outside a test or is `lasting`;
 // a working directory inside it goes back to where the program started.
 std::string make_temp_dir(bool enter, bool lasting = false);
+
+// Runs `write` as on a full card: a file size limit of zero makes every write
+// fail (SIGXFSZ ignored); the limit is lifted again after. Returns its result.
+template <typename Write> int with_full_card(Write write)
+{
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    auto old_handler = signal(SIGXFSZ, SIG_IGN);
+    if (setrlimit(RLIMIT_FSIZE, &none) != 0)
+        return -1;
+    const int result = write();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, old_handler);
+    return result;
+}
 
 // Adds the listener that removes the temporary folders (the test main does).
 void remove_temp_dirs_when_done();
