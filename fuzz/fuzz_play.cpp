@@ -206,6 +206,12 @@ void fuzz_leave(int)
 
 void fuzz_start_launcher() {}
 
+// The saves the loop writes need not wait for the disk.
+int fuzz_sync_file(int)
+{
+    return 0;
+}
+
 void write_picture(const char *file, int red, int green, int blue)
 {
     clear_screen(map_rgb(red, green, blue));
@@ -305,9 +311,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     else if (chdir(folder.c_str()) != 0)
         abort();
     open_screen();
+    // Each input plays from a new game, not the one an earlier input left kept.
+    remove("mancala.sav");
     platform = {fuzz_ticks_ms,    fuzz_pause_us, fuzz_read_stick,
                 fuzz_mouse_state, fuzz_leave,    fuzz_start_launcher,
-                platform_present_rects};
+                platform_present_rects, fuzz_sync_file};
     input = data;
     input_size = size;
     input_at = 0;

@@ -12,6 +12,7 @@
 #include "child_process.h"
 #include "test_support.h"
 #include "platform/sound.h"
+#include "gfx/game_view.h"
 #include "ui/config.h"
 
 namespace {
@@ -120,9 +121,32 @@ INSTANTIATE_TEST_SUITE_P(
         parse_case{"CR inside a line cuts it", "mancala_level=5\rxx\n", {0, 0, 5, 4}},
         parse_case{"last line without line feed", "mancala_game_mode=2\nmancala_level=9", {2, 0, 9, 4}},
         parse_case{"last value wins", "mancala_init_stones=5\nmancala_init_stones=6\n", {0, 0, 1, 6}},
-        parse_case{"unknown key ignored", "mancala_speed=3\nlevel=4\n", {0, 0, 1, 4}},
+        parse_case{"unknown key ignored", "mancala_volume=3\nlevel=4\n", {0, 0, 1, 4}},
         parse_case{"negative sign allowed", "mancala_level=-0\n", {0, 0, 1, 4}},
         parse_case{"second = belongs to the value", "mancala_level=4=5\n", {0, 0, 4, 4}}));
+
+// Counts and speed follow the four settings; each value is brought into its
+// range, and a file without them (an older one) leaves them off and normal.
+TEST(ConfigView, CountsAndSpeedAreReadIntoTheirRanges)
+{
+    const struct {
+        const char *text;
+        int counts, speed;
+    } cases[] = {
+        {"mancala_counts=1\nmancala_speed=2\n", 1, 2},
+        {"MANCALA_SPEED=1\n", 0, 1},
+        {"mancala_counts=5\nmancala_speed=-3\n", 1, 0},
+        {"mancala_speed=9\n", 0, 2},
+        {"mancala_game_mode=1\nmancala_game_rules=1\nmancala_level=7\nmancala_init_stones=6\n", 0, 0},
+    };
+    for (const auto &c : cases) {
+        game_view = view_settings{0, SPEED_NORMAL};
+        read_text(c.text);
+        EXPECT_EQ(game_view.show_counts, c.counts) << c.text;
+        EXPECT_EQ(game_view.speed, c.speed) << c.text;
+    }
+    game_view = view_settings{0, SPEED_NORMAL};
+}
 
 // A line longer than 511 characters is read in pieces, and a piece may itself be a setting.
 TEST(ConfigParseLong, PieceAfter511CharactersIsALineOfItsOwn)
@@ -226,18 +250,24 @@ TEST_F(ConfigFile, SetDefaultsReadsTheFileBeforeTheFirstBoard)
     EXPECT_EQ(game_state.player, SOUTH);
 }
 
-TEST_F(ConfigFile, SaveWritesTheSettingsInTheirOrderAndTheyLoadBack)
+TEST_F(ConfigFile, SaveWritesTheFourSettingsThenCountsAndSpeedThatLoadBack)
 {
     game_state.game_mode = 2;
     game_state.game_rules = 1;
     game_state.level = 10;
     game_state.init_stones = 8;
+    game_view = view_settings{1, SPEED_INSTANT};
     ASSERT_EQ(save_config(), 0);
+    game_view = view_settings{0, SPEED_NORMAL};
     EXPECT_EQ(file_text("mancala.cfg"),
-              "mancala_game_mode=2\nmancala_game_rules=1\nmancala_level=10\nmancala_init_stones=8\nmancala_sound=3\n");
+              "mancala_game_mode=2\nmancala_game_rules=1\nmancala_level=10\nmancala_init_stones=8\n"
+              "mancala_sound=3\nmancala_counts=1\nmancala_speed=2\n");
     put_defaults();
     load_config();
     EXPECT_EQ(current(), (settings{2, 1, 10, 8}));
+    EXPECT_EQ(game_view.show_counts, 1);
+    EXPECT_EQ(game_view.speed, SPEED_INSTANT);
+    game_view = view_settings{0, SPEED_NORMAL};
 }
 
 TEST_F(ConfigFile, SaveReplacesOldContentAndLeavesNoTemporaryFile)
@@ -246,7 +276,8 @@ TEST_F(ConfigFile, SaveReplacesOldContentAndLeavesNoTemporaryFile)
     put_defaults();
     ASSERT_EQ(save_config(), 0);
     EXPECT_EQ(file_text("mancala.cfg"),
-              "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\nmancala_sound=3\n");
+              "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\n"
+              "mancala_sound=3\nmancala_counts=0\nmancala_speed=0\n");
     std::string listing;
     FILE *ls = popen("ls -A", "r");
     char name[256];
@@ -326,10 +357,10 @@ std::string listing()
 }
 
 const char DEFAULT_FILE[] =
-    "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\nmancala_sound=3\n";
+    "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\n"
+    "mancala_sound=3\nmancala_counts=0\nmancala_speed=0\n";
 
 } // namespace
-
 
 namespace {
 
@@ -438,7 +469,8 @@ TEST_P(ConfigLink, SaveWritesThroughTheLinkAndKeepsIt)
     ASSERT_EQ(save_config(), 0);
     EXPECT_TRUE(is_link("mancala.cfg"));
     EXPECT_EQ(file_text(GetParam().written),
-              "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=6\nmancala_init_stones=4\nmancala_sound=3\n");
+              "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=6\nmancala_init_stones=4\n"
+              "mancala_sound=3\nmancala_counts=0\nmancala_speed=0\n");
     EXPECT_EQ(file_text("mancala.cfg"), file_text(GetParam().written));
     EXPECT_EQ(system("test -z \"$(find . -name '*.new')\""), 0) << "temporary file left behind";
 }

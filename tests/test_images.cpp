@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "gfx/game_view.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
 #include "gfx/screenshot.h"
@@ -248,7 +249,7 @@ struct expected_cell {
                     px[at + y][at + x] = value_of(stone_colour(n));
             }
     }
-    void pit(int count)
+    void pit(int count, bool every_count = false)
     {
         int rest = count, shift = 0;
         while (rest > 10) {
@@ -256,7 +257,7 @@ struct expected_cell {
             rest -= 10;
         }
         picture(rest, shift);
-        if (count <= 10)
+        if (count <= 10 && !every_count)
             return;
         const std::string digits = std::to_string(count);
         const int ink = 6 * (int)digits.size() - 1;
@@ -274,27 +275,44 @@ struct expected_cell {
     }
 };
 
+// A pit of `count` stones drawn at (100, 150) on a blank screen looks as built here.
+void expect_pit_drawn(int count, bool every_count)
+{
+    const uint16_t none = 0x1234;
+    clear_screen(none);
+    draw_stones(100, 150, count);
+    expected_cell want(none);
+    want.pit(count, every_count);
+    int wrong = 0;
+    for (int y = 0; y < expected_cell::SIZE && wrong < 5; ++y)
+        for (int x = 0; x < expected_cell::SIZE && wrong < 5; ++x)
+            if (at(100 + x, 150 + y) != want.px[y][x]) {
+                ADD_FAILURE() << count << " stones: pixel (+" << x << ",+" << y << ") is 0x" << std::hex
+                              << at(100 + x, 150 + y) << ", not 0x" << want.px[y][x];
+                ++wrong;
+            }
+}
+
 } // namespace
 
 // Above ten stones the pictures stack and can no longer be counted, so the count
 // is written on a plate; ten or fewer look exactly as before.
 TEST_F(Images, PitsStackPicturesAndAboveTenShowTheirCount)
 {
-    const uint16_t none = 0x1234;
     for (int count : {0, 1, 4, 10, 11, 13, 14, 16, 20, 25, 48, 99, 100}) {
-        clear_screen(none);
-        draw_stones(100, 150, count);
-        expected_cell want(none);
-        want.pit(count);
-        int wrong = 0;
-        for (int y = 0; y < expected_cell::SIZE && wrong < 5; ++y)
-            for (int x = 0; x < expected_cell::SIZE && wrong < 5; ++x)
-                if (at(100 + x, 150 + y) != want.px[y][x]) {
-                    ADD_FAILURE() << count << " stones: pixel (+" << x << ",+" << y << ") is 0x" << std::hex
-                                  << at(100 + x, 150 + y) << ", not 0x" << want.px[y][x];
-                    ++wrong;
-                }
+        expect_pit_drawn(count, false);
     }
+}
+
+// With counts asked for, every pit writes its count on the plate, ten or fewer
+// stones included; the pictures under it are the same.
+TEST_F(Images, CountsOnWriteEveryPitsCount)
+{
+    game_view.show_counts = 1;
+    for (int count : {0, 1, 4, 9, 10, 11, 25}) {
+        expect_pit_drawn(count, true);
+    }
+    game_view.show_counts = 0;
 }
 
 // The screens with big pits, as the game draws them and as a screenshot saves them.
@@ -532,7 +550,8 @@ INSTANTIATE_TEST_SUITE_P(
         status_case{"over_north_wins", 2, NORTH, GAME_OVER, 30, 18, {{5, 7}, NORTH, END_NO_MOVE},
                     {{10, 10, "CPU vs CPU", YELLOW}, {10, 20, "GAME OVER !", YELLOW},
                      {10, 30, "North to play", WHITE}, {10, 180, "North 30 South 18", WHITE},
-                     {10, 194, "North played 5", GREY}, {10, 206, "North wins 30 - 18", YELLOW}}},
+                     {10, 194, "North played 5", GREY}, {10, 206, "North wins 30 - 18", YELLOW},
+                     {10, 218, "North cannot feed South", GREY}}},
         status_case{"over_south_wins_after_resigning", 0, SOUTH, GAME_OVER, 20, 28, {{4, 9}, SOUTH, END_RESIGNED},
                     {{10, 10, "Human vs CPU", YELLOW}, {10, 20, "GAME OVER !", YELLOW},
                      {10, 30, "South to play", CYAN}, {10, 180, "North 20 South 28", WHITE},
@@ -547,6 +566,45 @@ INSTANTIATE_TEST_SUITE_P(
         status_case{"resigned", 0, SOUTH, GAME_RESIGNED, 5, 6, {{-1, -1}, -1, END_RESIGNED},
                     {{10, 10, "Human vs CPU", YELLOW}, {10, 20, "GAME OVER !", YELLOW},
                      {10, 30, "South to play", CYAN}, {10, 180, "North 05 South 06", WHITE}}}));
+
+// The whole latest turn, what it captured and whether it earned another turn,
+// and why a game without a legal move ended: each on its own row.
+TEST_F(Images, EventLinesTellTheTurnAndTheEnd)
+{
+    // NORTH played its pit 10 (screen column 1, "2"), went again, then pit 7
+    // ("5"), which captured 5.
+    game_story = story_record{{-1, 7}, NORTH, END_NONE};
+    latest_turn = turn_note{NORTH, {move_note{10, 0, 1}, move_note{7, 5, 0}}, 0, 3};
+    game_state.player = SOUTH;
+    draw_game();
+    EXPECT_TRUE(shows_text(10, 194, "North played 2, 5", map_rgb(208, 208, 208)));
+    EXPECT_TRUE(shows_text(10, 230, "Extra turn for North. North captures 5", map_rgb(208, 208, 208)));
+
+    // SOUTH's first move, from its pit 2 ("3"), ended in its store: SOUTH moves again.
+    game_story = story_record{{2, -1}, SOUTH, END_NONE};
+    latest_turn = turn_note{SOUTH, {move_note{2, 0, 1}}, 0, 1};
+    clear_screen(0x1234);
+    draw_game();
+    EXPECT_TRUE(shows_text(10, 194, "South played 3", map_rgb(208, 208, 208)));
+    EXPECT_TRUE(shows_text(10, 230, "Extra turn for South", map_rgb(208, 208, 208)));
+
+    // A turn the screen did not follow (taken back, say): the move alone.
+    latest_turn = turn_note{NORTH, {move_note{9, 3, 0}}, 0, 5};
+    clear_screen(0x1234);
+    draw_game();
+    EXPECT_TRUE(shows_text(10, 194, "South played 3", map_rgb(208, 208, 208)));
+    EXPECT_FALSE(row_band_has(230, map_rgb(208, 208, 208)));
+
+    // Counted with SOUTH to move and an empty row.
+    for (int pit = 0; pit < 6; ++pit)
+        game_state.pits[pit] = 0;
+    game_state.game_over = GAME_OVER;
+    game_story.end_reason = END_NO_MOVE;
+    clear_screen(0x1234);
+    draw_game();
+    EXPECT_TRUE(shows_text(10, 218, "South has no stones", map_rgb(208, 208, 208)));
+    clear_turn(latest_turn);
+}
 
 TEST_F(Images, MissingBoardPictureGivesABlackScreenAndIsNotLookedForAgain)
 {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/sound.h"
+#include "gfx/game_view.h"
 #include "ui/config.h"
 #include "ui_script.h"
 
@@ -57,11 +58,14 @@ const design_row design_rows[MENU_ITEM_COUNT] = {
     {"Back to game", 115, 192, 192, 192},      {"Save config", 125, 192, 192, 192},
     {"Exit", 145, 255, 0, 0},
     {"Sound           : ", 165, 192, 192, 192}, // a free row below the design's
+    // How the game screen shows the play, in the free rows under the design's.
+    {"Counts          : ", 175, 192, 192, 192}, {"Speed           : ", 185, 192, 192, 192},
 };
 
 struct shown_values {
     int mode, rules, stones, level, screenshot;
     int sound = 3; // Off, 1 to 5
+    int counts = 0, speed = 0;
 };
 
 constexpr shown_values DEFAULT_VALUES = {0, 0, 4, 1, 0};
@@ -77,17 +81,20 @@ std::vector<uint16_t> expected_menu(int selected, shown_values v, const char *me
                                     uint32_t message_colour = 0)
 {
     const char *mode_names[] = {"Human vs CPU", "Human vs Human", "CPU vs CPU"};
-    const std::string values[5] = {
+    const char *speed_names[] = {"Normal", "Fast", "Instant"};
+    std::string values[MENU_ITEM_COUNT] = {
         padded(mode_names[v.mode], 15), padded(v.rules ? "Mancala" : "Awari", 8),
         padded(std::to_string(v.stones), 4), padded(v.level == LEVEL_MASTER ? "Master" : std::to_string(v.level), 6),
         padded(std::to_string(v.screenshot), 4)};
+    values[MENU_COUNTS] = padded(v.counts ? "On" : "Off", 3);
+    values[MENU_SPEED] = padded(speed_names[v.speed], 7);
     draw_background_picture();
     for (int i = 0; i < MENU_ITEM_COUNT; ++i) {
         const design_row &row = design_rows[i];
         const uint32_t colour =
             i == selected ? map_rgb(0, 255, 255) : map_rgb(row.red, row.green, row.blue);
         draw_text_on_backdrop(10, row.y, row.label, colour);
-        if (i < 5)
+        if (!values[i].empty())
             draw_text_on_backdrop(130, row.y, values[i].c_str(), colour);
         if (i == MENU_SOUND)
             draw_text_on_backdrop(
@@ -169,10 +176,9 @@ TEST_P(menu_highlight, up_and_down_move_the_highlight_and_wrap)
 }
 
 INSTANTIATE_TEST_SUITE_P(menu, menu_highlight,
-                         // The last row is "Sound", in a free row below "Exit".
-                         testing::Values(highlight_case{0, JOY_UP, 11},
-                                         highlight_case{11, JOY_DOWN, 0},
-                                         highlight_case{10, JOY_DOWN, 11},
+                         testing::Values(highlight_case{0, JOY_UP, MENU_ITEM_COUNT - 1},
+                                         highlight_case{MENU_ITEM_COUNT - 1, JOY_DOWN, 0},
+                                         highlight_case{MENU_EXIT, JOY_DOWN, MENU_EXIT + 1},
                                          highlight_case{5, JOY_UP, 4},
                                          highlight_case{5, JOY_DOWN, 6},
                                          // the diagonal is not exactly right: it moves up
@@ -408,6 +414,8 @@ void PrintTo(const stepper_case &c, std::ostream *os)
                        : c.value == &menu_stones ? "stones"
                        : c.value == &menu_level  ? "level"
                        : c.value == &sound_volume ? "sound"
+                       : c.value == &menu_counts ? "counts"
+                       : c.value == &menu_speed  ? "speed"
                                                  : "rules";
     *os << name << " from " << c.start << " direction " << c.direction;
 }
@@ -446,14 +454,22 @@ INSTANTIATE_TEST_SUITE_P(
                     stepper_case{step_sound, &sound_volume, 5, 1, 0},
                     stepper_case{step_sound, &sound_volume, 0, -1, 5},
                     stepper_case{step_sound, &sound_volume, 1, 0, 0},
-                    stepper_case{step_sound, &sound_volume, 0, 1, 1}));
+                    stepper_case{step_sound, &sound_volume, 0, 1, 1},
+                    stepper_case{toggle_counts, &menu_counts, 0, 0, 1},
+                    stepper_case{toggle_counts, &menu_counts, 1, 1, 0},
+                    stepper_case{step_speed, &menu_speed, 0, 1, 1},
+                    stepper_case{step_speed, &menu_speed, 2, 1, 0},
+                    stepper_case{step_speed, &menu_speed, 0, 0, 2},
+                    stepper_case{step_speed, &menu_speed, 1, -1, 0},
+                    stepper_case{step_speed, &menu_speed, 9, 1, 0}));
 
 TEST_F(menu_test, hit_boxes_span_labels_and_the_values_of_the_four_settings)
 {
     draw_options_menu();
     // Values: x 130 plus 15, 8, 4 and 4 characters; labels: 12 pixels past their text.
-    const int right_edges[MENU_ITEM_COUNT] = {219, 177, 153, 165, 130, 46, 70, 88, 94, 88, 46, 153};
-    const int rows[MENU_ITEM_COUNT] = {15, 25, 35, 45, 55, 75, 95, 105, 115, 125, 145, 165};
+    // Sound, Counts and Speed: x 130 plus 4, 3 and 7 characters.
+    const int right_edges[MENU_ITEM_COUNT] = {219, 177, 153, 165, 130, 46, 70, 88, 94, 88, 46, 153, 147, 171};
+    const int rows[MENU_ITEM_COUNT] = {15, 25, 35, 45, 55, 75, 95, 105, 115, 125, 145, 165, 175, 185};
     for (int i = 0; i < MENU_ITEM_COUNT; ++i) {
         SCOPED_TRACE(menu_items[i].label);
         EXPECT_EQ(menu_items[i].x1, 10);
@@ -729,7 +745,8 @@ TEST_P(menu_save, save_config_applies_writes_and_reports_for_a_second)
                                                     map_rgb(c.red, c.green, c.blue)));
     if (c.writable) {
         EXPECT_EQ(file_text("mancala.cfg"), "mancala_game_mode=0\nmancala_game_rules=0\n"
-                                            "mancala_level=2\nmancala_init_stones=4\nmancala_sound=3\n");
+                                            "mancala_level=2\nmancala_init_stones=4\n"
+                                            "mancala_sound=3\nmancala_counts=0\nmancala_speed=0\n");
     } else {
         EXPECT_EQ(rmdir("mancala.cfg"), 0);
     }
@@ -799,6 +816,8 @@ TEST_P(menu_picture, screen_follows_the_design_table)
     game_state.level = c.values.level;
     game_state.screenshot_no = c.values.screenshot;
     sound_volume = c.values.sound;
+    game_view.show_counts = c.values.counts;
+    game_view.speed = c.values.speed;
     menu_selected = c.selected;
     std::vector<uint16_t> shown;
     ui_script.on_poll = [&] {
@@ -809,6 +828,7 @@ TEST_P(menu_picture, screen_follows_the_design_table)
     EXPECT_TRUE(run_menu(1000));
     const std::vector<uint16_t> expected = expected_menu(c.selected, c.values);
     EXPECT_TRUE(shown == expected);
+    game_view = view_settings{0, SPEED_NORMAL};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -818,7 +838,35 @@ INSTANTIATE_TEST_SUITE_P(
                     picture_case{"CPU vs CPU, exit highlighted", {2, 0, 8, 5, 9}, MENU_EXIT},
                     picture_case{"first item highlighted", {0, 1, 5, 2, 0}, MENU_GAME_MODE},
                     picture_case{"sound off, sound highlighted", {0, 0, 4, 1, 0, 0}, MENU_SOUND},
-                    picture_case{"loudest sound", {1, 0, 6, 3, 2, 5}, MENU_LEVEL}));
+                    picture_case{"loudest sound", {1, 0, 6, 3, 2, 5}, MENU_LEVEL},
+
+picture_case{"counts on, instant, speed highlighted", {0, 0, 4, 1, 0, 3, 1, 2}, MENU_SPEED},
+                    picture_case{"fast, counts highlighted", {0, 0, 4, 1, 0, 3, 0, 1}, MENU_COUNTS}));
+
+// Counts and Speed are applied on the way out like the other settings, and B0
+// leaves them as they were.
+TEST_F(menu_test, counts_and_speed_apply_on_leaving_and_b0_discards_them)
+{
+    set_game_in_progress();
+    menu_selected = MENU_COUNTS;
+    click(100, JOY_RIGHT);
+    click(400, JOY_DOWN);
+    click(700, JOY_LEFT);
+    click(1000, JOY_B0);
+    EXPECT_TRUE(run_menu(2000));
+    EXPECT_EQ(game_view.show_counts, 0);
+    EXPECT_EQ(game_view.speed, SPEED_NORMAL);
+    menu_selected = MENU_COUNTS;
+    click(2100, JOY_RIGHT);
+    click(2400, JOY_DOWN);
+    click(2700, JOY_LEFT);
+    click(3000, JOY_MENU);
+    EXPECT_TRUE(run_menu(4000));
+    EXPECT_EQ(game_view.show_counts, 1);
+    EXPECT_EQ(game_view.speed, SPEED_INSTANT);
+    EXPECT_EQ(game_state.pits[1], 5) << "the game in progress goes on";
+    game_view = view_settings{0, SPEED_NORMAL};
+}
 
 // The game screen as saved: each 8-bit channel back to the screen's 5-6-5 pixel.
 std::vector<uint16_t> saved_pixels(const char *file)

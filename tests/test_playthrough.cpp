@@ -4,12 +4,70 @@
 // tap with the stylus and hold buttons. Every poll is checked (game_watch.h).
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <tuple>
 
+#include "app/history.h"
 #include "playthrough.h"
+#include "ui/saved_game.h"
 
 namespace {
+
+// What a player sees of the game and the line it keeps.
+struct game_seen {
+    std::vector<int32_t> board; // pits, stores, side to move, game state, end reason
+    std::vector<int8_t> moves;
+    int played;
+    bool operator==(const game_seen &o) const
+    {
+        return board == o.board && moves == o.moves && played == o.played;
+    }
+};
+
+game_seen seen_now()
+{
+    game_seen s;
+    s.board.assign(game_state.pits, game_state.pits + 12);
+    s.board.insert(s.board.end(), {game_state.store[0], game_state.store[1], game_state.player,
+                                   game_state.game_over, game_story.end_reason});
+    s.moves = game_history.line.moves;
+    s.played = game_history.line.played;
+    return s;
+}
+
+std::string file_text(const char *name)
+{
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The game as the save keeps it survives a restart: the same board, the same
+// line, and an undo that takes back the same turn as before.
+void expect_round_trip()
+{
+    const game_seen finished = seen_now();
+    const std::string kept = file_text("mancala.sav");
+    saved_game read;
+    ASSERT_EQ(read_save_text(kept.data(), kept.size(), read), 1) << kept;
+    EXPECT_EQ(read.line.moves, finished.moves);
+    EXPECT_EQ(read.line.played, finished.played);
+    const int undone = undo_turn();
+    const game_seen taken_back = seen_now();
+    if (undone) {
+        ASSERT_EQ(redo_turn(), 1);
+        EXPECT_TRUE(seen_now() == finished) << "redo did not come back to the end";
+    }
+    // A restart: the start-up's new game, then the kept game taken up.
+    new_game();
+    std::ofstream("mancala.sav", std::ios::binary) << kept;
+    ASSERT_EQ(history_resume(), 1);
+    EXPECT_TRUE(seen_now() == finished) << "the game taken up is not the one kept";
+    EXPECT_EQ(undo_turn(), undone);
+    EXPECT_TRUE(seen_now() == taken_back) << "undo after the restart took back another turn";
+}
 
 enum player_kind { KEYS, STYLUS, HOLDS };
 
@@ -49,6 +107,7 @@ protected:
     {
         remove("help.txt");
         remove("mancala.cfg");
+        remove("mancala.sav");
         ui_test::TearDown();
     }
 };
@@ -60,12 +119,14 @@ TEST_P(playthrough_test, plays_a_whole_game_from_the_first_menu_to_game_over)
     srand(seed); // the computer's coin tosses, the same on every run
     auto who = make_player(kind);
     playthrough game(*who, game_setup{mode, rules, level, stones}, seed);
+    game.check_event_lines = true;
     game.run();
 
     EXPECT_TRUE(game.help_visited) << "the help pages were never shown";
     EXPECT_TRUE(game.watch.started) << "no game started from the options";
     EXPECT_TRUE(game.watch.finished) << "the game did not reach its end";
     EXPECT_EQ(game_state.game_over, GAME_OVER);
+    expect_round_trip();
     if (game.watch.finished && game.watch.moves >= 8) {
         EXPECT_TRUE(game.menu_trip_done) << "the options were not visited during the game";
     }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "board_fixture.h"
+#include "gfx/game_view.h"
+#include "rules/play_observer.h"
 #include "rules/end_game.h"
 #include "rules/sowing.h"
 
@@ -115,6 +117,47 @@ TEST_P(sowing_test, plays_the_move)
 }
 
 INSTANTIATE_TEST_SUITE_P(both_rule_sets, sowing_test, testing::ValuesIn(sowing_cases),
+                         [](const testing::TestParamInfo<sowing_case> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// The pace chosen in the options: a move's pauses sum to the design's 300 ms
+// per stone and capture step at normal speed, a third of it when fast, none
+// when instant; the computer's 1.5 s thinking pause likewise.
+struct speed_test : board_test, testing::WithParamInterface<sowing_case> {
+    void TearDown() override { game_view.speed = SPEED_NORMAL; }
+};
+
+TEST_P(speed_test, pauses_sum_to_the_chosen_pace)
+{
+    const sowing_case &c = GetParam();
+    const struct {
+        int speed;
+        uint64_t move_us, thinking_us;
+    } paces[] = {{SPEED_NORMAL, 300000ull * c.steps, 1500000},
+                 {SPEED_FAST, 100000ull * c.steps, 500000},
+                 {SPEED_INSTANT, 0, 0}};
+    for (const auto &pace : paces) {
+        game_view.speed = pace.speed;
+        set_board(c.rules, c.player, c.before);
+        game_state.cursor[c.player] = c.column;
+        fake.pauses_us.clear();
+        ASSERT_EQ(play_move(), 1);
+        uint64_t paused = 0;
+        for (uint32_t us : fake.pauses_us)
+            paused += us;
+        EXPECT_EQ(paused, pace.move_us) << "speed " << pace.speed;
+        EXPECT_EQ(live_pits(), c.after) << "the same move at any pace";
+        fake.pauses_us.clear();
+        report_cpu_thinking();
+        paused = 0;
+        for (uint32_t us : fake.pauses_us)
+            paused += us;
+        EXPECT_EQ(paused, pace.thinking_us) << "speed " << pace.speed;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(both_rule_sets, speed_test, testing::ValuesIn(sowing_cases),
                          [](const testing::TestParamInfo<sowing_case> &info) {
                              return std::string(info.param.name);
                          });

@@ -177,6 +177,7 @@ protected:
         ASSERT_EQ(chdir(picture_folder().c_str()), 0);
         remove("mancala.cfg");
         remove("help.txt");
+        remove("mancala.sav"); // each test plays its own game, not one an earlier test kept
         ui_script = ui_script_state{};
         ui_script.input.set_stylus = fake_stylus;
         fake.ms_per_tick_call = POLL_MS;
@@ -191,6 +192,7 @@ protected:
     void TearDown() override
     {
         fake.on_tick = nullptr;
+        remove("mancala.sav");
         flush_events();
         reset_input();
         forget_help_text();

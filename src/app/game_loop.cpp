@@ -11,6 +11,7 @@
 #include "rules/end_game.h"
 #include "rules/game_state.h"
 #include "rules/sowing.h"
+#include "ui/move_list.h"
 #include "ui/options_menu.h"
 
 namespace {
@@ -158,6 +159,7 @@ loop_action read_action(loop_input &input, const input_sample &sample, bool play
     // The computer's side: no human input moves or plays for it.
     const uint32_t b = sample.buttons;
     const int kind = (b & BTN_MENU)            ? ACTION_OPTIONS
+                     : (b & BTN_SELECT)        ? ACTION_MOVE_LIST
                      : b == BTN_VOLUME_UP      ? ACTION_VOLUME_UP
                      : b == BTN_VOLUME_DOWN    ? ACTION_VOLUME_DOWN
                      : !players_turn           ? ACTION_NOTHING
@@ -198,6 +200,11 @@ int carry_out(const loop_action &action)
     case ACTION_VOLUME_DOWN:
         step_volume(action.kind == ACTION_VOLUME_UP ? +1 : -1);
         break;
+    case ACTION_MOVE_LIST:
+        move_list_viewer(game_history.line);
+        drop_typed_ahead();
+        need_redraw = 1;
+        break;
     case ACTION_OPTIONS:
         options_menu();
         drop_typed_ahead();
@@ -210,7 +217,9 @@ int carry_out(const loop_action &action)
 void game_loop()
 {
     options_menu();
-    history_start();
+    // The game taken up at start-up goes on with its whole line.
+    if (!history_take_resumed())
+        history_start();
     loop_input input = {0, 0, 0};
     input_sample sample;
     for (;;) {

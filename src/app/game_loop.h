@@ -31,6 +31,7 @@ constexpr int ACTION_HINT = 7;
 constexpr int ACTION_OPTIONS = 8;
 constexpr int ACTION_VOLUME_UP = 9;   // on a desktop, + and -: in any turn
 constexpr int ACTION_VOLUME_DOWN = 10;
+constexpr int ACTION_MOVE_LIST = 11; // SELECT: the game's moves, in any turn
 
 struct loop_action {
     int32_t kind;   // ACTION_*

@@ -1,6 +1,8 @@
 #include "app/history.h"
 
+#include "app/game_keeping.h"
 #include "app/hint.h"
+#include "gfx/game_view.h"
 #include "rules/end_game.h"
 #include "rules/game_state.h"
 #include "rules/play_observer.h"
@@ -48,6 +50,28 @@ bool turn_starts_at(int index)
     return game_state.game_mode == MODE_HUMAN_HUMAN;
 }
 
+// Kept beyond the program once the loop runs (before, at start-up, the kept
+// game has not been read yet and must not be written over).
+bool keeping = false;
+// The game shown was taken up at start-up, and no new game started since.
+bool resumed = false;
+
+// After every change of the game: the event line tells the line's latest
+// turn, the save holds the game, and a game counted just now gets its record.
+void game_changed(bool counted_now)
+{
+    const std::vector<turn_note> turns = line_turns(game_history.line);
+    if (turns.empty())
+        clear_turn(latest_turn);
+    else
+        latest_turn = turns.back();
+    if (!keeping)
+        return;
+    keep_game(game_history.line);
+    if (counted_now)
+        record_game(game_history.line);
+}
+
 void go_to(int index)
 {
     replayed_story = story_record{{-1, -1}, -1, END_NONE};
@@ -72,6 +96,8 @@ void history_start()
     game_history.marks.clear();
     mark_point();
     clear_hint();
+    resumed = false;
+    game_changed(false);
 }
 
 int history_play(int pit)
@@ -81,6 +107,7 @@ int history_play(int pit)
     show_line();
     mark_point();
     clear_hint();
+    game_changed(false);
     return 1;
 }
 
@@ -95,6 +122,7 @@ int history_end_game()
         show_line();
         mark_point();
         clear_hint();
+        game_changed(true);
     }
     // Drawn now, presented by the game loop at its next turn.
     report_game_ended();
@@ -106,6 +134,7 @@ int undo_turn()
     for (int index = game_history.line.played - 1; index >= 0; --index) {
         if (turn_starts_at(index)) {
             go_to(index);
+            game_changed(false);
             return 1;
         }
     }
@@ -123,5 +152,39 @@ int redo_turn()
     while (index < length && !turn_starts_at(index))
         ++index;
     go_to(index);
+    game_changed(false);
     return 1;
+}
+
+int history_resume()
+{
+    keeping = true;
+    game_line kept;
+    if (!restore_game(kept))
+        return 0;
+    // The marks of the kept line: who was to move at each point; the cursors
+    // start at the left.
+    game_history.line = kept;
+    game_history.marks.clear();
+    const rule_set &rules = rules_for(kept.rules);
+    position p = kept.start;
+    for (int8_t move : kept.moves) {
+        game_history.marks.push_back(line_mark{{0, 0}, p.player});
+        if (move == MOVE_RESIGN)
+            resign_position(p); // the last entry of a legal line
+        else
+            play_pit(p, rules, move, nullptr);
+    }
+    game_history.marks.push_back(line_mark{{0, 0}, p.player});
+    go_to(kept.played);
+    resumed = true;
+    game_changed(false);
+    return 1;
+}
+
+int history_take_resumed()
+{
+    const bool was = resumed;
+    resumed = false;
+    return was;
 }

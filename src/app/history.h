@@ -42,6 +42,16 @@ int history_play(int pit);
 // counted on the line and drawn. 1 when it was counted now.
 int history_end_game();
 
+// At start-up, after the configuration: the game kept from the last run (the
+// save), when it replays to a game the rules allow, becomes the game with its
+// whole line, so undo reaches back across the restart. From now on every
+// change of the game is kept in the save, and every game counted at its end
+// gets a record. 1 when a game was taken up.
+int history_resume();
+// 1, once, when the game shown is the one taken up at start-up (no new game
+// since): the game loop goes on with its line instead of starting one.
+int history_take_resumed();
+
 // Back one whole turn, or forward one, without animation: the board, stores,
 // side to move, cursors and the last-move story become those of that point
 // of the line. 1 when the game changed, else 0.

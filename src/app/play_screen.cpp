@@ -3,14 +3,16 @@
 #include "app/hint.h"
 #include "app/history.h"
 #include "app/step_sounds.h"
+#include "gfx/game_view.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
 #include "platform/platform.h"
+#include "rules/game_state.h"
 #include "rules/play_observer.h"
 
 namespace {
 
-// Long enough for the player to follow each stone.
+// Long enough for the player to follow each stone, at normal speed.
 constexpr uint32_t STEP_PAUSE_US = 300000;
 // The status line says "CPU Thinking" meanwhile.
 constexpr uint32_t THINKING_PAUSE_US = 1500000;
@@ -19,15 +21,20 @@ void show_step(const play_step &step, const position &now)
 {
     // The hint was for the position before the move; its frame must not show over the sowing.
     clear_hint();
+    note_turn_step(step, now);
     // Stones dropped into a store take no time; the end is drawn by game_ended.
     if (step.kind != STEP_SOWN && step.kind != STEP_CAPTURED) {
         play_step_sound(step, now);
         return;
     }
+    // With no pause the move shows its final position at once.
+    const uint32_t pause = paced_us(STEP_PAUSE_US);
+    if (pause == 0)
+        return;
     draw_game();
     flip_screen();
     play_step_sound(step, now); // heard as the frame that shows the step appears
-    platform.pause_us(STEP_PAUSE_US);
+    platform.pause_us(pause);
 }
 
 void draw_ended_game()
@@ -37,10 +44,20 @@ void draw_ended_game()
 
 void pause_for_thinking()
 {
-    platform.pause_us(THINKING_PAUSE_US);
+    const uint32_t pause = paced_us(THINKING_PAUSE_US);
+    if (pause)
+        platform.pause_us(pause);
 }
 
 } // namespace
+
+void note_turn_step(const play_step &step, const position &now)
+{
+    if (step.kind == STEP_LIFTED)
+        begin_move(latest_turn, step.side, step.pit, (int)now.seen.size());
+    else
+        note_step(latest_turn, step);
+}
 
 void show_play_on_screen()
 {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/game_loop.h"
+#include "app/history.h"
 #include "app/play_screen.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
@@ -35,7 +36,9 @@ int set_defaults()
     load_config();
     set_volume(sound_volume);
     show_play_on_screen();
-    new_game();
+    // The game kept from the last run, if any, read before anything is kept anew.
+    if (!history_resume())
+        new_game();
     return 0;
 }
 

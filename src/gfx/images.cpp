@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "gfx/board_geometry.h"
+#include "gfx/game_view.h"
 #include "gfx/picture_file.h"
 #include "gfx/screen.h"
 #include "gfx/screen_picture.h"
@@ -117,7 +118,7 @@ void fill_rect(int x, int y, int w, int h, uint32_t value)
 }
 
 // Past ten stones the stacked pictures can no longer be counted, so the pit
-// also shows its count: light digits on a dark plate in the lower part of the
+// also shows its count (every pit does when the player asks for counts): light digits on a dark plate in the lower part of the
 // hollow, one pixel of plate around the digits' ink and a light rim around that.
 void draw_count_plate(int x, int y, int count)
 {
@@ -175,38 +176,40 @@ void hint_text(char *text, size_t size)
 
 namespace {
 
-const char *side_name(int side)
+void draw_line(int y, const std::string &text, rgb_colour colour)
 {
-    return side == NORTH ? "North" : "South";
+    if (!text.empty())
+        draw_text(10, y, text.c_str(), pixel_of(colour));
 }
 
-// Under the score: the latest move, with pits counted 1 to 6 from the left of
-// the screen in both rows, and once the game is counted, how it ended.
+// Under the score: the latest turn, with pits counted 1 to 6 from the left of
+// the screen in both rows, what it captured and whether it earned another, and
+// once the game is counted, how it ended.
 void draw_story()
 {
     const int side = game_story.last_side;
     if ((side == SOUTH || side == NORTH) && game_story.last_pit[side] >= 0 &&
         game_story.last_pit[side] < 12) {
-        char line[40];
-        snprintf(line, sizeof line, "%s played %d", side_name(side),
-                 column_of_pit(game_story.last_pit[side]) + 1);
-        draw_text(10, 194, line, pixel_of(STORY_TEXT));
+        const int pit = game_story.last_pit[side];
+        // The turn followed as it was played, when it is the one on the board.
+        if (latest_turn.side == side && !latest_turn.moves.empty() &&
+            latest_turn.moves.back().pit == pit) {
+            draw_line(PLAYED_LINE_Y, turn_played_text(latest_turn), STORY_TEXT);
+            draw_line(EVENT_LINE_Y, turn_events_text(latest_turn), STORY_TEXT);
+        } else {
+            turn_note last_move = {side, {move_note{pit, 0, 0}}, 0, -1};
+            draw_line(PLAYED_LINE_Y, turn_played_text(last_move), STORY_TEXT);
+        }
     }
     if (game_state.game_over != GAME_OVER)
         return;
-    const int south = game_state.store[SOUTH], north = game_state.store[NORTH];
-    char result[48];
-    if (south == north)
-        snprintf(result, sizeof result, "Draw %d - %d", south, north);
-    else if (south > north)
-        snprintf(result, sizeof result, "South wins %d - %d", south, north);
-    else
-        snprintf(result, sizeof result, "North wins %d - %d", north, south);
-    draw_text(10, 206, result, pixel_of(RESULT_TEXT));
-    if (game_story.end_reason == END_RESIGNED)
-        draw_text(10, 218, "Ended by resignation", pixel_of(STORY_TEXT));
-    else if (game_story.end_reason == END_REPETITION)
-        draw_text(10, 218, "Ended by repetition", pixel_of(STORY_TEXT));
+    draw_line(RESULT_LINE_Y, result_text(game_state.store[SOUTH], game_state.store[NORTH]),
+              RESULT_TEXT);
+    int own_row = 0;
+    for (int pit = row_start(game_state.player); pit < row_start(game_state.player) + 6; ++pit)
+        own_row += game_state.pits[pit];
+    draw_line(REASON_LINE_Y, end_reason_text(game_story.end_reason, game_state.player, own_row),
+              STORY_TEXT);
 }
 
 } // namespace
@@ -248,7 +251,7 @@ void draw_stones(int x, int y, int count)
         count -= 10;
     }
     blit_at(stone_pictures[count], x, y, PIT_SIZE);
-    if (shown > 10)
+    if (shown > 10 || game_view.show_counts)
         draw_count_plate(left, top, shown);
 }
 

@@ -96,7 +96,7 @@ void quit_program(int status)
 
 const platform_seams real_platform = {real_ticks_ms,    real_pause_us,       real_read_stick,
                                       real_mouse_state, real_leave,          real_start_launcher,
-                                      platform_present_rects};
+                                      platform_present_rects, fsync};
 
 platform_seams platform = real_platform;
 

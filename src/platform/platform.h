@@ -23,6 +23,7 @@ struct platform_seams {
     void (*start_launcher)();                   // chdir + execl of the handheld menu; returns on failure
     // Shows these rectangles of the finished screen on the display (platform_present_rects).
     void (*present)(SDL_Surface *surface, const SDL_Rect *rects, int count);
+    int (*sync_file)(int fd);                   // fsync: the file's data is on the card; 0 when done
 };
 
 extern platform_seams platform;

@@ -1,16 +1,15 @@
 #include "ui/config.h"
 
-#include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "gfx/game_view.h"
 #include "platform/regular_file.h"
 #include "platform/sound.h"
+#include "platform/safe_write.h"
 #include "rules/game_state.h"
 
 namespace {
@@ -19,7 +18,6 @@ const char CONFIG_FILE[] = "./mancala.cfg";
 // Four short lines are all the game writes; a generous allowance for hand
 // edits, past which a huge file (or one that never ends) is not read.
 constexpr long CONFIG_READ_LIMIT = 64 * 1024;
-constexpr int MAX_LINKS = 16; // a longer chain of symbolic links is taken as a loop
 
 struct config_key {
     const char *name;
@@ -36,6 +34,9 @@ const config_key config_keys[] = {
     {"mancala_init_stones", &game_state.init_stones, STONES_LOWEST, STONES_HIGHEST},
     // Beyond the first four: older readers skip keys they do not know.
     {"mancala_sound", &sound_volume, VOLUME_OFF, VOLUME_HIGHEST},
+    // How the game screen shows the play; after the four settings of old files.
+    {"mancala_counts", &game_view.show_counts, 0, 1},
+    {"mancala_speed", &game_view.speed, SPEED_NORMAL, SPEED_INSTANT},
 };
 
 long clamp(long value, long lowest, long highest)
@@ -130,22 +131,8 @@ int load_config()
 
 int save_config()
 {
-    char target[PATH_MAX];
-    if (!find_config_target(target, sizeof target))
-        return 1;
-    // A file made read-only is kept as it is; its permission bits carry over otherwise.
-    // The bits are looked at too, since access() lets the superuser write anything.
-    struct stat old_file;
-    const bool exists = stat(target, &old_file) == 0;
-    if (exists && (!S_ISREG(old_file.st_mode) || (old_file.st_mode & 0222) == 0 ||
-                   access(target, W_OK) != 0))
-        return 1;
-    // Written beside the old file and renamed over it, so that a failure at any
-    // point leaves the old settings whole rather than a truncated file.
-    FILE *file = start_replacement(target);
-    if (!file)
-        return 1;
-    if (exists)
-        fchmod(fileno(file), old_file.st_mode & 07777);
-    return finish_replacement(file, target, write_settings(file)) ? 0 : 1;
+    std::string text;
+    for (const config_key &key : config_keys)
+        text += std::string(key.name) + "=" + std::to_string(*key.field) + "\n";
+    return write_file_safely(CONFIG_FILE, text.data(), text.size());
 }

@@ -55,26 +55,55 @@ void forget_help_text()
     help_top = 0;
 }
 
+namespace {
+
+text_pager help_pager()
+{
+    return text_pager{help_lines, help_line_count, &help_top};
+}
+
+} // namespace
+
+void pager_line_up(const text_pager &pager)
+{
+    if (*pager.top > 0)
+        --*pager.top;
+}
+
+void pager_line_down(const text_pager &pager)
+{
+    if (*pager.top + 1 < pager.count)
+        ++*pager.top;
+}
+
+void pager_page_back(const text_pager &pager)
+{
+    *pager.top = *pager.top > HELP_ROWS ? *pager.top - HELP_ROWS : 0;
+}
+
+// A page whose only line would be the last one is refused; that line comes by line steps.
+void pager_page_forward(const text_pager &pager)
+{
+    if (*pager.top + HELP_ROWS + 1 < pager.count)
+        *pager.top += HELP_ROWS;
+}
+
 void help_line_up()
 {
-    if (help_top > 0)
-        --help_top;
+    pager_line_up(help_pager());
 }
 
 void help_line_down()
 {
-    if (help_top + 1 < help_line_count)
-        ++help_top;
+    pager_line_down(help_pager());
 }
 
 void help_page_back()
 {
-    help_top = help_top > HELP_ROWS ? help_top - HELP_ROWS : 0;
+    pager_page_back(help_pager());
 }
 
-// A page whose only line would be the last one is refused; that line comes by line steps.
 void help_page_forward()
 {
-    if (help_top + HELP_ROWS + 1 < help_line_count)
-        help_top += HELP_ROWS;
+    pager_page_forward(help_pager());
 }

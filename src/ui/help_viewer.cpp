@@ -31,14 +31,14 @@ bool strip_step_due(strip_clock *clock, uint32_t now_us)
     return true;
 }
 
-void draw_help_page()
+void draw_page(const text_pager &pager)
 {
     draw_help_picture();
     const uint32_t colour = map_rgb(0, 255, 255);
     for (int r = 0; r < HELP_ROWS; ++r) {
-        const int line = help_top + r;
+        const int line = *pager.top + r;
         char row[512];
-        snprintf(row, sizeof row, "%s", line < help_line_count ? help_lines[line] : "");
+        snprintf(row, sizeof row, "%s", line < pager.count ? pager.lines[line] : "");
         pad_text(row, HELP_COLUMNS);
         draw_text_on_backdrop(0, 10 * r, row, colour);
     }
@@ -47,25 +47,25 @@ void draw_help_page()
 
 // Returns 1 when the stylus chose a movement, even one that its rule or the
 // strip's pace refused.
-int handle_stylus(const input_sample *sample, strip_clock *clock)
+int handle_stylus(const text_pager &pager, const input_sample *sample, strip_clock *clock)
 {
     const int held = sample->touch & TOUCH_DOWN;
     if (sample->touch_y >= BOTTOM_STRIP_START) {
         if (held && strip_step_due(clock, sample->time_us))
-            help_line_down();
+            pager_line_down(pager);
         return held;
     }
     if (sample->touch_y <= TOP_STRIP_END) {
         if (held && strip_step_due(clock, sample->time_us))
-            help_line_up();
+            pager_line_up(pager);
         return held;
     }
     if (sample->touch & (SWIPE_UP | SWIPE_LEFT)) {
-        help_page_back();
+        pager_page_back(pager);
         return 1;
     }
     if (sample->touch & (SWIPE_DOWN | SWIPE_RIGHT)) {
-        help_page_forward();
+        pager_page_forward(pager);
         return 1;
     }
     return 0;
@@ -73,32 +73,37 @@ int handle_stylus(const input_sample *sample, strip_clock *clock)
 
 } // namespace
 
-void help_viewer()
+void run_pager(const text_pager &pager, uint32_t leave_buttons)
 {
-    drain_input();
-    if (help_line_count <= 0)
-        load_help_text();
     uint32_t prev_buttons = 0;
     uint32_t prev_us = 0;
     strip_clock strip = {false, 0};
     input_sample sample;
     for (;;) {
-        draw_help_page();
+        draw_page(pager);
         wait_menu_sample(&sample, &prev_buttons, &prev_us);
-        if (handle_stylus(&sample, &strip))
+        if (handle_stylus(pager, &sample, &strip))
             continue;
         const uint32_t buttons = sample.buttons;
-        if (buttons & BTN_MENU) {
+        if (buttons & leave_buttons) {
             drain_input();
             return;
         }
         if (buttons & BTN_UP)
-            help_line_up();
+            pager_line_up(pager);
         else if (buttons & BTN_DOWN)
-            help_line_down();
+            pager_line_down(pager);
         else if (buttons & BTN_LEFT)
-            help_page_back();
+            pager_page_back(pager);
         else if (buttons & BTN_RIGHT)
-            help_page_forward();
+            pager_page_forward(pager);
     }
+}
+
+void help_viewer()
+{
+    drain_input();
+    if (help_line_count <= 0)
+        load_help_text();
+    run_pager(text_pager{help_lines, help_line_count, &help_top}, BTN_MENU);
 }

@@ -1,6 +1,7 @@
-// The full-screen pager over "./help.txt".
+// The full-screen pager over "./help.txt", and the same pager over any lines.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 constexpr int HELP_MAX_LINES = 4096;
@@ -27,7 +28,22 @@ void load_help_text();
 // The game keeps its lines for the whole run; tests and the fuzzer start afresh.
 void forget_help_text();
 
+// Lines of text paged through 24 rows at a time; `top` is the first line shown.
+struct text_pager {
+    const char *const *lines;
+    int count;
+    int *top;
+};
+
 // Scrolling; each refuses quietly when it would leave the text.
+void pager_line_up(const text_pager &pager);
+void pager_line_down(const text_pager &pager);
+void pager_page_back(const text_pager &pager);
+void pager_page_forward(const text_pager &pager);
+// Shows the lines over the help picture and scrolls them by buttons, stylus
+// strips and swipes until one of `leave_buttons` is pressed.
+void run_pager(const text_pager &pager, uint32_t leave_buttons);
+
 void help_line_up();
 void help_line_down();
 void help_page_back();

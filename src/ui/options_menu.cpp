@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gfx/game_view.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
 #include "gfx/screenshot.h"
@@ -18,6 +19,7 @@
 
 int menu_selected = MENU_BACK;
 int menu_mode, menu_rules, menu_level, menu_stones;
+int menu_counts, menu_speed;
 
 namespace {
 
@@ -70,6 +72,17 @@ void sound_value(char *text, size_t size)
         snprintf(text, size, "Off");
     else
         snprintf(text, size, "%d", (int)sound_volume);
+}
+
+void counts_value(char *text, size_t size)
+{
+    snprintf(text, size, "%s", menu_counts ? "On" : "Off");
+}
+
+void speed_value(char *text, size_t size)
+{
+    snprintf(text, size, "%s",
+             menu_speed == SPEED_FAST ? "Fast" : menu_speed == SPEED_INSTANT ? "Instant" : "Normal");
 }
 
 void screenshot_value(char *text, size_t size)
@@ -161,6 +174,11 @@ menu_item menu_items[MENU_ITEM_COUNT] = {
      nullptr, exit_program, false, 0, 0, 0, 0},
     {"Sound           : ", 165, 192, 192, 192, sound_value, 4,
      step_sound, nullptr, false, 0, 0, 0, 0},
+    // How the game screen shows the play, in the free rows under the design's.
+    {"Counts          : ", 175, 192, 192, 192, counts_value, 3,
+     toggle_counts, nullptr, false, 0, 0, 0, 0},
+    {"Speed           : ", 185, 192, 192, 192, speed_value, 7,
+     step_speed, nullptr, false, 0, 0, 0, 0},
 };
 
 namespace {
@@ -311,6 +329,21 @@ void toggle_rules(int)
                                                                               : RULES_AWARI;
 }
 
+void toggle_counts(int)
+{
+    menu_counts = !menu_counts;
+}
+
+void step_speed(int direction)
+{
+    if (direction > 0)
+        menu_speed = menu_speed >= SPEED_NORMAL && menu_speed < SPEED_INSTANT ? menu_speed + 1
+                                                                                : SPEED_NORMAL;
+    else
+        menu_speed = menu_speed > SPEED_NORMAL && menu_speed <= SPEED_INSTANT ? menu_speed - 1
+                                                                                : SPEED_INSTANT;
+}
+
 // A new mode or level plays on in the running game; new rules or stones need a new board.
 void apply_menu_settings()
 {
@@ -320,6 +353,8 @@ void apply_menu_settings()
     game_state.game_rules = menu_rules;
     game_state.level = menu_level;
     game_state.init_stones = menu_stones;
+    game_view.show_counts = menu_counts;
+    game_view.speed = menu_speed;
     if (board_changed)
         new_game();
 }
@@ -342,6 +377,8 @@ void options_menu()
     menu_rules = game_state.game_rules;
     menu_level = game_state.level;
     menu_stones = game_state.init_stones;
+    menu_counts = game_view.show_counts;
+    menu_speed = game_view.speed;
     uint32_t prev_buttons = 0;
     uint32_t prev_us = 0;
     input_sample sample;

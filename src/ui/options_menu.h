@@ -37,11 +37,14 @@ constexpr int MENU_SAVE_CONFIG = 9;
 constexpr int MENU_EXIT = 10;
 // Items added later take free rows below "Exit", so the rows above keep their places.
 constexpr int MENU_SOUND = 11;
-constexpr int MENU_ITEM_COUNT = 12;
+constexpr int MENU_COUNTS = 12;
+constexpr int MENU_SPEED = 13;
+constexpr int MENU_ITEM_COUNT = 14;
 
 extern menu_item menu_items[MENU_ITEM_COUNT];
 extern int menu_selected;
 extern int menu_mode, menu_rules, menu_level, menu_stones;
+extern int menu_counts, menu_speed; // working copies of the view's settings
 
 void options_menu();
 void draw_options_menu();
@@ -54,6 +57,8 @@ void toggle_rules(int direction);
 // Steps the sound's volume (Off, 1 to 5, wrapping) and applies it at once, so
 // the player hears the new level; it is no working copy.
 void step_sound(int direction);
+void toggle_counts(int direction);
+void step_speed(int direction);
 void apply_menu_settings();
 void confirm_exit();
 void set_item_box(menu_item *item, int x, int y, int height);

@@ -40,6 +40,7 @@ int main(int argc, char **argv)
         return 2;
     }
     select_font_6x10();
+    remove("mancala.sav"); // the game the window kept: the same play is replayed from a new game
     set_defaults();
     cursor_right();
     human_move();

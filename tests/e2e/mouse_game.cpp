@@ -58,6 +58,7 @@ void answer_and_end()
 // Plays the whole game; prints the plan when asked.
 void play(bool print)
 {
+    remove("mancala.sav"); // the game the window kept: the same play is replayed from a new game
     set_defaults();
     game_state.game_rules = RULES_MANCALA;
     new_game();

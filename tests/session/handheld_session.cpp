@@ -155,6 +155,7 @@ void session_leave(int status)
         finish(1);
     }
     srand(1);
+    remove("mancala.sav"); // the session's game kept: the same play is drawn from a new game
     set_defaults();
     cursor_right();
     human_move();

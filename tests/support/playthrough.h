@@ -18,6 +18,7 @@
 
 #include "../ui_script.h"
 #include "app/game_loop.h"
+#include "event_watch.h"
 #include "game_watch.h"
 
 struct game_setup {
@@ -69,6 +70,10 @@ public:
     int target_move = -1;
     int target_pit = -1;
     int computer_poll_move = -1; // the move whose computer's turn had its poll input
+    // The lines under the score are checked at every poll against the steps
+    // the rules told (a game with undo has turns the steps do not explain).
+    bool check_event_lines = false;
+    event_watch events;
 
     playthrough(scripted_player &who, const game_setup &s, unsigned seed)
         : setup(s), player(who), rng(seed)
@@ -85,8 +90,11 @@ public:
         original_pause() = platform.pause_us;
         platform.pause_us = pause_hook;
         fake.on_tick = tick_hook;
+        original_step() = rules_observer.step_played;
+        rules_observer.step_played = step_hook;
         clear_screen(map_rgb(0, 0, 0));
         run_until_stopped(game_loop);
+        rules_observer.step_played = original_step();
         fake.on_tick = nullptr;
         platform.pause_us = original_pause();
         for (int button : held)
@@ -226,6 +234,34 @@ private:
         current()->on_pause(us);
     }
 
+    using step_function = void (*)(const play_step &, const position &);
+    static step_function &original_step()
+    {
+        static step_function step = nullptr;
+        return step;
+    }
+
+    static void step_hook(const play_step &step, const position &now)
+    {
+        current()->events.on_step(step);
+        if (original_step())
+            original_step()(step, now);
+    }
+
+    void check_lines_under_the_score()
+    {
+        if (is_fresh_board())
+            events.forget();
+        const uint32_t grey = map_rgb(208, 208, 208);
+        std::string wrong;
+        if (!event_watch::row_shows(194, events.played_line(), grey, wrong) ||
+            !event_watch::row_shows(230, events.events_line(), grey, wrong))
+            fail("the turn told under the score: " + wrong + watch.where());
+        if (game_state.game_over == GAME_OVER &&
+            !event_watch::row_shows(218, event_watch::reason_line(live_position()), grey, wrong))
+            fail("the reason the game ended: " + wrong + watch.where());
+    }
+
     // The last things seen and done, shown with a failure.
     std::vector<std::string> journal;
     std::string last_note;
@@ -279,6 +315,8 @@ private:
             note("pause " + std::to_string(us) + " us, screen " + std::to_string(shown) + ": " +
                  board_text());
         watch.on_pause(us, shown, now);
+        if (us >= 1000000)
+            events.move_boundary(); // the computer thinks before its move
         run_due();
         // Short pauses are a waiting loop resting between polls; the long ones
         // are the game busy: the computer thinking, stones being sown.
@@ -311,6 +349,9 @@ private:
         const shown_screen shown = screen_shown();
         note("poll, screen " + std::to_string(shown) + ": " + board_text());
         watch.on_poll(shown, now);
+        events.move_boundary();
+        if (check_event_lines && shown == SHOWN_GAME && in_game)
+            check_lines_under_the_score();
         if (shown == SHOWN_GAME && watch.finished)
             throw script_stop{}; // "GAME OVER !" is on the screen
         if (menu_trip_polls >= 0) {

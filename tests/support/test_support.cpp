@@ -61,6 +61,13 @@ void fake_start_launcher()
     ++fake.launcher_starts;
 }
 
+// Nothing waits for the disk in a test.
+int fake_sync_file(int)
+{
+    ++fake.file_syncs;
+    return 0;
+}
+
 } // namespace
 
 void install_fake_platform()
@@ -68,7 +75,7 @@ void install_fake_platform()
     fake = fake_platform_state{};
     platform = {fake_ticks_ms,    fake_pause_us, fake_read_stick,
                 fake_mouse_state, fake_leave,    fake_start_launcher,
-                platform_present_rects};
+                platform_present_rects, fake_sync_file};
 }
 
 void open_test_screen()

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
+#include <sys/resource.h>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@ struct fake_platform_state {
     uint8_t mouse_buttons = 0;
     int mouse_x = 0, mouse_y = 0;
     int launcher_starts = 0;
+    int file_syncs = 0;                  // files the game made sure were on the card
     // Called at every ticks_ms call, before the time is read (scripts input, or throws to stop).
     void (*on_tick)() = nullptr;
 };
@@ -50,6 +53,23 @@ std::string make_temp_dir(bool enter, bool lasting = false);
 // a file longer than `bytes` fail (EFBIG), until unlimit_file_size.
 void limit_file_size(unsigned long bytes);
 void unlimit_file_size();
+
+// Runs `write` as on a full card: a file size limit of zero makes every write
+// fail (SIGXFSZ ignored); the limit is lifted again after. Returns its result.
+template <typename Write> int with_full_card(Write write)
+{
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    auto old_handler = signal(SIGXFSZ, SIG_IGN);
+    if (setrlimit(RLIMIT_FSIZE, &none) != 0)
+        return -1;
+    const int result = write();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, old_handler);
+    return result;
+}
 
 // Adds the listener that removes the temporary folders (the test main does).
 void remove_temp_dirs_when_done();

@@ -1,0 +1,25 @@
+// Feeds arbitrary bytes to the saved-game reader: it must never crash, and a
+// game it takes must be one the rules allow, which it writes back unchanged.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "rules/game_state.h"
+#include "ui/saved_game.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    saved_game game;
+    game.mode = -1;
+    if (!read_save_text((const char *)data, size, game)) {
+        if (game.mode != -1)
+            abort(); // refused, yet changed
+        return 0;
+    }
+    if (!line_is_legal(game.line) || game.mode < MODE_HUMAN_CPU || game.mode > MODE_CPU_CPU)
+        abort();
+    // A save taken is the text it was read from: one way to write each game.
+    if (save_text(game) != std::string((const char *)data, size))
+        abort();
+    return 0;
+}

@@ -1,0 +1,30 @@
+// What the game screen shows beyond the game record: the player's choices of
+// how it is shown (counts on every pit, the pace of moves) and the latest turn.
+#pragma once
+
+#include <cstdint>
+
+#include "rules/move_notes.h"
+
+constexpr int SPEED_NORMAL = 0;  // the design's pauses
+constexpr int SPEED_FAST = 1;    // a third of them
+constexpr int SPEED_INSTANT = 2; // none: a move shows its final position at once
+
+struct view_settings {
+    int32_t show_counts; // every pit shows its count, not only those above ten
+    int32_t speed;       // SPEED_*
+};
+
+extern view_settings game_view; // counts off, normal speed at start
+
+// A pause of the design's length at the chosen speed.
+uint32_t paced_us(uint32_t design_us);
+
+// The latest turn as the event line tells it; the game fills it as it is played.
+extern turn_note latest_turn;
+
+// Rows of the lines under the score ("North 03 South 12" at 180).
+constexpr int PLAYED_LINE_Y = 194; // "North played 2, 1"
+constexpr int RESULT_LINE_Y = 206; // "South wins 30 - 18"
+constexpr int REASON_LINE_Y = 218; // "North cannot feed South"
+constexpr int EVENT_LINE_Y = 230;  // "South captures 5", "Extra turn for North"

@@ -1,0 +1,192 @@
+#include "rules/move_notes.h"
+
+#include "rules/game_state.h"
+
+namespace {
+
+const char *side_name(int side)
+{
+    return side == NORTH ? "North" : "South";
+}
+
+std::string number(int n)
+{
+    return std::to_string(n);
+}
+
+// The pit as the screen numbers it, 1 to 6 from the left.
+std::string pit_name(int pit)
+{
+    return number(pit_screen_column(pit) + 1);
+}
+
+// A move continues the turn when its side moved just before it (the line of
+// positions one longer) and earned another move.
+bool joins_turn(const turn_note &turn, int side, int seen)
+{
+    return turn.side == side && !turn.resigned && !turn.moves.empty() &&
+           turn.moves.back().extra_turn && seen == turn.seen + 1;
+}
+
+// The replay of a line reports its captures and extra turns here.
+turn_note *replayed_turn;
+
+void note_replayed_step(const play_step &step, const position &)
+{
+    note_step(*replayed_turn, step);
+}
+
+const play_observer replay_observer = {note_replayed_step, nullptr, nullptr, nullptr};
+
+} // namespace
+
+int pit_screen_column(int pit)
+{
+    return pit < 6 ? pit : 11 - pit;
+}
+
+void clear_turn(turn_note &turn)
+{
+    turn.side = -1;
+    turn.moves.clear();
+    turn.resigned = 0;
+    turn.seen = -1;
+}
+
+void begin_move(turn_note &turn, int side, int pit, int seen)
+{
+    if (!joins_turn(turn, side, seen)) {
+        clear_turn(turn);
+        turn.side = side;
+    }
+    turn.moves.push_back(move_note{pit, 0, 0});
+    turn.seen = seen;
+}
+
+void note_step(turn_note &turn, const play_step &step)
+{
+    if (turn.moves.empty())
+        return;
+    if (step.kind == STEP_CAPTURED)
+        turn.moves.back().captured += step.stones;
+    else if (step.kind == STEP_EXTRA_TURN)
+        turn.moves.back().extra_turn = 1;
+}
+
+std::vector<turn_note> line_turns(const game_line &line)
+{
+    std::vector<turn_note> turns;
+    const rule_set &rules = rules_for(line.rules);
+    position p = line.start;
+    const int played = line.played < (int)line.moves.size() ? line.played : (int)line.moves.size();
+    for (int i = 0; i < played; ++i) {
+        const int move = line.moves[i];
+        if (move == MOVE_RESIGN) {
+            if (p.game_over != GAME_PLAYING)
+                break;
+            turn_note turn;
+            clear_turn(turn);
+            turn.side = p.player;
+            turn.resigned = 1;
+            turns.push_back(turn);
+            resign_position(p);
+            count_game(p, rules, nullptr);
+            continue;
+        }
+        if (game_is_done(p, rules) || !pit_is_legal(p, rules, move))
+            break;
+        if (turns.empty() || !joins_turn(turns.back(), p.player, (int)p.seen.size())) {
+            turn_note turn;
+            clear_turn(turn);
+            turns.push_back(turn);
+        }
+        begin_move(turns.back(), p.player, move, (int)p.seen.size());
+        replayed_turn = &turns.back();
+        play_pit(p, rules, move, &replay_observer);
+        replayed_turn = nullptr;
+    }
+    return turns;
+}
+
+std::string turn_played_text(const turn_note &turn)
+{
+    if (turn.moves.empty())
+        return "";
+    std::string text = std::string(side_name(turn.side)) + " played ";
+    for (size_t i = 0; i < turn.moves.size(); ++i)
+        text += (i ? ", " : "") + pit_name(turn.moves[i].pit);
+    return text;
+}
+
+std::string turn_events_text(const turn_note &turn)
+{
+    std::string text;
+    const std::string side = side_name(turn.side);
+    int captured = 0;
+    for (const move_note &move : turn.moves) {
+        captured += move.captured;
+        // A capture is told once its move is over; an extra turn follows it.
+        if (move.extra_turn) {
+            if (captured) {
+                text += (text.empty() ? "" : ". ") + side + " captures " + number(captured);
+                captured = 0;
+            }
+            if (text.find("Extra turn") == std::string::npos)
+                text += (text.empty() ? "" : ". ") + std::string("Extra turn for ") + side;
+        }
+    }
+    if (captured)
+        text += (text.empty() ? "" : ". ") + side + " captures " + number(captured);
+    return text;
+}
+
+std::string end_reason_text(int end_reason, int side_to_move, int stones_in_own_row)
+{
+    if (end_reason == END_RESIGNED)
+        return "Ended by resignation";
+    if (end_reason == END_REPETITION)
+        return "Ended by repetition";
+    if (end_reason != END_NO_MOVE)
+        return "";
+    const std::string side = side_name(side_to_move);
+    if (stones_in_own_row == 0)
+        return side + " has no stones";
+    return side + " cannot feed " + side_name(other_side(side_to_move));
+}
+
+std::string result_text(int south_store, int north_store)
+{
+    if (south_store == north_store)
+        return "Draw " + number(south_store) + " - " + number(north_store);
+    if (south_store > north_store)
+        return "South wins " + number(south_store) + " - " + number(north_store);
+    return "North wins " + number(north_store) + " - " + number(south_store);
+}
+
+std::string turn_list_text(int number_of_turn, const turn_note &turn)
+{
+    std::string text = number(number_of_turn) + ". " + side_name(turn.side);
+    if (turn.resigned)
+        return text + " resigns";
+    for (size_t i = 0; i < turn.moves.size(); ++i) {
+        text += (i ? ", " : " ") + pit_name(turn.moves[i].pit);
+        if (turn.moves[i].captured)
+            text += "x" + number(turn.moves[i].captured);
+    }
+    return text;
+}
+
+std::vector<std::string> move_list_lines(const game_line &line)
+{
+    std::vector<std::string> lines;
+    const std::vector<turn_note> turns = line_turns(line);
+    for (size_t i = 0; i < turns.size(); ++i)
+        lines.push_back(turn_list_text((int)i + 1, turns[i]));
+    const position end = line_position_at(line, line.played);
+    if (end.game_over == GAME_OVER) {
+        lines.push_back(result_text(end.store[SOUTH], end.store[NORTH]));
+        lines.push_back(
+            end_reason_text(end.end_reason, end.player, stones_in_row(end, end.player)));
+    }
+    return lines;
+}

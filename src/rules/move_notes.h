@@ -1,0 +1,60 @@
+// What the players are told of the game's moves: the latest turn on the game
+// screen ("North played 2, 1", "South captures 5", "Extra turn for North"),
+// how a game ended, and the numbered list of a game's turns. A turn is all the
+// moves one side makes in a row, extra turns included.
+//
+// Pits are named as the screen shows them: 1 to 6 from the left in both rows.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "rules/game_line.h"
+
+struct move_note {
+    int32_t pit;        // pit played (0 to 11)
+    int32_t captured;   // stones it took into the store by captures
+    int32_t extra_turn; // it ended in the mover's store: the mover went again
+};
+
+struct turn_note {
+    int32_t side;                // the mover, -1 before any move
+    std::vector<move_note> moves;
+    int32_t resigned;            // the turn was a resignation
+    int32_t seen;                // length of the line of positions when its latest move began
+};
+
+// Screen column (0 at the left) of a pit: SOUTH's pit c in column c, NORTH's
+// pit p in column 11 - p.
+int pit_screen_column(int pit);
+
+void clear_turn(turn_note &turn);
+// A move of `side` from `pit` begins, `seen` the length of the line of
+// positions before it: it joins the turn when the same side moves again after
+// an extra turn, right after it, else it starts a new turn.
+void begin_move(turn_note &turn, int side, int pit, int seen);
+// A step of the latest move (captures and extra turns are noted).
+void note_step(turn_note &turn, const play_step &step);
+
+// The turns of the moves in effect on a line, in order.
+std::vector<turn_note> line_turns(const game_line &line);
+
+// "North played 2, 1"; empty when no move was made.
+std::string turn_played_text(const turn_note &turn);
+// "South captures 5", "Extra turn for North", or both, in the order they came;
+// empty when neither happened.
+std::string turn_events_text(const turn_note &turn);
+// Why a counted game ended: "Ended by resignation", "Ended by repetition", or,
+// when the side to move had no legal move, "South has no stones" (its row is
+// empty) or "North cannot feed South"; empty while the game goes on.
+std::string end_reason_text(int end_reason, int side_to_move, int stones_in_own_row);
+// "South wins 30 - 18", "Draw 24 - 24"; the winner's score first.
+std::string result_text(int south_store, int north_store);
+// "12. North 2, 4x5": a turn of the list, numbered; captures marked pit x stones.
+std::string turn_list_text(int number, const turn_note &turn);
+
+// The game's moves in effect as the move list shows them: one numbered line
+// per turn, then, once the game is counted, its result and why it ended.
+std::vector<std::string> move_list_lines(const game_line &line);

@@ -1,0 +1,180 @@
+#include "ui/saved_game.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/regular_file.h"
+#include "platform/safe_write.h"
+#include "rules/game_state.h"
+
+namespace {
+
+const char SAVE_FILE[] = "./mancala.sav";
+const char VERSION_LINE[] = "mancala_save ";
+// Far beyond any game (one that cycles ends on its third repetition); a
+// longer file is not a save.
+constexpr size_t SAVE_MAX_BYTES = 1 << 20;
+constexpr int SAVE_MAX_MOVES = 100000;
+
+// One line of the text, without its line feed.
+struct text_reader {
+    const char *at, *end;
+
+    bool next_line(std::string &line)
+    {
+        if (at >= end)
+            return false;
+        const char *feed = (const char *)memchr(at, '\n', (size_t)(end - at));
+        if (!feed)
+            return false; // every line ends in a line feed, the last one too
+        line.assign(at, (size_t)(feed - at));
+        at = feed + 1;
+        return true;
+    }
+};
+
+// A decimal number of at most six digits written as the game writes it: no
+// sign, no leading zero.
+bool parse_number(const char *&text, int &value)
+{
+    int digits = 0;
+    value = 0;
+    if (text[0] == '0' && text[1] >= '0' && text[1] <= '9')
+        return false;
+    while (*text >= '0' && *text <= '9') {
+        if (++digits > 6)
+            return false;
+        value = value * 10 + (*text++ - '0');
+    }
+    return digits > 0;
+}
+
+bool parse_whole_number(const std::string &text, int &value)
+{
+    const char *at = text.c_str();
+    return parse_number(at, value) && *at == '\0';
+}
+
+// "key=value" with this key; the value's text.
+bool take_field(text_reader &reader, const char *key, std::string &value)
+{
+    std::string line;
+    if (!reader.next_line(line))
+        return false;
+    const size_t length = strlen(key);
+    if (line.compare(0, length, key) != 0 || line.size() <= length || line[length] != '=')
+        return false;
+    value = line.substr(length + 1);
+    return true;
+}
+
+bool take_number(text_reader &reader, const char *key, int lowest, int highest, int &value)
+{
+    std::string text;
+    return take_field(reader, key, text) && parse_whole_number(text, value) && value >= lowest &&
+           value <= highest;
+}
+
+bool parse_moves(const std::string &text, std::vector<int8_t> &moves)
+{
+    const char *at = text.c_str();
+    while (*at) {
+        if (!moves.empty() && *at++ != ' ')
+            return false;
+        int move;
+        if (*at == 'r') {
+            ++at;
+            move = MOVE_RESIGN;
+        } else if (!parse_number(at, move) || move > 11) {
+            return false;
+        }
+        if ((int)moves.size() == SAVE_MAX_MOVES)
+            return false;
+        moves.push_back((int8_t)move);
+    }
+    return true;
+}
+
+} // namespace
+
+std::string save_text(const saved_game &game)
+{
+    const game_line &line = game.line;
+    const position end = line_position_at(line, line.played);
+    std::string text = VERSION_LINE + std::to_string(SAVE_VERSION) + "\n";
+    text += "mode=" + std::to_string(game.mode) + "\n";
+    text += "level=" + std::to_string(game.level) + "\n";
+    text += "cpu_side=" + std::to_string(game.cpu_side) + "\n";
+    text += "rules=" + std::to_string(line.rules) + "\n";
+    text += "stones=" + std::to_string(line.stones) + "\n";
+    text += "moves=";
+    for (size_t i = 0; i < line.moves.size(); ++i) {
+        if (i)
+            text += ' ';
+        text += line.moves[i] == MOVE_RESIGN ? std::string("r") : std::to_string(line.moves[i]);
+    }
+    text += "\nplayed=" + std::to_string(line.played) + "\n";
+    text += "end=" + std::to_string(end.game_over) + " " + std::to_string(end.end_reason) + "\n";
+    return text;
+}
+
+int read_save_text(const char *text, size_t size, saved_game &game)
+{
+    if (size > SAVE_MAX_BYTES || (size > 0 && memchr(text, '\0', size)))
+        return 0;
+    text_reader reader = {text, text + size};
+    std::string line;
+    int version;
+    if (!reader.next_line(line) || line.compare(0, strlen(VERSION_LINE), VERSION_LINE) != 0 ||
+        !parse_whole_number(line.substr(strlen(VERSION_LINE)), version) ||
+        version != SAVE_VERSION)
+        return 0;
+    saved_game read;
+    int mode, level, cpu_side, rules, stones, played, game_over, end_reason;
+    std::string moves, end;
+    if (!take_number(reader, "mode", MODE_HUMAN_CPU, MODE_CPU_CPU, mode) ||
+        !take_number(reader, "level", LEVEL_LOWEST, LEVEL_HIGHEST, level) ||
+        !take_number(reader, "cpu_side", SOUTH, NORTH, cpu_side) ||
+        !take_number(reader, "rules", RULES_AWARI, RULES_MANCALA, rules) ||
+        !take_number(reader, "stones", STONES_LOWEST, STONES_HIGHEST, stones) ||
+        !take_field(reader, "moves", moves) ||
+        !take_number(reader, "played", 0, SAVE_MAX_MOVES, played) ||
+        !take_field(reader, "end", end) || reader.next_line(line) || reader.at != reader.end)
+        return 0;
+    const size_t blank = end.find(' ');
+    if (blank == std::string::npos || !parse_whole_number(end.substr(0, blank), game_over) ||
+        !parse_whole_number(end.substr(blank + 1), end_reason))
+        return 0;
+    read.mode = mode;
+    read.level = level;
+    read.cpu_side = cpu_side;
+    start_line(read.line, rules, stones);
+    if (!parse_moves(moves, read.line.moves))
+        return 0;
+    read.line.played = played;
+    if (!line_is_legal(read.line) || !line_go_to(read.line, played))
+        return 0;
+    // The end written must be the one the moves lead to.
+    if (read.line.now.game_over != game_over || read.line.now.end_reason != end_reason)
+        return 0;
+    game = read;
+    return 1;
+}
+
+int write_save_file(const saved_game &game)
+{
+    const std::string text = save_text(game);
+    return write_file_safely(SAVE_FILE, text.data(), text.size());
+}
+
+int read_save_file(saved_game &game)
+{
+    FILE *file = open_regular_file(SAVE_FILE);
+    if (!file)
+        return 0;
+    std::vector<char> text(SAVE_MAX_BYTES + 1);
+    const size_t size = fread(text.data(), 1, text.size(), file);
+    fclose(file);
+    return read_save_text(text.data(), size, game);
+}

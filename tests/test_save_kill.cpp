@@ -1,0 +1,190 @@
+// The save survives the program being killed at any moment: the real program
+// (start-up, splash, options, the game loop playing "CPU vs CPU" at instant
+// speed, starting new games) runs in a child on SDL's dummy screen and is
+// killed with SIGKILL at random points, again and again in the same folder,
+// each run taking up the game the last one kept. After every kill the folder
+// must hold the old save or the new one, whole, and at most one temporary file.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/startup.h"
+#include "platform/joy_buttons.h"
+#include "platform/platform.h"
+#include "rules/game_state.h"
+#include "test_support.h"
+#include "ui/options_menu.h"
+#include "ui/saved_game.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int RUNS = 300;
+
+// ---- the child: the real program with scripted buttons and a fake clock ----
+
+int progress_fd = -1;
+uint64_t child_now_ms;
+struct timed_press {
+    uint64_t at_ms;
+    int button;
+    bool down;
+};
+std::vector<timed_press> presses;
+
+void press_later(int button)
+{
+    const uint64_t at = (presses.empty() ? child_now_ms : presses.back().at_ms) + 60;
+    presses.push_back({at, button, true});
+    presses.push_back({at + 30, button, false});
+}
+
+// Each poll of the game reads the clock: a mark for the parent, the next
+// scripted press, and a new game asked for once a game is over.
+uint32_t child_ticks_ms()
+{
+    (void)!write(progress_fd, "t", 1);
+    child_now_ms += 10;
+    if (presses.empty() && game_state.game_over == GAME_OVER) {
+        press_later(JOY_MENU);
+        if (menu_selected != MENU_NEW_GAME) {
+            press_later(JOY_UP); // from "Back to game", where the first visit left it
+            press_later(JOY_UP);
+        }
+        press_later(JOY_X);
+    }
+    while (!presses.empty() && presses.front().at_ms <= child_now_ms) {
+        push_button(presses.front().button, presses.front().down);
+        presses.erase(presses.begin());
+    }
+    return (uint32_t)child_now_ms;
+}
+
+void child_pause_us(uint32_t us)
+{
+    child_now_ms += us / 1000;
+}
+
+// Inside a save, between its data and its rename: a mark, so that kills land
+// there too.
+int child_sync_file(int)
+{
+    (void)!write(progress_fd, "s", 1);
+    return 0;
+}
+
+void centred(int16_t *x, int16_t *y)
+{
+    *x = *y = 0;
+}
+
+uint8_t stylus_up(int *x, int *y)
+{
+    *x = *y = 0;
+    return 0;
+}
+
+void leave(int status)
+{
+    _exit(status);
+}
+
+void no_launcher() {}
+
+[[noreturn]] void run_child(int fd)
+{
+    progress_fd = fd;
+    platform = {child_ticks_ms, child_pause_us, centred, stylus_up, leave, no_launcher,
+                child_sync_file};
+    press_later(JOY_X); // ends the splash
+    press_later(JOY_X); // "Back to game"
+    start_program();
+    _exit(3);
+}
+
+// ---- the parent ----
+
+std::string file_text(const std::string &name)
+{
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+TEST(SaveUnderKill, EveryKillLeavesTheOldOrTheNewSaveAndAtMostOneTemporaryFile)
+{
+    make_temp_dir(true);
+    fs::create_directory_symlink(MANCALA_RUN_DIR "/images", "images");
+    fs::create_directory("records");
+    std::ofstream("mancala.cfg") << "mancala_game_mode=2\nmancala_level=1\nmancala_speed=2\n";
+
+    std::mt19937 rng(19);
+    std::string before; // the save as the last kill left it
+    int unchanged = 0, replaced = 0, none_yet = 0, with_temporary = 0, killed_in_save = 0;
+    for (int run = 0; run < RUNS; ++run) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            run_child(fds[1]);
+        }
+        close(fds[1]);
+        // A random point of the run: after this many marks (polls and saves).
+        const int marks = 1 + (int)(rng() % 40);
+        char mark = 0;
+        for (int seen = 0; seen < marks && read(fds[0], &mark, 1) == 1; ++seen) {
+        }
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "run " << run << " ended by itself, status "
+                                         << WEXITSTATUS(status);
+        killed_in_save += mark == 's';
+
+        int temporary = 0;
+        for (const auto &entry : fs::directory_iterator("."))
+            temporary += entry.path().extension() == ".new";
+        EXPECT_LE(temporary, 1) << "run " << run;
+        with_temporary += temporary > 0;
+
+        if (!fs::exists("mancala.sav")) {
+            EXPECT_TRUE(before.empty()) << "run " << run << ": the save is gone";
+            ++none_yet;
+            continue;
+        }
+        const std::string now = file_text("mancala.sav");
+        saved_game game;
+        EXPECT_EQ(read_save_text(now.data(), now.size(), game), 1)
+            << "run " << run << ": a broken save:\n" << now;
+        if (now == before)
+            ++unchanged;
+        else
+            ++replaced;
+        before = now;
+    }
+    int records = 0;
+    for (const auto &entry : fs::directory_iterator("records"))
+        records += entry.path().extension() == ".txt";
+    printf("kills %d: old save %d, new save %d, no save yet %d, temporary file left %d, "
+           "killed inside a save %d; records written %d\n",
+           RUNS, unchanged, replaced, none_yet, with_temporary, killed_in_save, records);
+    EXPECT_GT(replaced, RUNS / 10) << "the runs hardly played";
+    EXPECT_GT(with_temporary, 0) << "no kill came inside a save";
+}

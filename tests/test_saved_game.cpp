@@ -1,0 +1,254 @@
+// The game kept in "./mancala.sav" and the records of finished games: the text
+// written, the reader that takes only a whole, legal game, and the files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <csignal>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "rules/game_state.h"
+#include "rules_model.h"
+#include "test_support.h"
+#include "ui/game_records.h"
+#include "ui/saved_game.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string file_text(const std::string &name)
+{
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void write_text(const std::string &name, const std::string &text)
+{
+    std::ofstream(name, std::ios::binary) << text;
+}
+
+// A random game on the model, played on a line too, `moves` long at most.
+saved_game random_save(int rules, int stones, unsigned seed, int moves)
+{
+    std::mt19937 rng(seed);
+    saved_game game;
+    game.mode = (int)(seed % 3);
+    game.level = 1 + (int)(seed % 10);
+    game.cpu_side = (int)(seed % 2);
+    start_line(game.line, rules, stones);
+    model_position p = model_start(stones);
+    for (int n = 0; n < moves && !model_no_move(p) && !line_finish(game.line, nullptr); ++n) {
+        std::vector<int> legal;
+        for (int pit = 6 * p.player; pit < 6 * p.player + 6; ++pit)
+            if (model_legal(p, pit))
+                legal.push_back(pit);
+        const int pit = legal[rng() % legal.size()];
+        p = model_play(p, pit, rules == RULES_MANCALA);
+        EXPECT_EQ(line_play(game.line, pit, nullptr), 1);
+    }
+    line_finish(game.line, nullptr);
+    return game;
+}
+
+void expect_same_game(const saved_game &got, const saved_game &want)
+{
+    EXPECT_EQ(got.mode, want.mode);
+    EXPECT_EQ(got.level, want.level);
+    EXPECT_EQ(got.cpu_side, want.cpu_side);
+    EXPECT_EQ(got.line.rules, want.line.rules);
+    EXPECT_EQ(got.line.stones, want.line.stones);
+    EXPECT_EQ(got.line.moves, want.line.moves);
+    EXPECT_EQ(got.line.played, want.line.played);
+    for (int pit = 0; pit < 12; ++pit)
+        EXPECT_EQ(got.line.now.pits[pit], want.line.now.pits[pit]);
+    EXPECT_EQ(got.line.now.store[0], want.line.now.store[0]);
+    EXPECT_EQ(got.line.now.store[1], want.line.now.store[1]);
+    EXPECT_EQ(got.line.now.player, want.line.now.player);
+    EXPECT_EQ(got.line.now.game_over, want.line.now.game_over);
+    EXPECT_EQ(got.line.now.end_reason, want.line.now.end_reason);
+}
+
+const char HAND_MADE[] = "mancala_save 1\n"
+                         "mode=1\n"
+                         "level=4\n"
+                         "cpu_side=1\n"
+                         "rules=1\n"
+                         "stones=4\n"
+                         "moves=2 5 11\n"
+                         "played=2\n"
+                         "end=0 0\n";
+
+} // namespace
+
+// Mancala from 4 stones: SOUTH's pit 2 earns an extra turn, its pit 5 then
+// sows store, 6, 7, 8, 9; NORTH's pit 11 was taken back.
+TEST(SavedGame, HandMadeSaveIsReadAtTheMovesInEffect)
+{
+    saved_game game;
+    ASSERT_EQ(read_save_text(HAND_MADE, sizeof HAND_MADE - 1, game), 1);
+    EXPECT_EQ(game.mode, MODE_HUMAN_HUMAN);
+    EXPECT_EQ(game.level, 4);
+    EXPECT_EQ(game.line.moves, (std::vector<int8_t>{2, 5, 11}));
+    EXPECT_EQ(game.line.played, 2);
+    const int32_t want[12] = {4, 4, 0, 5, 5, 0, 5, 5, 5, 5, 4, 4};
+    for (int pit = 0; pit < 12; ++pit)
+        EXPECT_EQ(game.line.now.pits[pit], want[pit]) << "pit " << pit;
+    EXPECT_EQ(game.line.now.store[SOUTH], 2);
+    EXPECT_EQ(game.line.now.player, NORTH);
+    EXPECT_EQ(save_text(game), HAND_MADE);
+}
+
+// Every damaged or hostile variant is refused whole, leaving the game as it was.
+TEST(SavedGame, AnythingButAWholeLegalGameIsRefused)
+{
+    const std::string good = HAND_MADE;
+    auto replaced = [&](const std::string &from, const std::string &to) {
+        std::string text = good;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const std::vector<std::string> bad = {
+        "",
+        good.substr(0, good.size() - 1),         // last line feed cut
+        good.substr(0, good.find("played")),    // truncated
+        replaced("mancala_save 1", "mancala_save 2"), // a newer version
+        replaced("mode=1", "mode=3"),
+        replaced("level=4", "level=0"),
+        replaced("level=4", "level=-4"),
+        replaced("cpu_side=1", "cpu_side=2"),
+        replaced("rules=1", "rules=2"),
+        replaced("stones=4", "stones=9"),
+        replaced("moves=2 5 11", "moves=2 5 12"),
+        replaced("moves=2 5 11", "moves=2  5 11"),
+        replaced("moves=2 5 11", "moves=2 6 11"),  // NORTH's pit played by SOUTH
+        replaced("moves=2 5 11", "moves=2 2 11"),  // an empty pit
+        replaced("rules=1", "rules=0"),            // Awari gives no extra turn: 5 is not SOUTH's to play
+        replaced("played=2", "played=4"),
+        replaced("played=2", "played=2x"),
+        replaced("end=0 0", "end=1 1"),            // an end the moves do not reach
+        replaced("end=0 0", "end=0"),
+        replaced("level=4", "level=4\r"),
+        replaced("mode=1\n", ""),
+        replaced("mode=1\n", "mode=1\nmode=1\n"),
+        good + "extra=1\n",
+        replaced("level=4", std::string("level=4\0", 8)),
+        replaced("level=4", "level=0000004"),
+    };
+    for (const std::string &text : bad) {
+        saved_game game;
+        game.mode = 77;
+        EXPECT_EQ(read_save_text(text.data(), text.size(), game), 0) << text;
+        EXPECT_EQ(game.mode, 77) << "refused, yet changed";
+    }
+    // A resignation ends the game; a move after the end is one the rules never allow.
+    const std::string resigned_over = replaced("moves=2 5 11\nplayed=2\nend=0 0",
+                                               "moves=2 5 r\nplayed=3\nend=1 2");
+    saved_game game;
+    ASSERT_EQ(read_save_text(resigned_over.data(), resigned_over.size(), game), 1) << resigned_over;
+    EXPECT_EQ(game.line.now.game_over, GAME_OVER);
+    EXPECT_EQ(game.line.now.end_reason, END_RESIGNED);
+    const std::string after_end = replaced("moves=2 5 11\nplayed=2\nend=0 0",
+                                           "moves=2 5 r 11\nplayed=3\nend=1 2");
+    EXPECT_EQ(read_save_text(after_end.data(), after_end.size(), game), 0);
+}
+
+// Whole games of every rule set and stone count at every length: written,
+// read back, the same game at the same place of its line.
+TEST(SavedGame, RoundTripOfManyGames)
+{
+    for (int rules : {RULES_AWARI, RULES_MANCALA})
+        for (int stones = STONES_LOWEST; stones <= STONES_HIGHEST; ++stones)
+            for (unsigned seed = 1; seed <= 6; ++seed) {
+                saved_game game = random_save(rules, stones, seed * 7 + stones, 30 * (int)seed);
+                if (seed % 2) {
+                    ASSERT_EQ(line_go_to(game.line, (int)game.line.moves.size() / 2), 1);
+                }
+                const std::string text = save_text(game);
+                saved_game read;
+                ASSERT_EQ(read_save_text(text.data(), text.size(), read), 1) << text;
+                expect_same_game(read, game);
+            }
+}
+
+class SaveFiles : public testing::Test {
+protected:
+    void SetUp() override { make_temp_dir(true); }
+};
+
+TEST_F(SaveFiles, WrittenSafelyAndReadBack)
+{
+    saved_game game = random_save(RULES_AWARI, 4, 3, 20);
+    ASSERT_EQ(write_save_file(game), 0);
+    EXPECT_EQ(file_text("mancala.sav"), save_text(game));
+    EXPECT_FALSE(fs::exists("mancala.sav.new"));
+    saved_game read;
+    ASSERT_EQ(read_save_file(read), 1);
+    expect_same_game(read, game);
+    // Permission bits carry over; a symbolic link is written through and stays.
+    ASSERT_EQ(chmod("mancala.sav", 0640), 0);
+    fs::create_directory("keep");
+    fs::rename("mancala.sav", "keep/game.sav");
+    fs::create_symlink("keep/game.sav", "mancala.sav");
+    game = random_save(RULES_MANCALA, 5, 4, 10);
+    ASSERT_EQ(write_save_file(game), 0);
+    EXPECT_TRUE(fs::is_symlink("mancala.sav"));
+    EXPECT_EQ(file_text("keep/game.sav"), save_text(game));
+    struct stat info;
+    ASSERT_EQ(stat("keep/game.sav", &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    // Damaged on disk: not taken.
+    write_text("keep/game.sav", save_text(game).substr(0, 30));
+    EXPECT_EQ(read_save_file(read), 0);
+}
+
+// One file per finished game, numbered on past the files already there (from
+// an earlier run too); with no folder the record is lost and nothing is left.
+TEST_F(SaveFiles, RecordsNeverOverwriteAndAMissingFolderLosesOnlyThatRecord)
+{
+    const saved_game game = random_save(RULES_AWARI, 4, 5, 1000);
+    ASSERT_EQ(game.line.now.game_over, GAME_OVER);
+    EXPECT_EQ(write_game_record(game), 1);
+    EXPECT_TRUE(fs::is_empty("."));
+    fs::create_directory("records");
+    write_text("records/game_1.txt", "an earlier run's record\n");
+    ASSERT_EQ(write_game_record(game), 0);
+    ASSERT_EQ(write_game_record(game), 0);
+    EXPECT_EQ(file_text("records/game_1.txt"), "an earlier run's record\n");
+    const std::string text = file_text("records/game_2.txt");
+    EXPECT_EQ(text, file_text("records/game_3.txt"));
+    EXPECT_EQ(text.rfind("Mancala game record\nRules: Awari\nStones: 4\n", 0), 0u) << text;
+    const std::string list = "\n1. South ";
+    EXPECT_NE(text.find(list), std::string::npos) << text;
+    const model_position end = model_final([&] {
+        model_position p = model_start(4);
+        for (int8_t pit : game.line.moves)
+            p = model_play(p, pit, false);
+        return p;
+    }());
+    const int s = end.store[0], n = end.store[1];
+    const std::string result = s == n  ? "Draw " + std::to_string(s) + " - " + std::to_string(n)
+                               : s > n ? "South wins " + std::to_string(s) + " - " + std::to_string(n)
+                                       : "North wins " + std::to_string(n) + " - " + std::to_string(s);
+    EXPECT_NE(text.find("\n" + result + "\n"), std::string::npos) << text;
+
+    // A full card (no byte may be written): that record is lost, nothing is left of it.
+    const int full = with_full_card([&] { return write_game_record(game); });
+    EXPECT_EQ(full, 1);
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator("records"))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"game_1.txt", "game_2.txt", "game_3.txt"}));
+    ASSERT_EQ(write_game_record(game), 0);
+    EXPECT_TRUE(fs::exists("records/game_4.txt"));
+}
