@@ -227,7 +227,7 @@ TEST_F(ConfigFile, SoundIsSavedAfterTheFourDesignLinesAndLoadsBack)
     sound_volume = 0;
     ASSERT_EQ(save_config(), 0);
     EXPECT_EQ(file_text("mancala.cfg"), "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=1\n"
-                                        "mancala_init_stones=4\nmancala_sound=0\n");
+                                        "mancala_init_stones=4\nmancala_sound=0\nmancala_counts=0\nmancala_speed=0\n");
     sound_volume = 4;
     load_config();
     EXPECT_EQ(sound_volume, 0);

@@ -104,8 +104,8 @@ void no_launcher() {}
 [[noreturn]] void run_child(int fd)
 {
     progress_fd = fd;
-    platform = {child_ticks_ms, child_pause_us, centred, stylus_up, leave, no_launcher,
-                child_sync_file};
+    platform = {child_ticks_ms, child_pause_us, centred,           stylus_up,
+                leave,          no_launcher,    platform_present_rects, child_sync_file};
     press_later(JOY_X); // ends the splash
     press_later(JOY_X); // "Back to game"
     start_program();

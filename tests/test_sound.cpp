@@ -220,6 +220,7 @@ TEST_F(sound_test, each_volume_step_is_louder_than_the_one_below)
     for (int level = 1; level <= VOLUME_HIGHEST; ++level) {
         ui_script = ui_script_state{};
         fake.now_ms = 0;
+        remove("mancala.sav"); // the same new game each time, not the one the last level kept
         set_defaults();
         game_state.game_mode = MODE_HUMAN_HUMAN;
         set_volume(level);

@@ -66,48 +66,6 @@ void read_config_line(char *line)
     }
 }
 
-// The file the settings go to: the configuration file itself, or the file at
-// the end of its chain of symbolic links, which stay as they are. False when
-// the chain is broken off by an error or loops.
-bool find_config_target(char *path, size_t size)
-{
-    snprintf(path, size, "%s", CONFIG_FILE);
-    for (int hops = 0; hops <= MAX_LINKS; ++hops) {
-        struct stat info;
-        if (lstat(path, &info) != 0)
-            return errno == ENOENT; // a link may lead to a file not made yet
-        if (!S_ISLNK(info.st_mode))
-            return true;
-        char link[PATH_MAX];
-        const ssize_t length = readlink(path, link, sizeof link - 1);
-        if (length < 0)
-            return false;
-        link[length] = '\0';
-        if (link[0] == '/') {
-            snprintf(path, size, "%s", link);
-            continue;
-        }
-        // A relative link counts from the folder that holds it.
-        char *slash = strrchr(path, '/');
-        const int folder_length = slash ? (int)(slash - path) + 1 : 0;
-        char joined[PATH_MAX];
-        if (snprintf(joined, sizeof joined, "%.*s%s", folder_length, path, link) >=
-            (int)sizeof joined)
-            return false;
-        snprintf(path, size, "%s", joined);
-    }
-    return false;
-}
-
-// Writes the four settings; true when every line was taken.
-bool write_settings(FILE *file)
-{
-    return fprintf(file, "mancala_game_mode=%d\n", game_state.game_mode) > 0 &&
-           fprintf(file, "mancala_game_rules=%d\n", game_state.game_rules) > 0 &&
-           fprintf(file, "mancala_level=%d\n", game_state.level) > 0 &&
-           fprintf(file, "mancala_init_stones=%d\n", game_state.init_stones) > 0 &&
-           fprintf(file, "mancala_sound=%d\n", (int)sound_volume) > 0;
-}
 
 } // namespace
 

@@ -22,6 +22,9 @@ cp -r "$run_folder" "$work/run"
 rm -f "$work/run/mancala.cfg" "$work/run"/scr/*
 "$mouse_game" plan "$work/run" >"$work/plan"
 [ -s "$work/plan" ] || { echo "no plan for the game"; exit 1; }
+# The plan's own play kept its game; the window game must start from none.
+rm -rf "$work/run/mancala.sav" "$work/run/records"
+mkdir "$work/run/records"
 
 start_window_game
 
