@@ -325,8 +325,9 @@ void write_at(FILE *file, off_t offset, const char *text)
 
 } // namespace
 
-// Reading a huge file through (4 GB here, sparse, so it takes no room) would
-// hold the start-up for a minute; only its first 64 KB are read.
+// Reading a huge file through (4 GB here, sparse, so it takes no room; 2 GB
+// where file offsets have 32 bits, as on the handheld) would hold the
+// start-up for a minute; only its first 64 KB are read.
 TEST_F(ConfigFile, OnlyTheFirst64KilobytesOfAHugeFileAreRead)
 {
     FILE *file = fopen("mancala.cfg", "w");
@@ -334,7 +335,8 @@ TEST_F(ConfigFile, OnlyTheFirst64KilobytesOfAHugeFileAreRead)
     write_at(file, 0, "mancala_level=3\n");
     write_at(file, 60000, "\nmancala_init_stones=6\n");
     write_at(file, 70000, "\nmancala_game_mode=2\n");
-    write_at(file, (4ll << 30) - 32, "\nmancala_level=7\n");
+    const long long far_end = sizeof(off_t) >= 8 ? (4ll << 30) - 32 : (1ll << 31) - 64;
+    write_at(file, (off_t)far_end, "\nmancala_level=7\n");
     ASSERT_EQ(fclose(file), 0);
     EXPECT_EQ(check_in_a_child([] {
         put_defaults();
