@@ -848,20 +848,19 @@ picture_case{"counts on, instant, speed highlighted", {0, 0, 4, 1, 0, 3, 1, 2}, 
 TEST_F(menu_test, counts_and_speed_apply_on_leaving_and_b0_discards_them)
 {
     set_game_in_progress();
-    menu_selected = MENU_COUNTS;
-    click(100, JOY_RIGHT);
-    click(400, JOY_DOWN);
-    click(700, JOY_LEFT);
-    click(1000, JOY_B0);
-    EXPECT_TRUE(run_menu(2000));
+    // Counts on, Speed one step back (to Instant), then out with `leave`.
+    const auto change_and_leave = [this](uint32_t from_ms, int leave) {
+        menu_selected = MENU_COUNTS;
+        click(from_ms + 100, JOY_RIGHT);
+        click(from_ms + 400, JOY_DOWN);
+        click(from_ms + 700, JOY_LEFT);
+        click(from_ms + 1000, leave);
+        return run_menu(from_ms + 2000);
+    };
+    EXPECT_TRUE(change_and_leave(0, JOY_B0));
     EXPECT_EQ(game_view.show_counts, 0);
     EXPECT_EQ(game_view.speed, SPEED_NORMAL);
-    menu_selected = MENU_COUNTS;
-    click(2100, JOY_RIGHT);
-    click(2400, JOY_DOWN);
-    click(2700, JOY_LEFT);
-    click(3000, JOY_MENU);
-    EXPECT_TRUE(run_menu(4000));
+    EXPECT_TRUE(change_and_leave(2000, JOY_MENU));
     EXPECT_EQ(game_view.show_counts, 1);
     EXPECT_EQ(game_view.speed, SPEED_INSTANT);
     EXPECT_EQ(game_state.pits[1], 5) << "the game in progress goes on";
