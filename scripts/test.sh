@@ -32,7 +32,8 @@ for fuzzer in build-fuzz/fuzz/fuzz_*; do
     options="-max_len=4096"
     # The game's own allocations live for the run; a whole game per input is
     # slow enough without running each one twice to look for leaks.
-    [ "$name" = fuzz_play ] && options="-max_len=2048 -detect_leaks=0"
+    # A game loop that never comes back to a poll must fail the run, not stall it.
+    [ "$name" = fuzz_play ] && options="-max_len=2048 -detect_leaks=0 -timeout=60"
     # A picture that makes the loader hang must fail the run, not stall it.
     [ "$name" = fuzz_picture ] && options="-max_len=4096 -timeout=10"
     # shellcheck disable=SC2086

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "app/game_loop.h"
+#include "app/history.h"
 #include "rules/end_game.h"
 #include "ui_script.h"
 
@@ -338,6 +339,39 @@ TEST_F(game_loop_test, screenshot_from_the_menu_is_taken_of_the_game_at_the_next
     EXPECT_EQ(corner, board_corner);
     SDL_FreeSurface(rgb);
     SDL_FreeSurface(shot);
+}
+
+
+// Resigning in the options the loop opens with ends the game shown, counted
+// once, and the loop then waits for the player: it does not draw the end for ever.
+TEST_F(ui_test, resigning_in_the_first_options_ends_the_game_and_the_loop_waits)
+{
+    game_state.game_mode = MODE_HUMAN_HUMAN;
+    menu_selected = MENU_RESIGN;
+    click(20, JOY_X);
+    static int presents;
+    presents = 0;
+    platform.present = [](SDL_Surface *surface, const SDL_Rect *rects, int count) {
+        if (++presents > 1000)
+            throw script_stop{}; // drawn over and over with no poll between
+        platform_present_rects(surface, rects, count);
+    };
+    int polls_after_end = 0;
+    ui_script.on_poll = [&] {
+        if (game_state.game_over == GAME_OVER)
+            ++polls_after_end;
+    };
+    stop_at(1000);
+    run_until_stopped(game_loop);
+    EXPECT_LT(presents, 1000);
+    EXPECT_GT(polls_after_end, 50);
+    EXPECT_EQ(game_state.game_over, GAME_OVER);
+    EXPECT_EQ(game_story.end_reason, END_RESIGNED);
+    // Each side counts its own row of the opening board.
+    EXPECT_EQ(game_state.store[SOUTH], 24);
+    EXPECT_EQ(game_state.store[NORTH], 24);
+    const std::vector<int8_t> moves = game_history.line.moves;
+    EXPECT_EQ(moves, std::vector<int8_t>{MOVE_RESIGN});
 }
 
 } // namespace

@@ -216,10 +216,11 @@ int carry_out(const loop_action &action)
 
 void game_loop()
 {
-    options_menu();
-    // The game taken up at start-up goes on with its whole line.
+    // The line begins before the first options: a resignation there is a
+    // move of this game. The game taken up at start-up goes on with its whole line.
     if (!history_take_resumed())
         history_start();
+    options_menu();
     loop_input input = {0, 0, 0};
     input_sample sample;
     for (;;) {
