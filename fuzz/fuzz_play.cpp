@@ -20,6 +20,7 @@
 #include "app/game_loop.h"
 #include "app/startup.h"
 #include "game_watch.h"
+#include "gfx/game_view.h"
 #include "gfx/screen.h"
 #include "gfx/screenshot.h"
 #include "gfx/text.h"
@@ -27,6 +28,7 @@
 #include "platform/joy_buttons.h"
 #include "platform/platform.h"
 #include "rules/game_state.h"
+#include "rules/play_observer.h"
 #include "ui/help_viewer.h"
 #include "ui/options_menu.h"
 
@@ -341,7 +343,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     remove("mancala.cfg");
     reset_input();
     srand(1);
+    game_view = view_settings{0, SPEED_NORMAL}; // as the program starts: no earlier input's choice
     set_defaults();
+    // The watcher learns of the computer's turn whatever the speed.
+    static void (*show_thinking)() = rules_observer.cpu_thinking;
+    rules_observer.cpu_thinking = [] {
+        watch.computer_thinks(now_ms);
+        show_thinking();
+    };
     need_redraw = 1;
     menu_selected = MENU_BACK;
     clear_screen(map_rgb(0, 0, 0));

@@ -171,6 +171,13 @@ struct game_watch {
     {
         if (us < 1000000 || shown != SHOWN_GAME || !cpu_to_move())
             return;
+        computer_thinks(now);
+    }
+
+    // The computer is about to choose its move (told by the rules' observer,
+    // at every speed; at a fast or instant one its pause is short or none).
+    void computer_thinks(uint32_t now)
+    {
         settle(now, false);
         if (!started)
             return;
