@@ -466,4 +466,38 @@ TEST(master, replays_exactly)
     }
 }
 
+
+// Repetition: a position the game has already met (since its last capture) is
+// worth nothing more to either side. Here the mover's only pit leads to one met
+// earlier, among many others with as many stones, so the move is worth the
+// stores alone, where the solver (no repetition before) finds it worth more.
+TEST(master, a_position_met_earlier_in_the_game_is_worth_nothing_more)
+{
+    model_position root;
+    root.pits = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5};
+    root.store = {3, 1};
+    root.player = 0;
+    const model_position only_child = model_play(root, 0, false);
+    const int banked = 3 - 1;
+    const int unrepeated = banked + awari().pit_worth(root, 0);
+    ASSERT_NE(unrepeated, banked) << "the case must tell repetition apart";
+
+    for (bool met : {false, true}) {
+        position p = live_of(root);
+        p.seen.clear();
+        uint32_t state = 7;
+        for (int n = 0; n < 60; ++n) {
+            position other = live_of(random_model(state, 6, false));
+            if (n == 30 && met)
+                other = live_of(only_child);
+            p.seen.push_back(other.seen.back());
+        }
+        p.seen.push_back(live_of(root).seen.back());
+        const master_result r = master_analyse(p, AWARI_RULES);
+        EXPECT_EQ(r.pit, 0);
+        EXPECT_EQ(r.worth, met ? banked : unrepeated) << (met ? "met before" : "not met");
+        EXPECT_EQ(r.exact, 1);
+    }
+}
+
 } // namespace

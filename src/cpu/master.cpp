@@ -1,5 +1,6 @@
 #include "cpu/master.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -37,6 +38,11 @@ struct table_entry {
 constexpr int TABLE_BITS = 16;
 std::vector<table_entry> table;
 
+struct earlier_board {
+    uint64_t key;
+    master_board board;
+};
+
 struct search_state {
     const rule_set *rules;
     long nodes;
@@ -49,7 +55,8 @@ struct search_state {
     // plies below it; orders moves the table knows nothing of.
     uint32_t history[2][6];
     master_board line[MAX_PLY + 1];
-    std::vector<master_board> earlier; // the game's positions since its last capture
+    std::vector<earlier_board> earlier; // the game's positions since its last capture, by key
+    int root_stones; // stones on the board at the root
 };
 
 search_state s;
@@ -59,26 +66,42 @@ bool same_board(const master_board &a, const master_board &b)
     return a.player == b.player && std::memcmp(a.pits, b.pits, sizeof a.pits) == 0;
 }
 
-table_entry &entry_for(const master_board &b)
+uint64_t board_key(const master_board &b)
 {
     uint64_t lo, hi = 0;
     std::memcpy(&lo, b.pits, 8);
     std::memcpy(&hi, b.pits + 8, 4);
     hi |= (uint64_t)(uint8_t)b.player << 32;
     uint64_t h = lo * 0x9e3779b97f4a7c15ull ^ (hi + 0x632be59bd9b4e019ull) * 0xc2b2ae3d27d4eb4full;
-    h ^= h >> 29;
-    return table[(size_t)(h >> (64 - TABLE_BITS))];
+    return h ^ h >> 29;
+}
+
+table_entry &entry_for(const master_board &b)
+{
+    return table[(size_t)(board_key(b) >> (64 - TABLE_BITS))];
+}
+
+bool key_below(const earlier_board &e, uint64_t key)
+{
+    return e.key < key;
 }
 
 // Stones on the board never grow, so a position can only recur among those
-// with as many; the line and the game's earlier positions are compared.
+// with as many: the line is compared back to its last capture, and the game's
+// earlier positions (as many stones as the root) are looked up by key, so a
+// long game without captures costs a node no more than a short one.
 bool met_before(const master_board &b, int ply)
 {
-    for (int i = ply - 1; i >= 0; --i)
+    const int stones = master_stones_on_board(b);
+    for (int i = ply - 1; i >= 0 && master_stones_on_board(s.line[i]) == stones; --i)
         if (same_board(s.line[i], b))
             return true;
-    for (const master_board &e : s.earlier)
-        if (same_board(e, b))
+    if (stones != s.root_stones)
+        return false;
+    const uint64_t key = board_key(b);
+    auto at = std::lower_bound(s.earlier.begin(), s.earlier.end(), key, key_below);
+    for (; at != s.earlier.end() && at->key == key; ++at)
+        if (same_board(at->board, b))
             return true;
     return false;
 }
@@ -240,6 +263,7 @@ master_result master_analyse(const position &p, const rule_set &rules, long node
     s.earlier.clear();
     // The game's line, back to its last capture (the latest is the root itself).
     const int on_board = master_stones_on_board(root);
+    s.root_stones = on_board;
     for (size_t i = p.seen.size(); i-- > 0;) {
         const seen_position &e = p.seen[i];
         master_board b;
@@ -250,8 +274,10 @@ master_result master_analyse(const position &p, const rule_set &rules, long node
         if (master_stones_on_board(b) != on_board)
             break;
         if (!same_board(b, root))
-            s.earlier.push_back(b);
+            s.earlier.push_back(earlier_board{board_key(b), b});
     }
+    std::sort(s.earlier.begin(), s.earlier.end(),
+              [](const earlier_board &x, const earlier_board &y) { return x.key < y.key; });
 
     const int side = root.player;
     const int banked = root.store[side] - root.store[1 - side];
