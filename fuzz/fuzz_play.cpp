@@ -19,6 +19,7 @@
 
 #include "app/game_loop.h"
 #include "app/startup.h"
+#include "cpu/cpu_turn.h"
 #include "game_watch.h"
 #include "gfx/game_view.h"
 #include "gfx/screen.h"
@@ -344,6 +345,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     reset_input();
     srand(1);
     game_view = view_settings{0, SPEED_NORMAL}; // as the program starts: no earlier input's choice
+    live_master_budget = 2000; // the master's moves and hints stay legal, and quick
     set_defaults();
     // The watcher learns of the computer's turn whatever the speed.
     static void (*show_thinking)() = rules_observer.cpu_thinking;

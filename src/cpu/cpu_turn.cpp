@@ -30,10 +30,13 @@ int cpu_turn()
     return play_move();
 }
 
+long live_master_budget = MASTER_NODE_BUDGET;
+
 master_result analyse_live_game()
 {
     position now = take_live_position();
-    const master_result result = master_analyse(now, rules_for(game_state.game_rules));
+    const master_result result =
+        master_analyse(now, rules_for(game_state.game_rules), live_master_budget);
     put_live_position(now);
     return result;
 }

@@ -19,7 +19,11 @@ int cpu_pick_column();
 // the levels' search of `level` plies, or at LEVEL_MASTER the master's.
 int choose_cpu_move();
 
-// The master's analysis of the live game for the side to move.
+// The master's analysis of the live game for the side to move, under
+// live_master_budget nodes.
 master_result analyse_live_game();
+// MASTER_NODE_BUDGET in the game; the play fuzzer, which checks the loops and
+// not the search, lowers it to keep its inputs quick.
+extern long live_master_budget;
 // Screen column of a live pit (either row).
 int column_of_live_pit(int pit);
