@@ -165,14 +165,32 @@ bool act()
     }
 }
 
+// What the player sees: the corner as last presented. The options draw the
+// game to take a screenshot and may then wait for a held button to be let go,
+// all before the game is presented again.
+uint32_t presented_corner;
+
+shown_screen presented_screen()
+{
+    return screen_of_corner(presented_corner);
+}
+
+void fuzz_present(SDL_Surface *surface, const SDL_Rect *rects, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (rects[i].x + rects[i].w >= SCREEN_WIDTH && rects[i].y + rects[i].h >= SCREEN_HEIGHT)
+            presented_corner = *pixel_address(SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1);
+    platform_present_rects(surface, rects, count);
+}
+
 uint32_t fuzz_ticks_ms()
 {
     if (++polls > POLL_LIMIT)
         throw run_over{};
-    if (screen_shown() != SHOWN_GAME && !presses_queued())
+    if (presented_screen() != SHOWN_GAME && !presses_queued())
         menu_asked = false; // the options came and have read every press
     watch.options_coming = menu_asked && anything_held();
-    watch.on_poll(screen_shown(), now_ms);
+    watch.on_poll(presented_screen(), now_ms);
     const bool human = watch.human_to_move();
     if (act() && human)
         watch.human_acted();
@@ -184,7 +202,7 @@ uint32_t fuzz_ticks_ms()
 void fuzz_pause_us(uint32_t us)
 {
     now_ms += us / 1000;
-    watch.on_pause(us, screen_shown(), now_ms);
+    watch.on_pause(us, presented_screen(), now_ms);
     if (us >= 100000)
         act(); // while the game is busy: none of it may act on the board later
 }
@@ -318,12 +336,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     remove("mancala.sav");
     platform = {fuzz_ticks_ms,    fuzz_pause_us, fuzz_read_stick,
                 fuzz_mouse_state, fuzz_leave,    fuzz_start_launcher,
-                platform_present_rects, fuzz_sync_file};
+                fuzz_present,     fuzz_sync_file};
     input = data;
     input_size = size;
     input_at = 0;
     now_ms = 0;
     polls = 0;
+    presented_corner = 0;
     stick_x = stick_y = 0;
     mouse_buttons = 0;
     mouse_x = mouse_y = 0;

@@ -32,9 +32,9 @@ inline const backdrop_colours &test_backdrops()
 }
 
 // The bottom-right corner: no text, stone or arrow is ever drawn there.
-inline shown_screen screen_shown(const backdrop_colours &c = test_backdrops())
+// The screen a backdrop pixel (the bottom right corner's) belongs to.
+inline shown_screen screen_of_corner(uint32_t pixel, const backdrop_colours &c = test_backdrops())
 {
-    const uint32_t pixel = *pixel_address(SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1);
     if (pixel == map_rgb(c.game[0], c.game[1], c.game[2]))
         return SHOWN_GAME;
     if (pixel == map_rgb(c.menu[0], c.menu[1], c.menu[2]))
@@ -44,6 +44,12 @@ inline shown_screen screen_shown(const backdrop_colours &c = test_backdrops())
     if (pixel == map_rgb(0, 0, 0))
         return SHOWN_BLANK;
     return SHOWN_OTHER;
+}
+
+// The screen drawn (not necessarily presented yet).
+inline shown_screen screen_shown(const backdrop_colours &c = test_backdrops())
+{
+    return screen_of_corner(*pixel_address(SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1), c);
 }
 
 inline model_position live_position()
