@@ -43,7 +43,9 @@ saved_game random_save(int rules, int stones, unsigned seed, int moves)
     std::mt19937 rng(seed);
     saved_game game;
     game.mode = (int)(seed % 3);
-    game.level = 1 + (int)(seed % 10);
+    game.level = LEVEL_LOWEST + (int)(seed % 11); // 1 to 10, and the master
+    if (game.level > LEVEL_HIGHEST)
+        game.level = LEVEL_MASTER;
     game.cpu_side = (int)(seed % 2);
     start_line(game.line, rules, stones);
     model_position p = model_start(stones);
@@ -125,6 +127,7 @@ TEST(SavedGame, AnythingButAWholeLegalGameIsRefused)
         replaced("mode=1", "mode=3"),
         replaced("level=4", "level=0"),
         replaced("level=4", "level=-4"),
+        replaced("level=4", "level=12"),
         replaced("cpu_side=1", "cpu_side=2"),
         replaced("rules=1", "rules=2"),
         replaced("stones=4", "stones=9"),

@@ -134,7 +134,7 @@ int read_save_text(const char *text, size_t size, saved_game &game)
     int mode, level, cpu_side, rules, stones, played, game_over, end_reason;
     std::string moves, end;
     if (!take_number(reader, "mode", MODE_HUMAN_CPU, MODE_CPU_CPU, mode) ||
-        !take_number(reader, "level", LEVEL_LOWEST, LEVEL_HIGHEST, level) ||
+        !take_number(reader, "level", LEVEL_LOWEST, LEVEL_MASTER, level) ||
         !take_number(reader, "cpu_side", SOUTH, NORTH, cpu_side) ||
         !take_number(reader, "rules", RULES_AWARI, RULES_MANCALA, rules) ||
         !take_number(reader, "stones", STONES_LOWEST, STONES_HIGHEST, stones) ||
