@@ -197,6 +197,10 @@ struct game_watch {
     void on_poll(shown_screen shown, uint32_t now)
     {
         if (shown != SHOWN_GAME) {
+            // The game is watched from the options that open the program: a
+            // resignation there, taken back and played again later, is on its line.
+            if (!started && is_fresh_board())
+                begin(now);
             left_game = true;
             stalled_polls = 0;
             return;
