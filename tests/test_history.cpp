@@ -9,37 +9,32 @@
 #include "rules/end_game.h"
 #include "rules/game_state.h"
 #include "rules/repetition.h"
+#include "seen_game.h"
 
 namespace {
 
-// The game as the player sees it: everything but the settings.
-struct seen_game {
-    int32_t game_over, player, cursor[2], store[2], pits[12];
+// The game as the player sees it, with the story told under the board.
+struct seen_moment {
+    seen_game game;
     story_record story;
 };
 
-seen_game now()
+seen_moment now()
 {
-    seen_game g;
-    g.game_over = game_state.game_over;
-    g.player = game_state.player;
-    memcpy(g.cursor, game_state.cursor, sizeof g.cursor);
-    memcpy(g.store, game_state.store, sizeof g.store);
-    memcpy(g.pits, game_state.pits, sizeof g.pits);
-    g.story = game_story;
-    return g;
+    return seen_moment{now_seen(), game_story};
 }
 
-bool operator==(const seen_game &a, const seen_game &b)
+bool operator==(const seen_moment &a, const seen_moment &b)
 {
-    return memcmp(&a, &b, sizeof a) == 0;
+    return a.game == b.game && memcmp(&a.story, &b.story, sizeof a.story) == 0;
 }
 
-void PrintTo(const seen_game &g, std::ostream *os)
+void PrintTo(const seen_moment &m, std::ostream *os)
 {
+    const seen_game &g = m.game;
     *os << "player " << g.player << " over " << g.game_over << " stores " << g.store[0] << "/"
         << g.store[1] << " cursors " << g.cursor[0] << "/" << g.cursor[1] << " last side "
-        << g.story.last_side << " end " << g.story.end_reason;
+        << m.story.last_side << " end " << m.story.end_reason;
 }
 
 class history_test : public testing::Test {
@@ -78,7 +73,7 @@ protected:
         }
     }
 
-    std::vector<seen_game> seen; // the game after each move, the start first
+    std::vector<seen_moment> seen; // the game after each move, the start first
 };
 
 struct turn_case {
@@ -104,11 +99,11 @@ TEST_P(undo_stops, undo_and_redo_walk_whole_turns)
     play(c.pits);
     for (int stop : c.undo_stops) {
         ASSERT_EQ(undo_turn(), 1) << "to " << stop;
-        const seen_game after = now();
+        const seen_moment after = now();
         EXPECT_EQ(after, seen[stop]) << "to " << stop;
         EXPECT_EQ(positions_recorded(), stop + 1) << "the repetition rule counts the line played";
     }
-    const seen_game at_start = now();
+    const seen_moment at_start = now();
     EXPECT_EQ(undo_turn(), 0);
     EXPECT_EQ(now(), at_start);
 
@@ -116,7 +111,7 @@ TEST_P(undo_stops, undo_and_redo_walk_whole_turns)
     forward.push_back((int)c.pits.size());
     for (int stop : forward) {
         ASSERT_EQ(redo_turn(), 1) << "to " << stop;
-        const seen_game after = now();
+        const seen_moment after = now();
         EXPECT_EQ(after, seen[stop]) << "to " << stop;
         EXPECT_EQ(positions_recorded(), stop + 1);
     }
@@ -142,7 +137,7 @@ TEST_F(history_test, cpu_vs_cpu_neither_undoes_nor_redoes)
     play({0, 8, 7});
     ASSERT_EQ(undo_turn(), 1);
     game_state.game_mode = MODE_CPU_CPU;
-    const seen_game before = now();
+    const seen_moment before = now();
     EXPECT_EQ(undo_turn(), 0);
     EXPECT_EQ(redo_turn(), 0);
     EXPECT_EQ(now(), before);
@@ -156,9 +151,9 @@ TEST_F(history_test, undo_takes_back_the_count_of_a_finished_game)
         begin(MODE_HUMAN_HUMAN, rules);
         play_to_the_end();
         ASSERT_EQ(history_end_game(), 1);
-        const seen_game ended = now();
-        ASSERT_EQ(ended.game_over, GAME_OVER);
-        EXPECT_EQ(ended.store[SOUTH] + ended.store[NORTH], 48);
+        const seen_moment ended = now();
+        ASSERT_EQ(ended.game.game_over, GAME_OVER);
+        EXPECT_EQ(ended.game.store[SOUTH] + ended.game.store[NORTH], 48);
         EXPECT_NE(ended.story.end_reason, END_NONE);
         ASSERT_EQ(undo_turn(), 1);
         EXPECT_EQ(game_state.game_over, GAME_PLAYING);
@@ -194,7 +189,7 @@ TEST_F(history_test, a_new_move_after_undo_drops_the_line_that_could_be_played_a
     ASSERT_EQ(undo_turn(), 1);
     seen.resize(3);
     play({6}); // NORTH plays another pit
-    const seen_game branched = now();
+    const seen_moment branched = now();
     EXPECT_EQ(redo_turn(), 0);
     ASSERT_EQ(undo_turn(), 1);
     EXPECT_EQ(now(), seen[2]);
@@ -206,7 +201,7 @@ TEST_F(history_test, a_refused_move_changes_nothing)
 {
     begin(MODE_HUMAN_HUMAN, RULES_AWARI);
     play({2});
-    const seen_game before = now();
+    const seen_moment before = now();
     const int own_row = history_play(3);   // SOUTH's pit while NORTH is to move
     const int empty_pit = history_play(2); // emptied by the move
     EXPECT_EQ(own_row + empty_pit, 0);
@@ -222,7 +217,7 @@ TEST_F(history_test, a_new_game_starts_the_line_afresh)
     game_state.init_stones = 5;
     new_game();
     history_start(); // as the game does when the rules set a new game up
-    const seen_game fresh = now();
+    const seen_moment fresh = now();
     EXPECT_EQ(undo_turn(), 0);
     EXPECT_EQ(redo_turn(), 0);
     EXPECT_EQ(now(), fresh);

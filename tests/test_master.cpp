@@ -16,6 +16,7 @@
 #include "cpu/master_board.h"
 #include "rules/game_state.h"
 #include "rules/position.h"
+#include "file_bytes.h"
 #include "rules_model.h"
 #include "test_support.h"
 
@@ -385,44 +386,22 @@ TEST(endgame_table, every_entry_up_to_eight_stones_equals_the_solver)
     endgame_unload();
 }
 
-std::vector<char> read_file(const std::string &path)
-{
-    std::vector<char> bytes;
-    FILE *file = fopen(path.c_str(), "rb");
-    if (!file)
-        return bytes;
-    char buffer[65536];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + n);
-    fclose(file);
-    return bytes;
-}
-
-void write_file(const std::string &path, const std::vector<char> &bytes)
-{
-    FILE *file = fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    fwrite(bytes.data(), 1, bytes.size(), file);
-    fclose(file);
-}
-
 TEST(endgame_table, a_missing_short_long_or_damaged_file_is_refused)
 {
-    const std::vector<char> good = read_file(TABLE_PATH);
+    const std::string good = read_bytes(TABLE_PATH);
     ASSERT_FALSE(good.empty());
     const std::string dir = make_temp_dir(false);
     const std::string path = dir + "/table.bin";
-    std::vector<std::vector<char>> bad;
-    bad.push_back(std::vector<char>(good.begin(), good.end() - 1)); // short
+    std::vector<std::string> bad;
+    bad.push_back(good.substr(0, good.size() - 1)); // short
     bad.push_back(good);
-    bad.back().push_back(0); // long
+    bad.back().push_back('\0'); // long
     bad.push_back(good);
     bad.back()[good.size() / 2] ^= 0x10; // a bit flipped in the body
     bad.push_back(good);
     bad.back()[0] = 'X'; // not a table
     for (size_t i = 0; i < bad.size(); ++i) {
-        write_file(path, bad[i]);
+        ASSERT_TRUE(write_bytes(path, bad[i]));
         EXPECT_EQ(endgame_load(path.c_str()), 0) << "case " << i;
         int pits[12] = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
         int known = 1;
@@ -430,7 +409,7 @@ TEST(endgame_table, a_missing_short_long_or_damaged_file_is_refused)
         EXPECT_EQ(known, 0) << "case " << i;
     }
     EXPECT_EQ(endgame_load((dir + "/none.bin").c_str()), 0);
-    write_file(path, good);
+    ASSERT_TRUE(write_bytes(path, good));
     EXPECT_EQ(endgame_load(path.c_str()), 1);
     std::remove(path.c_str());
     endgame_unload();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "file_bytes.h"
 #include "gfx/images.h"
 #include "gfx/picture_file.h"
 #include "gfx/screen.h"
@@ -178,25 +179,7 @@ TEST_F(picture_file, oversized_help_picture_counts_as_missing)
     EXPECT_EQ(*pixel_address(0, 0), map_rgb(0, 0, 0));
 }
 
-void write_bytes(const char *name, const std::string &bytes)
-{
-    FILE *file = fopen(name, "wb");
-    ASSERT_NE(file, nullptr);
-    fwrite(bytes.data(), 1, bytes.size(), file);
-    fclose(file);
-}
 
-std::string read_bytes(const char *name)
-{
-    std::string bytes;
-    FILE *file = fopen(name, "rb");
-    if (!file)
-        return bytes;
-    for (int c; (c = fgetc(file)) != EOF;)
-        bytes += (char)c;
-    fclose(file);
-    return bytes;
-}
 
 struct not_png_case {
     const char *what;
@@ -220,7 +203,7 @@ class not_png : public picture_file, public testing::WithParamInterface<not_png_
 // and the game goes on. Run in a child, as the GIF once made the loader spin.
 TEST_P(not_png, as_the_splash_picture_gives_a_black_screen)
 {
-    write_bytes("splash.png", *GetParam().bytes);
+    ASSERT_TRUE(write_bytes("splash.png", *GetParam().bytes));
     EXPECT_EQ(check_in_a_child([] {
         clear_screen(map_rgb(255, 255, 255));
         draw_splash();
@@ -234,7 +217,7 @@ TEST_P(not_png, as_the_splash_picture_gives_a_black_screen)
 TEST_P(not_png, as_a_stone_picture_ends_the_program)
 {
     ASSERT_EQ(mkdir("images", 0755), 0);
-    write_bytes("images/stone00-50x50.png", *GetParam().bytes);
+    ASSERT_TRUE(write_bytes("images/stone00-50x50.png", *GetParam().bytes));
     EXPECT_EQ(check_in_a_child([] {
         FILE *message = freopen("message.txt", "w", stderr);
         try {
@@ -305,7 +288,7 @@ TEST_P(broken_png, gives_no_picture_and_prints_nothing)
     std::string bytes = read_bytes("whole.png");
     ASSERT_EQ(bytes.substr(IDAT_AT + 4, 4), "IDAT");
     GetParam().spoil(&bytes);
-    write_bytes("broken.png", bytes);
+    ASSERT_TRUE(write_bytes("broken.png", bytes));
     testing::internal::CaptureStderr();
     SDL_Surface *picture = load_picture("broken.png");
     const std::string printed = testing::internal::GetCapturedStderr();

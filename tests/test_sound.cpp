@@ -387,13 +387,6 @@ TEST_P(sound_fault, leaves_the_game_playing_silent_and_says_nothing)
         EXPECT_TRUE(is_drop(h.file));
 }
 
-void write_file(const char *name, const std::string &bytes)
-{
-    FILE *file = fopen(name, "wb");
-    ASSERT_NE(file, nullptr);
-    fwrite(bytes.data(), 1, bytes.size(), file);
-    fclose(file);
-}
 
 std::string capture_file()
 {
@@ -406,20 +399,20 @@ INSTANTIATE_TEST_SUITE_P(
         fault_case{"missing_file", [](const std::string &) { remove(capture_file().c_str()); }, true},
         fault_case{"file_cut_short",
                    [](const std::string &) {
-                       std::vector<uint8_t> b = read_bytes(capture_file());
-                       write_file(capture_file().c_str(), std::string(b.begin(), b.begin() + 3000));
+                       const std::string b = read_bytes(capture_file());
+                       ASSERT_TRUE(write_bytes(capture_file(), b.substr(0, 3000)));
                    },
                    true},
         fault_case{"not_a_wav_file",
                    [](const std::string &) {
-                       write_file(capture_file().c_str(), std::string(5000, 'x'));
+                       ASSERT_TRUE(write_bytes(capture_file(), std::string(5000, 'x')));
                    },
                    true},
         fault_case{"another_format",
                    [](const std::string &) {
-                       std::vector<uint8_t> b = read_bytes(capture_file());
+                       std::string b = read_bytes(capture_file());
                        b[22] = 2; // stereo
-                       write_file(capture_file().c_str(), std::string(b.begin(), b.end()));
+                       ASSERT_TRUE(write_bytes(capture_file(), b));
                    },
                    true},
         fault_case{"no_audio_device",

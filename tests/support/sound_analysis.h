@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "platform/sound_files.h"
 
 struct wav_file {
@@ -25,19 +26,6 @@ struct wav_file {
     std::vector<int16_t> samples;
 };
 
-inline std::vector<uint8_t> read_bytes(const std::string &path)
-{
-    std::vector<uint8_t> bytes;
-    FILE *file = fopen(path.c_str(), "rb");
-    if (!file)
-        return bytes;
-    uint8_t buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    fclose(file);
-    return bytes;
-}
 
 inline uint32_t read_le(const uint8_t *p, int count)
 {
@@ -51,7 +39,8 @@ inline uint32_t read_le(const uint8_t *p, int count)
 inline wav_file read_wav_file(const std::string &path)
 {
     wav_file wav;
-    const std::vector<uint8_t> b = read_bytes(path);
+    const std::string bytes = read_bytes(path);
+    const std::vector<uint8_t> b(bytes.begin(), bytes.end());
     wav.file_size = b.size();
     if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
         std::string(b.begin() + 8, b.begin() + 12) != "WAVE")
@@ -83,7 +72,8 @@ inline wav_file read_wav_file(const std::string &path)
 // The recording of the disk audio driver: raw samples in the machine's order.
 inline std::vector<int16_t> read_recording(const std::string &path)
 {
-    const std::vector<uint8_t> b = read_bytes(path);
+    const std::string bytes = read_bytes(path);
+    const std::vector<uint8_t> b(bytes.begin(), bytes.end());
     std::vector<int16_t> samples(b.size() / 2);
     for (size_t i = 0; i < samples.size(); ++i) {
         int16_t v;

@@ -1,0 +1,30 @@
+// Whole files as bytes, for tests and test tools alike (no test framework).
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// The whole of a file; empty when it cannot be read.
+inline std::string read_bytes(const std::string &path)
+{
+    std::string bytes;
+    FILE *file = fopen(path.c_str(), "rb");
+    if (!file)
+        return bytes;
+    char buffer[65536];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, got);
+    fclose(file);
+    return bytes;
+}
+
+// Makes `bytes` the whole of a file; false when it could not.
+inline bool write_bytes(const std::string &path, const std::string &bytes)
+{
+    FILE *file = fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    const bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return fclose(file) == 0 && written;
+}
