@@ -24,6 +24,16 @@ namespace {
 
 const std::string TABLE_PATH = std::string(MANCALA_RUN_DIR) + "/awari_endgame.bin";
 
+// The rule set as the game has it, its endgame table (if any) read from
+// `table` instead of the run folder the game starts in.
+rule_set reading_table(const rule_set &rules, const std::string &table = TABLE_PATH)
+{
+    rule_set copy = rules;
+    if (copy.endgame_file)
+        copy.endgame_file = table.c_str();
+    return copy;
+}
+
 uint32_t next_random(uint32_t &state)
 {
     state = state * 1664525u + 1013904223u;
@@ -323,7 +333,7 @@ std::vector<model_position> endgame_positions(int rules)
 TEST_P(master_endgames, choice_and_worth_equal_the_exact_solver)
 {
     const int rules = GetParam().rules;
-    const rule_set &set = rules_for(rules);
+    const rule_set set = reading_table(rules_for(rules));
     mancala_solver mancala;
     const std::vector<model_position> positions = endgame_positions(rules);
     ASSERT_GE(positions.size(), 1000u);
@@ -376,7 +386,7 @@ TEST(endgame_table, every_entry_up_to_eight_stones_equals_the_solver)
             for (int i = 0; i < 12; ++i)
                 pits[i] = p.pits[(size_t)i];
             int known = 0;
-            const int actual = endgame_worth(pits, &known);
+            const int actual = endgame_worth(TABLE_PATH.c_str(), pits, &known);
             ASSERT_EQ(known, 1);
             ASSERT_EQ(actual, expected) << "stones " << stones << " position " << checked;
             ++checked;
@@ -405,7 +415,7 @@ TEST(endgame_table, a_missing_short_long_or_damaged_file_is_refused)
         EXPECT_EQ(endgame_load(path.c_str()), 0) << "case " << i;
         int pits[12] = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
         int known = 1;
-        endgame_worth(pits, &known);
+        endgame_worth(path.c_str(), pits, &known);
         EXPECT_EQ(known, 0) << "case " << i;
     }
     EXPECT_EQ(endgame_load((dir + "/none.bin").c_str()), 0);
@@ -419,13 +429,15 @@ TEST(endgame_table, a_missing_short_long_or_damaged_file_is_refused)
 TEST(endgame_table, the_master_plays_on_without_it)
 {
     const std::string dir = make_temp_dir(false);
-    EXPECT_EQ(endgame_load((dir + "/none.bin").c_str()), 0);
+    const std::string none = dir + "/none.bin";
+    EXPECT_EQ(endgame_load(none.c_str()), 0);
+    const rule_set awari = reading_table(AWARI_RULES, none);
     uint32_t state = 99;
     for (int n = 0; n < 50; ++n) {
         const model_position m = random_model(state, 6, false);
         if (model_no_move(m))
             continue;
-        const master_result r = master_analyse(live_of(m), AWARI_RULES, 20000);
+        const master_result r = master_analyse(live_of(m), awari, 20000);
         EXPECT_TRUE(model_legal(m, r.pit));
     }
     endgame_unload();

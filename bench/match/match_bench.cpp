@@ -101,7 +101,7 @@ int main(int argc, char **argv)
         // The endgame table is loaded before anything is counted: once per game, not per move.
         int pits[12] = {1};
         int known = 0;
-        endgame_worth(pits, &known);
+        endgame_worth(AWARI_RULES.endgame_file, pits, &known);
         std::vector<position> suite;
         std::vector<int32_t> rules;
         for (const bench_position &b : bench_suite()) {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -44,12 +45,14 @@ const rank_tables &ranks()
     return tables;
 }
 
+// One table at a time: the one of the rule set in play.
 struct loaded_table {
     std::vector<uint8_t> body;
-    bool tried = false; // a load was attempted: no second try after a failure
+    std::string file;   // the file it was read from, or tried
+    bool tried = false; // a load was attempted: no second try of the same file after a failure
 };
 
-loaded_table table;
+loaded_table loaded;
 
 void put_le(uint8_t *at, uint64_t value, int bytes)
 {
@@ -148,8 +151,9 @@ std::vector<uint8_t> endgame_file(const std::vector<uint8_t> &body)
 
 int endgame_load(const char *path)
 {
-    table.body.clear();
-    table.tried = true;
+    loaded.body.clear();
+    loaded.tried = true;
+    loaded.file = path;
     struct stat about;
     const size_t expected = ENDGAME_HEADER + endgame_body_size();
     if (stat(path, &about) != 0 || !S_ISREG(about.st_mode) || (size_t)about.st_size != expected)
@@ -166,23 +170,24 @@ int endgame_load(const char *path)
         get_le(&bytes[16], 8) != endgame_positions_below(ENDGAME_STONES + 1) ||
         get_le(&bytes[24], 8) != endgame_checksum(body, expected - ENDGAME_HEADER))
         return 0;
-    table.body.assign(body, body + (expected - ENDGAME_HEADER));
+    loaded.body.assign(body, body + (expected - ENDGAME_HEADER));
     return 1;
 }
 
 void endgame_unload()
 {
-    table.body.clear();
-    table.body.shrink_to_fit();
-    table.tried = false;
+    loaded.body.clear();
+    loaded.body.shrink_to_fit();
+    loaded.tried = false;
+    loaded.file.clear();
 }
 
-int endgame_worth(const int pits[12], int *known)
+int endgame_worth(const char *file, const int pits[12], int *known)
 {
     *known = 0;
-    if (!table.tried)
-        endgame_load(ENDGAME_FILE);
-    if (table.body.empty())
+    if (!loaded.tried || loaded.file != file)
+        endgame_load(file);
+    if (loaded.body.empty())
         return 0;
     int stones = 0;
     for (int i = 0; i < 12; ++i)
@@ -190,7 +195,7 @@ int endgame_worth(const int pits[12], int *known)
     if (stones > ENDGAME_STONES)
         return 0;
     const uint64_t bit = (endgame_positions_below(stones) + endgame_rank(pits)) * ENDGAME_BITS;
-    const uint8_t *at = table.body.data() + (bit >> 3);
+    const uint8_t *at = loaded.body.data() + (bit >> 3);
     unsigned word = at[0];
     if ((bit & 7) + ENDGAME_BITS > 8)
         word |= (unsigned)at[1] << 8;

@@ -23,7 +23,6 @@
 constexpr int ENDGAME_STONES = 14; // as many as a file of at most 8 MB holds
 constexpr int ENDGAME_BITS = 5;
 constexpr size_t ENDGAME_HEADER = 32;
-constexpr const char *ENDGAME_FILE = "./awari_endgame.bin";
 
 // Positions with exactly `stones` on the board, and with fewer.
 uint64_t endgame_positions_with(int stones);
@@ -43,9 +42,10 @@ void endgame_store(std::vector<uint8_t> &body, uint64_t index, int stones, int w
 // Loads and checks the table at path; 1 when it is in use, 0 (and no table)
 // when it is missing, short, too long or damaged.
 int endgame_load(const char *path);
-// Forgets the table; the next endgame_worth loads ENDGAME_FILE again.
+// Forgets the table; the next endgame_worth loads its file again.
 void endgame_unload();
 // The worth for the side to move of the position with these twelve pits
-// (mover's first), loading the table on first use. 0 when there is no table
-// or the position holds more stones than it covers; *known tells which.
-int endgame_worth(const int pits[12], int *known);
+// (mover's first) from the table in `file` (a rule set's endgame_file),
+// loading it on first use and in place of another table. 0 when there is no
+// table or the position holds more stones than it covers; *known tells which.
+int endgame_worth(const char *file, const int pits[12], int *known);

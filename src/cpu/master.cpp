@@ -133,7 +133,7 @@ int search(const master_board &b, int depth, int alpha, int beta, int ply)
         for (int i = 0; i < 12; ++i)
             pits[i] = b.pits[(6 * b.player + i) % 12];
         int known = 0;
-        const int worth = endgame_worth(pits, &known);
+        const int worth = endgame_worth(s.rules->endgame_file, pits, &known);
         if (known)
             return worth;
         s.tables = false; // no table: search these positions like any other
@@ -259,7 +259,7 @@ master_result master_analyse(const position &p, const rule_set &rules, long node
     s.nodes = 0;
     s.budget = node_budget;
     s.aborted = false;
-    s.tables = rules.capture == CAPTURE_TWOS_AND_THREES;
+    s.tables = rules.endgame_file != nullptr;
     s.earlier.clear();
     // The game's line, back to its last capture (the latest is the root itself).
     const int on_board = master_stones_on_board(root);

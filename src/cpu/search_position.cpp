@@ -210,13 +210,28 @@ void build_search_position()
     c[SEARCH_STORE + NORTH] = 0;
 }
 
+namespace {
+
+// The levels' compact models, by LEVELS_MODEL_*: how a move is sown and how
+// the moves are ordered.
+struct levels_model {
+    search_apply_fn sow;
+    search_order_fn order;
+};
+
+const levels_model LEVELS_MODELS[] = {
+    {sow_awari, order_awari},     // LEVELS_MODEL_AWARI
+    {sow_mancala, order_mancala}, // LEVELS_MODEL_MANCALA
+};
+
+} // namespace
+
 search_hook_table game_search_hooks(int32_t rules)
 {
-    const search_hook_table hooks = {
-        push_position,  pop_position, generate_moves,
-        rules == RULES_AWARI ? sow_awari : sow_mancala,
-        ignore_move,    evaluate_position, position_key,
-        rules == RULES_AWARI ? order_awari : order_mancala};
+    const levels_model &model = LEVELS_MODELS[rules_for(rules).levels_model];
+    const search_hook_table hooks = {push_position, pop_position, generate_moves,
+                                     model.sow,     ignore_move,  evaluate_position,
+                                     position_key,  model.order};
     return hooks;
 }
 

@@ -38,7 +38,7 @@ void start_line(game_line &line, int rules, int stones)
 
 void start_line_at(game_line &line, int rules, int stones, const position &start)
 {
-    line.rules = rules == RULES_AWARI ? RULES_AWARI : RULES_MANCALA;
+    line.rules = rule_set_number(rules);
     line.stones = stones;
     line.start = start;
     line.moves.clear();
@@ -90,7 +90,7 @@ int line_go_to(game_line &line, int count)
 
 int line_is_legal(const game_line &line)
 {
-    if ((line.rules != RULES_AWARI && line.rules != RULES_MANCALA) ||
+    if (rule_set_number(line.rules) != line.rules ||
         line.stones < STONES_LOWEST || line.stones > STONES_HIGHEST || line.played < 0 ||
         line.played > (int)line.moves.size())
         return 0;
