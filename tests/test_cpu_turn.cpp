@@ -50,7 +50,7 @@ TEST_P(cpu_no_move_test, returns_at_once_without_pause)
     game_state.game_over = c.game_over;
     game_state.cursor[SOUTH] = 2;
     game_state.cursor[NORTH] = 4;
-    const game_record before = game_state;
+    const game_state_record before = game_state;
     srand(99);
 
     EXPECT_EQ(cpu_turn(), 0);

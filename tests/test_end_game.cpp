@@ -50,7 +50,7 @@ TEST_P(legality_test, under_both_rule_sets)
     const legality_case &c = GetParam();
     for (int rules : {RULES_AWARI, RULES_MANCALA}) {
         set_board(rules, c.player, c.pits);
-        const game_record before = game_state;
+        const game_state_record before = game_state;
         EXPECT_EQ(move_is_legal(c.pit), c.legal) << "rules " << rules;
         EXPECT_TRUE(same_record(game_state, before));
     }
@@ -94,7 +94,7 @@ TEST_P(move_left_test, tells_whether_the_game_is_over)
     const move_left_case &c = GetParam();
     set_board(RULES_AWARI, c.player, c.pits);
     game_state.game_over = c.game_over;
-    const game_record before = game_state;
+    const game_state_record before = game_state;
     EXPECT_EQ(no_move_left(), c.none_left);
     EXPECT_TRUE(same_record(game_state, before));
 }
@@ -165,7 +165,7 @@ TEST_P(counted_test, end_game_counts_once)
     EXPECT_TRUE(fake.pauses_us.empty()) << "the game loop presents the final picture";
 
     // Asked again, it counts nothing more; the final position is drawn again.
-    const game_record counted = game_state;
+    const game_state_record counted = game_state;
     end_game();
     end_game();
     EXPECT_TRUE(same_record(game_state, counted));
@@ -183,7 +183,7 @@ TEST_F(board_test, resign_does_nothing_unless_playing)
     for (int state : {GAME_OVER, GAME_RESIGNED}) {
         reset_game();
         game_state.game_over = state;
-        const game_record before = game_state;
+        const game_state_record before = game_state;
         resign_game();
         EXPECT_TRUE(same_record(game_state, before)) << "state " << state;
     }

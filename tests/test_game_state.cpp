@@ -66,7 +66,7 @@ TEST(GameState, NewGameSetsUpTheBoardAndKeepsSettingsAndFlags)
     game_state.level = 9;
     game_state.init_stones = 6;
     game_state.frame_colour = 1234;
-    const game_record before = game_state;
+    const game_state_record before = game_state;
 
     EXPECT_EQ(new_game(), 0);
 

@@ -196,7 +196,7 @@ TEST_P(refused_move_test, changes_nothing)
     set_board(c.rules, c.player, c.pits, 3, 7);
     game_state.cursor[c.player] = c.column;
     game_story = story_record{{2, 8}, NORTH, END_NONE};
-    const game_record before = game_state;
+    const game_state_record before = game_state;
 
     EXPECT_EQ(play_move(), 0);
     EXPECT_TRUE(same_record(game_state, before));
@@ -248,7 +248,7 @@ struct try_refused_test : board_test, testing::WithParamInterface<try_refused_ca
 TEST_P(try_refused_test, changes_nothing)
 {
     GetParam().set_up();
-    const game_record before = game_state;
+    const game_state_record before = game_state;
     EXPECT_EQ(try_move(), 0);
     EXPECT_TRUE(same_record(game_state, before));
     EXPECT_TRUE(fake.pauses_us.empty());

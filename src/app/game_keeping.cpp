@@ -2,6 +2,7 @@
 
 #include "rules/game_line.h"
 #include "rules/game_state.h"
+#include "rules/live_game.h"
 #include "ui/game_records.h"
 #include "ui/saved_game.h"
 
@@ -30,17 +31,19 @@ bool starts_a_game(const game_line &line)
            start.game_over == GAME_PLAYING && start.seen.size() == fresh.seen.size();
 }
 
-} // namespace
-
-void keep_game(const game_line &line)
+void keep(const game_line &line, int counted_now)
 {
     if (starts_a_game(line))
         write_save_file(game_of(line));
+    if (counted_now)
+        write_game_record(game_of(line));
 }
 
-void record_game(const game_line &line)
+} // namespace
+
+void keep_game_on_card(live_game &game)
 {
-    write_game_record(game_of(line));
+    game.observer.game_changed = keep;
 }
 
 int restore_game(game_line &line)

@@ -15,6 +15,7 @@
 #include "gfx/text.h"
 #include "platform/platform.h"
 #include "rules/game_state.h"
+#include "rules/live_game.h"
 
 namespace {
 
@@ -145,26 +146,26 @@ void draw_last_move_marker(int pit)
 // while the side the hint was given to is still to move.
 void draw_hint_mark()
 {
-    if (game_hint.side < 0 || game_hint.side != game_state.player ||
-        game_state.game_over != GAME_PLAYING)
+    const hint_mark &hint = game_in_play().hint;
+    if (hint.side < 0 || hint.side != game_state.player || game_state.game_over != GAME_PLAYING)
         return;
-    const int pit = pit_in_column(game_hint.side, game_hint.column);
+    const int pit = pit_in_column(hint.side, hint.column);
     const int x = pit_left(pit), y = pit_top(pit);
     draw_rect(x + 2, y + 2, 45, 45, pixel_of(HINT_FRAME));
     draw_rect(x + 3, y + 3, 43, 43, pixel_of(HINT_FRAME));
     char line[40];
-    hint_text(line, sizeof line);
+    hint_text(hint, line, sizeof line);
     draw_text(10, 206, line, pixel_of(HINT_FRAME));
 }
 
 } // namespace
 
-void hint_text(char *text, size_t size)
+void hint_text(const hint_mark &hint, char *text, size_t size)
 {
     // Pits are counted 1 to 6 from the left of the screen, as "North played 4" counts them.
-    const int pit = game_hint.column + 1;
-    const int worth = game_hint.worth;
-    if (!game_hint.exact)
+    const int pit = hint.column + 1;
+    const int worth = hint.worth;
+    if (!hint.exact)
         snprintf(text, size, "Pit %d looks %+d", pit, worth);
     else if (worth > 0)
         snprintf(text, size, "Pit %d wins by %d", pit, worth);
@@ -187,10 +188,12 @@ void draw_line(int y, const std::string &text, rgb_colour colour)
 // once the game is counted, how it ended.
 void draw_story()
 {
-    const int side = game_story.last_side;
-    if ((side == SOUTH || side == NORTH) && game_story.last_pit[side] >= 0 &&
-        game_story.last_pit[side] < 12) {
-        const int pit = game_story.last_pit[side];
+    const live_game &game = game_in_play();
+    const turn_note &latest_turn = game.latest_turn;
+    const int side = game.last_side;
+    if ((side == SOUTH || side == NORTH) && game.last_pit[side] >= 0 &&
+        game.last_pit[side] < 12) {
+        const int pit = game.last_pit[side];
         // The turn followed as it was played, when it is the one on the board.
         if (latest_turn.side == side && !latest_turn.moves.empty() &&
             latest_turn.moves.back().pit == pit) {
@@ -205,16 +208,14 @@ void draw_story()
         return;
     draw_line(RESULT_LINE_Y, result_text(game_state.store[SOUTH], game_state.store[NORTH]),
               RESULT_TEXT);
-    int own_row = 0;
-    for (int pit = row_start(game_state.player); pit < row_start(game_state.player) + 6; ++pit)
-        own_row += game_state.pits[pit];
-    draw_line(REASON_LINE_Y, end_reason_text(game_story.end_reason, game_state.player, own_row),
+    const position &end = game.line.now;
+    draw_line(REASON_LINE_Y,
+              end_reason_text(end.end_reason, end.player, stones_in_row(end, end.player)),
               STORY_TEXT);
 }
 
 } // namespace
 
-hint_mark game_hint = {-1, 0, 0, 0};
 
 void draw_splash()
 {
@@ -280,7 +281,7 @@ void draw_board()
         }
     // The latest move of the side waiting for its turn; the mover's own shows after it moves.
     const int waiting = game_state.player == NORTH ? SOUTH : NORTH;
-    const int marked = game_story.last_pit[waiting];
+    const int marked = game_in_play().last_pit[waiting];
     if (marked >= 0 && marked < 12)
         draw_last_move_marker(marked);
     draw_arrow(arrow_anchor_x(game_state.cursor[NORTH]), NORTH_ARROW_Y, ARROW_DOWN);

@@ -16,10 +16,8 @@ int mover_owns(int side, int pit)
 // Reports one step of the move to the observer.
 void tell(const play_observer *observer, const position &p, int kind, int pit, int stones)
 {
-    if (!observer || !observer->step_played)
-        return;
     const play_step step = {kind, p.player, pit, stones, END_NONE};
-    observer->step_played(step, p);
+    report_step(observer, step, p);
 }
 
 // Drops stones one by one from the pit after `origin`; returns the pit the
@@ -182,10 +180,8 @@ int count_game(position &p, const rule_set &rules, const play_observer *observer
         p.store[NORTH] += north;
     }
     p.game_over = GAME_OVER;
-    if (observer && observer->step_played) {
-        const play_step step = {STEP_GAME_OVER, p.player, -1, 0, p.end_reason};
-        observer->step_played(step, p);
-    }
+    const play_step step = {STEP_GAME_OVER, p.player, -1, 0, p.end_reason};
+    report_step(observer, step, p);
     return 1;
 }
 

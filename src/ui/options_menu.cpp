@@ -13,6 +13,7 @@
 #include "platform/sound.h"
 #include "rules/end_game.h"
 #include "rules/game_state.h"
+#include "rules/live_game.h"
 #include "ui/config.h"
 #include "ui/help_viewer.h"
 #include "ui/menu_repeat.h"

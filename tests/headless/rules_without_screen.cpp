@@ -43,7 +43,7 @@ void note_thinking()
 struct rules_test : testing::Test {
     void SetUp() override
     {
-        game_state = game_record{};
+        game_state = game_state_record{};
         game_state.game_mode = MODE_CPU_CPU;
         game_state.level = 1;
         game_state.init_stones = 4;
@@ -166,7 +166,7 @@ TEST_P(silent_game_test, whole_games_follow_the_rules_model)
     srand(7);
     int plies = 0;
     for (int game = 0; game < 5; ++game) {
-        game_state = game_record{};
+        game_state = game_state_record{};
         game_state.game_mode = MODE_CPU_CPU;
         game_state.game_rules = c.rules;
         game_state.level = 2;

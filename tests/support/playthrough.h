@@ -18,6 +18,7 @@
 
 #include "../ui_script.h"
 #include "app/game_loop.h"
+#include "rules/live_game.h"
 #include "event_watch.h"
 #include "game_watch.h"
 
@@ -90,11 +91,11 @@ public:
         original_pause() = platform.pause_us;
         platform.pause_us = pause_hook;
         fake.on_tick = tick_hook;
-        original_step() = rules_observer.step_played;
-        rules_observer.step_played = step_hook;
+        original_step() = game_in_play().observer.step_played;
+        game_in_play().observer.step_played = step_hook;
         clear_screen(map_rgb(0, 0, 0));
         run_until_stopped(game_loop);
-        rules_observer.step_played = original_step();
+        game_in_play().observer.step_played = original_step();
         fake.on_tick = nullptr;
         platform.pause_us = original_pause();
         for (int button : held)
