@@ -46,8 +46,7 @@ struct cpu_no_move_test : board_test, testing::WithParamInterface<no_move_case> 
 TEST_P(cpu_no_move_test, returns_at_once_without_pause)
 {
     const no_move_case &c = GetParam();
-    set_board(RULES_AWARI, c.player, c.pits);
-    game_state.game_over = c.game_over;
+    set_board(RULES_AWARI, c.player, c.pits, 0, 0, c.game_over);
     game_state.cursor[SOUTH] = 2;
     game_state.cursor[NORTH] = 4;
     const game_state_record before = game_state;
@@ -211,7 +210,7 @@ TEST_P(awari_opening_test, ties_follow_the_coin_tosses)
 {
     const toss_case &c = GetParam();
     const unsigned seed = seed_for_tosses(5, c.parity);
-    game_state.player = c.player;
+    set_turn(c.player);
     srand(seed);
 
     ASSERT_EQ(cpu_turn(), 1);

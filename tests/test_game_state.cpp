@@ -9,6 +9,7 @@
 
 #include "app/startup.h"
 #include "rules/game_state.h"
+#include "rules/live_game.h"
 #include "test_support.h"
 
 namespace {
