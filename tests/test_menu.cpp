@@ -9,6 +9,8 @@
 
 #include "platform/sound.h"
 #include "gfx/game_view.h"
+#include "rules/live_game.h"
+#include "rules/position.h"
 #include "ui/config.h"
 #include "ui_script.h"
 
@@ -110,12 +112,18 @@ int one_second_pauses()
     return (int)std::count(fake.pauses_us.begin(), fake.pauses_us.end(), 1000000u);
 }
 
-// A position from the middle of a game, to tell a kept game from a new one.
-void set_game_in_progress()
+// A position from the middle of a game, to tell a kept game from a new one,
+// put into play standing as `game_over` says (the game's line begins there).
+void set_game_in_progress(int game_over = GAME_PLAYING)
 {
     const int32_t pits[12] = {0, 5, 5, 5, 5, 4, 4, 4, 4, 4, 4, 4};
-    std::copy(std::begin(pits), std::end(pits), game_state.pits);
-    game_state.player = NORTH;
+    position p = start_position(0);
+    std::copy(std::begin(pits), std::end(pits), p.pits);
+    p.player = NORTH;
+    p.game_over = game_over;
+    p.seen.clear();
+    remember_position(p);
+    live_new_game_at(game_state.game_rules, game_state.init_stones, p);
 }
 
 bool game_is_fresh(int stones)
@@ -646,8 +654,8 @@ using menu_resign = menu_table<resign_case>;
 
 TEST_P(menu_resign, resign_marks_only_a_running_game)
 {
-    set_game_in_progress();
-    game_state.game_over = GetParam().before;
+    set_game_in_progress(GetParam().before);
+    ASSERT_EQ(game_state.game_over, GetParam().before);
     tap(100, RESIGN);
     EXPECT_TRUE(run_menu(2000));
     EXPECT_EQ(game_state.game_over, GetParam().after);
@@ -905,11 +913,11 @@ TEST_F(menu_test, screenshot_saves_the_game_screen_and_goes_back)
 TEST_F(menu_test, screenshot_shows_the_hint_mark)
 {
     set_game_in_progress(); // NORTH to move
-    game_hint = hint_mark{NORTH, 2, 6, 1};
+    game_in_play().hint = hint_mark{NORTH, 2, 6, 1};
     remove("scr/screenshot_0.png");
     tap(100, SCREENSHOT);
     EXPECT_TRUE(run_menu(2000));
-    game_hint = hint_mark{-1, 0, 0, 0};
+    game_in_play().hint = hint_mark{-1, 0, 0, 0};
     const std::vector<uint16_t> saved = saved_pixels("scr/screenshot_0.png");
     ASSERT_EQ(saved.size(), 320u * 240u);
     // The frame inside the cell of column 2 in NORTH's row, left edge two pixels in.

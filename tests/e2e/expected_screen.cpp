@@ -11,6 +11,7 @@
 
 #include "app/game_loop.h"
 #include "app/startup.h"
+#include "cpu/cpu_turn.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
 #include "screen_compare.h"
@@ -44,7 +45,7 @@ int main(int argc, char **argv)
     set_defaults();
     cursor_right();
     human_move();
-    while (cpu_to_move() && computer_move()) {
+    while (cpu_to_move() && cpu_turn()) {
     }
     draw_game();
 
