@@ -40,26 +40,25 @@ uint32_t pixel_of(rgb_colour c)
 // A picture with its load-pending flag; the flag clears after the first attempt,
 // so a file that failed to load is never looked for again.
 struct full_screen_picture {
-    const char *file;
     screen_picture picture;
     bool load_pending;
 };
 
-full_screen_picture splash_picture = {"./splash.png", {}, true};
-full_screen_picture board_picture = {"./board.png", {}, true};
-full_screen_picture help_picture = {"./help.png", {}, true};
-full_screen_picture background_picture = {"./background.png", {}, true};
+// The game's pictures, each loaded on first use and kept.
+struct picture_cache {
+    full_screen_picture splash, board, help, background;
+    screen_picture arrows[2];
+    bool arrows_load_pending;
+    screen_picture stones[11];
+    bool stones_load_pending;
+};
 
-screen_picture arrow_pictures[2];
-bool arrows_load_pending = true;
+picture_cache pictures = {{{}, true}, {{}, true}, {{}, true}, {{}, true}, {}, true, {}, true};
 
-screen_picture stone_pictures[11];
-bool stones_load_pending = true;
-
-void load_full_screen(full_screen_picture &p, bool is_backdrop)
+void load_full_screen(full_screen_picture &p, const char *file, bool is_backdrop)
 {
     if (p.load_pending && !p.picture.source) {
-        SDL_Surface *loaded = load_picture(p.file);
+        SDL_Surface *loaded = load_picture(file);
         // Backdrop text reads the pixel bytes, so odd layouts become truecolour once, here.
         if (is_backdrop) {
             loaded = make_backdrop_readable(loaded);
@@ -70,9 +69,9 @@ void load_full_screen(full_screen_picture &p, bool is_backdrop)
     }
 }
 
-void draw_full_screen(full_screen_picture &p, bool is_backdrop)
+void draw_full_screen(full_screen_picture &p, const char *file, bool is_backdrop)
 {
-    load_full_screen(p, is_backdrop);
+    load_full_screen(p, file, is_backdrop);
     SDL_Surface *source = p.picture.source;
     if (is_backdrop)
         text_backdrop = source;
@@ -84,9 +83,10 @@ void draw_full_screen(full_screen_picture &p, bool is_backdrop)
 
 void load_arrow_pictures()
 {
-    set_picture_source(arrow_pictures[ARROW_DOWN], load_picture("./images/down-12x12.png"));
-    set_picture_source(arrow_pictures[ARROW_UP], load_picture("./images/up-12x12.png"));
-    if (!arrow_pictures[ARROW_DOWN].source || !arrow_pictures[ARROW_UP].source) {
+    screen_picture *arrows = pictures.arrows;
+    set_picture_source(arrows[ARROW_DOWN], load_picture("./images/down-12x12.png"));
+    set_picture_source(arrows[ARROW_UP], load_picture("./images/up-12x12.png"));
+    if (!arrows[ARROW_DOWN].source || !arrows[ARROW_UP].source) {
         fprintf(stderr, "unable to load up/down arrows png\n");
         quit_program(1);
     }
@@ -97,8 +97,8 @@ void load_stone_pictures()
     for (int n = 0; n <= 10; ++n) {
         char file[64];
         snprintf(file, sizeof file, "./images/stone%02d-50x50.png", n);
-        set_picture_source(stone_pictures[n], load_picture(file));
-        if (!stone_pictures[n].source) {
+        set_picture_source(pictures.stones[n], load_picture(file));
+        if (!pictures.stones[n].source) {
             fprintf(stderr, "unable to load %s\n", file);
             quit_program(1);
         }
@@ -219,51 +219,51 @@ void draw_story()
 
 void draw_splash()
 {
-    draw_full_screen(splash_picture, false);
+    draw_full_screen(pictures.splash, "./splash.png", false);
 }
 
 void draw_board_picture()
 {
-    draw_full_screen(board_picture, false);
+    draw_full_screen(pictures.board, "./board.png", false);
 }
 
 void draw_help_picture()
 {
-    draw_full_screen(help_picture, true);
+    draw_full_screen(pictures.help, "./help.png", true);
 }
 
 void draw_background_picture()
 {
-    draw_full_screen(background_picture, true);
+    draw_full_screen(pictures.background, "./background.png", true);
 }
 
 void draw_stones(int x, int y, int count)
 {
-    if (stones_load_pending && !stone_pictures[0].source) {
+    if (pictures.stones_load_pending && !pictures.stones[0].source) {
         load_stone_pictures();
-        stones_load_pending = false;
+        pictures.stones_load_pending = false;
     }
     const int shown = count, left = x, top = y;
     // Above ten, full pits stack one pixel lower right each.
     while (count > 10) {
-        blit_at(stone_pictures[10], x, y, PIT_SIZE);
+        blit_at(pictures.stones[10], x, y, PIT_SIZE);
         ++x;
         ++y;
         count -= 10;
     }
-    blit_at(stone_pictures[count], x, y, PIT_SIZE);
+    blit_at(pictures.stones[count], x, y, PIT_SIZE);
     if (shown > 10 || game_view.show_counts)
         draw_count_plate(left, top, shown);
 }
 
 void draw_arrow(int x, int y, int kind)
 {
-    if (arrows_load_pending && !arrow_pictures[ARROW_DOWN].source) {
+    if (pictures.arrows_load_pending && !pictures.arrows[ARROW_DOWN].source) {
         load_arrow_pictures();
-        arrows_load_pending = false;
+        pictures.arrows_load_pending = false;
     }
     // The down arrow stands just above its anchor row, the up arrow just below.
-    blit_at(arrow_pictures[kind], x - ARROW_SIZE / 2, kind == ARROW_DOWN ? y - ARROW_SIZE : y,
+    blit_at(pictures.arrows[kind], x - ARROW_SIZE / 2, kind == ARROW_DOWN ? y - ARROW_SIZE : y,
             ARROW_SIZE);
 }
 
@@ -321,23 +321,23 @@ void draw_game()
 // Only tests call this (declared in their support headers): the game keeps its pictures.
 void forget_pictures()
 {
-    full_screen_picture *pictures[] = {&splash_picture, &board_picture, &help_picture,
-                                       &background_picture};
-    for (full_screen_picture *p : pictures) {
+    full_screen_picture *full_screens[] = {&pictures.splash, &pictures.board, &pictures.help,
+                                           &pictures.background};
+    for (full_screen_picture *p : full_screens) {
         SDL_FreeSurface(p->picture.source);
         set_picture_source(p->picture, nullptr);
         p->load_pending = true;
     }
-    for (screen_picture &picture : arrow_pictures) {
+    for (screen_picture &picture : pictures.arrows) {
         SDL_FreeSurface(picture.source);
         set_picture_source(picture, nullptr);
     }
-    for (screen_picture &picture : stone_pictures) {
+    for (screen_picture &picture : pictures.stones) {
         SDL_FreeSurface(picture.source);
         set_picture_source(picture, nullptr);
     }
-    arrows_load_pending = true;
-    stones_load_pending = true;
+    pictures.arrows_load_pending = true;
+    pictures.stones_load_pending = true;
     forget_backdrop_pixels();
     text_backdrop = nullptr;
 }
