@@ -136,7 +136,7 @@ int read_save_text(const char *text, size_t size, saved_game &game)
     if (!take_number(reader, "mode", MODE_HUMAN_CPU, MODE_CPU_CPU, mode) ||
         !take_number(reader, "level", LEVEL_LOWEST, LEVEL_MASTER, level) ||
         !take_number(reader, "cpu_side", SOUTH, NORTH, cpu_side) ||
-        !take_number(reader, "rules", RULES_AWARI, RULES_MANCALA, rules) ||
+        !take_number(reader, "rules", 0, RULE_SET_COUNT - 1, rules) ||
         !take_number(reader, "stones", STONES_LOWEST, STONES_HIGHEST, stones) ||
         !take_field(reader, "moves", moves) ||
         !take_number(reader, "played", 0, SAVE_MAX_MOVES, played) ||
