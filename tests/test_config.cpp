@@ -68,6 +68,11 @@ std::string file_text(const char *name)
     return all.str();
 }
 
+// The file of the default settings: the design's four lines, then sound, counts and speed.
+const char DEFAULT_FILE[] =
+    "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\n"
+    "mancala_sound=3\nmancala_counts=0\nmancala_speed=0\n";
+
 class ConfigFile : public ::testing::Test {
 protected:
     void SetUp() override
@@ -304,9 +309,7 @@ TEST_F(ConfigFile, SaveReplacesOldContentAndLeavesNoTemporaryFile)
     std::ofstream("mancala.cfg") << std::string(2000, '#') << "\n";
     put_defaults();
     ASSERT_EQ(save_config(), 0);
-    EXPECT_EQ(file_text("mancala.cfg"),
-              "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\n"
-              "mancala_sound=3\nmancala_counts=0\nmancala_speed=0\n");
+    EXPECT_EQ(file_text("mancala.cfg"), DEFAULT_FILE);
     std::string listing;
     FILE *ls = popen("ls -A", "r");
     char name[256];
@@ -386,10 +389,6 @@ std::string listing()
     pclose(ls);
     return names;
 }
-
-const char DEFAULT_FILE[] =
-    "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\n"
-    "mancala_sound=3\nmancala_counts=0\nmancala_speed=0\n";
 
 } // namespace
 

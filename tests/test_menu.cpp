@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,7 +51,7 @@ struct design_row {
     int red, green, blue;
 };
 
-const design_row design_rows[MENU_ITEM_COUNT] = {
+const design_row design_rows[] = {
     {"Game mode       : ", 15, 192, 192, 192}, {"Game rules      : ", 25, 192, 192, 192},
     {"Initial stones  : ", 35, 192, 192, 192}, {"Level           : ", 45, 192, 192, 192},
     {"Save Screenshot : ", 55, 192, 192, 192}, {"Help", 75, 0, 255, 0},
@@ -61,6 +62,7 @@ const design_row design_rows[MENU_ITEM_COUNT] = {
     // How the game screen shows the play, in the free rows under the design's.
     {"Counts          : ", 175, 192, 192, 192}, {"Speed           : ", 185, 192, 192, 192},
 };
+static_assert(std::size(design_rows) == MENU_ITEM_COUNT, "each row of the options has its design here");
 
 struct shown_values {
     int mode, rules, stones, level, screenshot;
@@ -470,8 +472,10 @@ TEST_F(menu_test, hit_boxes_span_labels_and_the_values_of_the_four_settings)
     draw_options_menu();
     // Values: x 130 plus 15, 8, 4 and 4 characters; labels: 12 pixels past their text.
     // Sound, Counts and Speed: x 130 plus 4, 3 and 7 characters.
-    const int right_edges[MENU_ITEM_COUNT] = {219, 177, 153, 165, 130, 46, 70, 88, 94, 88, 46, 153, 147, 171};
-    const int rows[MENU_ITEM_COUNT] = {15, 25, 35, 45, 55, 75, 95, 105, 115, 125, 145, 165, 175, 185};
+    const int right_edges[] = {219, 177, 153, 165, 130, 46, 70, 88, 94, 88, 46, 153, 147, 171};
+    const int rows[] = {15, 25, 35, 45, 55, 75, 95, 105, 115, 125, 145, 165, 175, 185};
+    static_assert(std::size(right_edges) == MENU_ITEM_COUNT && std::size(rows) == MENU_ITEM_COUNT,
+                  "each row of the options has its box here");
     for (int i = 0; i < MENU_ITEM_COUNT; ++i) {
         SCOPED_TRACE(menu_items[i].label);
         EXPECT_EQ(menu_boxes[i].x1, 10);
