@@ -39,6 +39,8 @@ void put_defaults()
     game_state.level = 1;
     game_state.init_stones = 4;
     sound_volume = 3;
+    game_view.show_counts = 0;
+    game_view.speed = SPEED_NORMAL;
 }
 
 settings current()
@@ -188,7 +190,6 @@ TEST_P(ConfigRange, ValueIsBroughtIntoItsRangeAndNothingElseChanges)
         }
     }
     put_defaults();
-    game_view = view_settings{0, SPEED_NORMAL};
 }
 
 int32_t *const MODE = &game_state.game_mode;
@@ -290,9 +291,9 @@ TEST_F(ConfigFile, SaveWritesTheFourSettingsThenCountsAndSpeedThatLoadBack)
     game_state.game_rules = 1;
     game_state.level = 10;
     game_state.init_stones = 8;
-    game_view = view_settings{1, SPEED_INSTANT};
+    game_view.show_counts = 1;
+    game_view.speed = SPEED_INSTANT;
     ASSERT_EQ(save_config(), 0);
-    game_view = view_settings{0, SPEED_NORMAL};
     EXPECT_EQ(file_text("mancala.cfg"),
               "mancala_game_mode=2\nmancala_game_rules=1\nmancala_level=10\nmancala_init_stones=8\n"
               "mancala_sound=3\nmancala_counts=1\nmancala_speed=2\n");
@@ -301,7 +302,7 @@ TEST_F(ConfigFile, SaveWritesTheFourSettingsThenCountsAndSpeedThatLoadBack)
     EXPECT_EQ(current(), (settings{2, 1, 10, 8}));
     EXPECT_EQ(game_view.show_counts, 1);
     EXPECT_EQ(game_view.speed, SPEED_INSTANT);
-    game_view = view_settings{0, SPEED_NORMAL};
+    put_defaults();
 }
 
 TEST_F(ConfigFile, SaveReplacesOldContentAndLeavesNoTemporaryFile)

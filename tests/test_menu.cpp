@@ -834,7 +834,8 @@ TEST_P(menu_picture, screen_follows_the_design_table)
     EXPECT_TRUE(run_menu(1000));
     const std::vector<uint16_t> expected = expected_menu(c.selected, c.values);
     EXPECT_TRUE(shown == expected);
-    game_view = view_settings{0, SPEED_NORMAL};
+    game_view.show_counts = 0;
+    game_view.speed = SPEED_NORMAL;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -870,7 +871,8 @@ TEST_F(menu_test, counts_and_speed_apply_on_leaving_and_b0_discards_them)
     EXPECT_EQ(game_view.show_counts, 1);
     EXPECT_EQ(game_view.speed, SPEED_INSTANT);
     EXPECT_EQ(game_state.pits[1], 5) << "the game in progress goes on";
-    game_view = view_settings{0, SPEED_NORMAL};
+    game_view.show_counts = 0;
+    game_view.speed = SPEED_NORMAL;
 }
 
 // The game screen as saved: each 8-bit channel back to the screen's 5-6-5 pixel.
