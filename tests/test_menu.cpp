@@ -62,7 +62,8 @@ const design_row design_rows[] = {
     // How the game screen shows the play, in the free rows under the design's.
     {"Counts          : ", 175, 192, 192, 192}, {"Speed           : ", 185, 192, 192, 192},
 };
-static_assert(std::size(design_rows) == MENU_ITEM_COUNT, "each row of the options has its design here");
+static_assert(std::size(design_rows) == MENU_ITEM_COUNT,
+              "each row of the options has its design here");
 
 struct shown_values {
     int mode, rules, stones, level, screenshot;

@@ -72,7 +72,7 @@ inline bool is_setting_row(const menu_item &item)
     return item.setting.home && item.action == ACTION_NONE;
 }
 
-// Such a setting is stepped on a working value, applied when the menu is left.
+// A setting applied on leaving is stepped on a working value, not on the setting.
 inline bool has_working_value(const menu_item &item)
 {
     return is_setting_row(item) && item.setting.applies != APPLY_AT_ONCE;
