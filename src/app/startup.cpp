@@ -35,12 +35,8 @@ void start_program()
 
 int set_defaults()
 {
-    game_state.game_mode = MODE_HUMAN_CPU;
-    game_state.game_rules = RULES_AWARI;
-    game_state.level = 1;
-    game_state.init_stones = 4;
+    set_default_settings();
     game_state.frame_colour = 0;
-    sound_volume = VOLUME_DEFAULT;
     load_config();
     set_volume(sound_volume);
     attach_live_game(the_game);

@@ -292,9 +292,7 @@ void draw_board()
 
 void draw_status()
 {
-    const char *mode = game_state.game_mode == MODE_HUMAN_CPU     ? "Human vs CPU"
-                       : game_state.game_mode == MODE_HUMAN_HUMAN ? "Human vs Human"
-                                                                  : "CPU vs CPU";
+    const char *mode = game_mode_name(game_state.game_mode);
     draw_text(10, 10, mode, map_rgb(255, 255, 0));
     if (game_state.game_over != GAME_PLAYING)
         draw_text(10, 20, "GAME OVER !", map_rgb(255, 255, 0));

@@ -17,9 +17,7 @@ constexpr int MAX_RECORDS = 1000000;
 
 const char *mode_name(int mode)
 {
-    return mode == MODE_HUMAN_CPU     ? "Human vs CPU"
-           : mode == MODE_HUMAN_HUMAN ? "Human vs Human"
-                                      : "CPU vs CPU";
+    return game_mode_name(mode);
 }
 
 } // namespace

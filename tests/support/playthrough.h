@@ -193,7 +193,7 @@ public:
     // Where to tap on a menu item: its right half, well inside the box.
     static std::pair<int, int> item_point(int item)
     {
-        const menu_item &m = menu_items[item];
+        const menu_box &m = menu_boxes[item];
         return {m.x2 - 3, (m.y1 + m.y2) / 2};
     }
 
@@ -375,15 +375,7 @@ private:
             plan_game();
     }
 
-    int menu_value(int item) const
-    {
-        switch (item) {
-        case MENU_GAME_MODE: return menu_mode;
-        case MENU_GAME_RULES: return menu_rules;
-        case MENU_INITIAL_STONES: return menu_stones;
-        default: return menu_level;
-        }
-    }
+    int menu_value(int item) const { return menu_values[item]; }
 
     int wanted_value(int item) const
     {
