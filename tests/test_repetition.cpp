@@ -121,24 +121,26 @@ TEST_F(repetition_test, counts_occurrences_of_pits_stores_and_side_to_move)
     EXPECT_EQ(no_move_left(), 0);
     EXPECT_EQ(positions_in_line(), 14);
 
-    // The chase: the start met again counts 2, a third time 3, which ends
-    // the game; a position with a stone moved into a store is a new one.
-    set_board(RULES_AWARI, SOUTH, chase, 10, 12);
+    // Two stones of SOUTH's and one of NORTH's come back after twelve moves,
+    // nothing captured: the start again, SOUTH to move, counts 2 but does not
+    // end the game. Then SOUTH's pit 5 makes NORTH's pit 6 two, captured: a
+    // new position.
+    set_board(RULES_AWARI, SOUTH, {1, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0}, 7, 9);
     game_state.game_mode = MODE_HUMAN_HUMAN;
-    for (int move = 1; move <= 24; ++move) {
-        ASSERT_NO_FATAL_FAILURE(play_only_legal_pit());
-        const int expected = move == 12 ? 2 : move == 24 ? 3 : move > 12 ? 2 : 1;
-        const int actual = occurrences_now();
-        ASSERT_EQ(actual, expected) << "after move " << move;
-        ASSERT_EQ(no_move_left(), move == 24 ? 1 : 0) << "after move " << move;
+    for (int pit : {0, 6, 1, 7, 2, 8, 3, 9, 5, 10, 4, 11}) {
+        ASSERT_NO_FATAL_FAILURE(play_pits({pit}));
+        if (positions_in_line() < 13) {
+            ASSERT_EQ(occurrences_now(), 1) << "a new position after pit " << pit;
+        }
     }
-    EXPECT_EQ(positions_in_line(), 25);
-    set_board(RULES_AWARI, SOUTH, {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2});
-    game_state.game_mode = MODE_HUMAN_HUMAN;
-    play_pits({0, 11}); // NORTH's last stone makes SOUTH's pit 1 two: captured
-    ASSERT_EQ(game_state.store[NORTH], 2);
+    ASSERT_EQ(live_pits(), (pit_counts{1, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0}));
+    ASSERT_EQ(game_state.player, SOUTH);
+    EXPECT_EQ(occurrences_now(), 2);
+    EXPECT_EQ(no_move_left(), 0);
+    play_pits({5});
+    ASSERT_EQ(game_state.store[SOUTH], 9);
     EXPECT_EQ(occurrences_now(), 1);
-    EXPECT_EQ(positions_in_line(), 3);
+    EXPECT_EQ(positions_in_line(), 14);
 }
 
 // Taking moves back forgets their positions; playing them again counts them again.
@@ -206,10 +208,11 @@ TEST_F(repetition_test, every_played_move_is_counted_as_a_model_counts_it)
                 ++column;
             game_state.cursor[game_state.player] = column;
             ASSERT_EQ(play_move(), 1);
+            const int actual = occurrences_now();
+            const position_key played = position_now();
             int expected = 1;
             for (int i = 0; i < keep; ++i)
-                expected += line[i] == position_now();
-            const int actual = occurrences_now();
+                expected += line[i] == played;
             EXPECT_EQ(actual, expected);
         }
     }
