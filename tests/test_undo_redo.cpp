@@ -9,6 +9,7 @@
 #include "cpu/search.h"
 #include "cpu/search_position.h"
 #include "rules/end_game.h"
+#include "rules/live_game.h"
 #include "seen_game.h"
 #include "ui_script.h"
 
