@@ -1,8 +1,8 @@
 #include "rules/repetition.h"
 
-std::vector<seen_position> &live_line()
+seen_line &live_line()
 {
-    static std::vector<seen_position> line;
+    static seen_line line;
     return line;
 }
 
@@ -40,6 +40,6 @@ void forget_positions_after(int count)
 
 int position_repeated()
 {
-    const std::vector<seen_position> &line = live_line();
+    const seen_line &line = live_line();
     return !line.empty() && line.back().occurrences >= 3;
 }

@@ -9,7 +9,7 @@
 #include "rules/position.h"
 
 // The live game's line (game_state.h moves it into a position value and back).
-std::vector<seen_position> &live_line();
+seen_line &live_line();
 
 // Forgets every position (new_game then records the starting one).
 void clear_positions();
