@@ -191,7 +191,7 @@ protected:
 TEST_F(SaveFiles, WrittenSafelyAndReadBack)
 {
     saved_game game = random_save(RULES_AWARI, 4, 3, 20);
-    ASSERT_EQ(write_save_file(game), 0);
+    ASSERT_EQ(write_save_file(game), SAVE_WRITTEN);
     EXPECT_EQ(file_text("mancala.sav"), save_text(game));
     EXPECT_FALSE(fs::exists("mancala.sav.new"));
     saved_game read;
@@ -203,7 +203,7 @@ TEST_F(SaveFiles, WrittenSafelyAndReadBack)
     fs::rename("mancala.sav", "keep/game.sav");
     fs::create_symlink("keep/game.sav", "mancala.sav");
     game = random_save(RULES_MANCALA, 5, 4, 10);
-    ASSERT_EQ(write_save_file(game), 0);
+    ASSERT_EQ(write_save_file(game), SAVE_WRITTEN);
     EXPECT_TRUE(fs::is_symlink("mancala.sav"));
     EXPECT_EQ(file_text("keep/game.sav"), save_text(game));
     struct stat info;
@@ -220,12 +220,12 @@ TEST_F(SaveFiles, RecordsNeverOverwriteAndAMissingFolderLosesOnlyThatRecord)
 {
     const saved_game game = random_save(RULES_AWARI, 4, 5, 1000);
     ASSERT_EQ(game.line.now.game_over, GAME_OVER);
-    EXPECT_EQ(write_game_record(game), 1);
+    EXPECT_EQ(write_game_record(game), 0);
     EXPECT_TRUE(fs::is_empty("."));
     fs::create_directory("records");
     write_text("records/game_1.txt", "an earlier run's record\n");
-    ASSERT_EQ(write_game_record(game), 0);
-    ASSERT_EQ(write_game_record(game), 0);
+    ASSERT_EQ(write_game_record(game), 1);
+    ASSERT_EQ(write_game_record(game), 1);
     EXPECT_EQ(file_text("records/game_1.txt"), "an earlier run's record\n");
     const std::string text = file_text("records/game_2.txt");
     EXPECT_EQ(text, file_text("records/game_3.txt"));
@@ -246,12 +246,12 @@ TEST_F(SaveFiles, RecordsNeverOverwriteAndAMissingFolderLosesOnlyThatRecord)
 
     // A full card (no byte may be written): that record is lost, nothing is left of it.
     const int full = with_full_card([&] { return write_game_record(game); });
-    EXPECT_EQ(full, 1);
+    EXPECT_EQ(full, 0);
     std::vector<std::string> names;
     for (const auto &entry : fs::directory_iterator("records"))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"game_1.txt", "game_2.txt", "game_3.txt"}));
-    ASSERT_EQ(write_game_record(game), 0);
+    ASSERT_EQ(write_game_record(game), 1);
     EXPECT_TRUE(fs::exists("records/game_4.txt"));
 }

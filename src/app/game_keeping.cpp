@@ -32,10 +32,9 @@ bool starts_a_game(const game_line &line)
 
 } // namespace
 
-void keep_game(const game_line &line)
+int keep_game(const game_line &line)
 {
-    if (starts_a_game(line))
-        write_save_file(game_of(line));
+    return starts_a_game(line) ? write_save_file(game_of(line)) : SAVE_NOT_WRITTEN;
 }
 
 void record_game(const game_line &line)
@@ -46,7 +45,7 @@ void record_game(const game_line &line)
 int restore_game(game_line &line)
 {
     saved_game game;
-    if (!read_save_file(game))
+    if (!take_up_save_file(game))
         return 0;
     game_state.game_mode = game.mode;
     game_state.level = game.level;

@@ -92,5 +92,5 @@ int save_config()
     std::string text;
     for (const config_key &key : config_keys)
         text += std::string(key.name) + "=" + std::to_string(*key.field) + "\n";
-    return write_file_safely(CONFIG_FILE, text.data(), text.size());
+    return write_file_safely(CONFIG_FILE, text.data(), text.size()) ? 0 : 1;
 }
