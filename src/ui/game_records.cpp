@@ -14,8 +14,6 @@
 
 namespace {
 
-// Numbers below this were found taken in this run; the next record looks on from it.
-int next_number = 1;
 constexpr int MAX_RECORDS = 1000000;
 
 const char *mode_name(int mode)
@@ -57,9 +55,9 @@ int write_game_record(const saved_game &game)
     // The number is taken by making its file, which succeeds for one name
     // only and never over an earlier file; the record then takes its place
     // (cut between the two, an empty file holds the number).
-    for (; next_number < MAX_RECORDS; ++next_number) {
+    for (int number = 1; number < MAX_RECORDS; ++number) {
         char name[64];
-        snprintf(name, sizeof name, "./records/game_%d.txt", next_number);
+        snprintf(name, sizeof name, "./records/game_%d.txt", number);
         const int taken = card.open(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
         if (taken >= 0) {
             close(taken);
@@ -67,7 +65,6 @@ int write_game_record(const saved_game &game)
                 card.unlink(name);
                 break;
             }
-            ++next_number;
             return 1;
         }
         if (errno != EEXIST)
