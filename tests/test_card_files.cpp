@@ -44,7 +44,8 @@ namespace {
 
 // Like check_in_a_child, for children that start SDL, which ignores the
 // alarm that check_in_a_child relies on: a timer that sends SIGKILL ends a
-// child that hangs (after 5 s; nothing waits when all goes well).
+// child that hangs (after 20 s, room enough for the whole program's start
+// under an emulator; nothing waits when all goes well).
 std::string check_in_a_guarded_child(bool (*check)())
 {
     fflush(nullptr);
@@ -55,17 +56,18 @@ std::string check_in_a_guarded_child(bool (*check)())
         event.sigev_signo = SIGKILL;
         timer_t timer;
         itimerspec after{};
-        after.it_value.tv_sec = 5;
-        if (timer_create(CLOCK_MONOTONIC, &event, &timer) != 0 ||
-            timer_settime(timer, 0, &after, nullptr) != 0)
-            _exit(2);
+        after.it_value.tv_sec = 20;
+        if (timer_create(CLOCK_MONOTONIC, &event, &timer) == 0)
+            timer_settime(timer, 0, &after, nullptr);
+        else
+            alarm(20); // the next best guard, should the timer be refused
         _exit(check() ? 0 : 1);
     }
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child)
         return "not started";
     if (WIFSIGNALED(status))
-        return WTERMSIG(status) == SIGKILL ? "hung" : "crashed";
+        return WTERMSIG(status) == SIGKILL || WTERMSIG(status) == SIGALRM ? "hung" : "crashed";
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "held" : "did not hold";
 }
 
@@ -266,7 +268,7 @@ const unread_case unread_cases[] = {
 
 // The real program's start, on the FAT card, in a child process: it ends
 // (status 0) at the first poll after a file reached the card, which is the
-// new game's save; it is stopped after 5 s if it hangs.
+// new game's save.
 bool synced = false;
 
 int note_sync(int)
