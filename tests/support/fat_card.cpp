@@ -77,8 +77,10 @@ std::string fat_name(const char *path)
     for (size_t i = 0; i < parts.size(); ++i) {
         std::string spelled = parts[i];
         if (!spelled.empty() && spelled != "." && spelled != "..") {
+            // The 64-bit reader: a 32-bit build's readdir gives up on the
+            // large entry offsets of some file systems (as under qemu-arm).
             DIR *folder = opendir(name.empty() ? "." : name.c_str());
-            for (dirent *entry; folder && (entry = readdir(folder));) {
+            for (dirent64 *entry; folder && (entry = readdir64(folder));) {
                 if (strcasecmp(entry->d_name, spelled.c_str()) == 0) {
                     spelled = entry->d_name;
                     break;
