@@ -204,6 +204,8 @@ void draw_story()
             draw_line(PLAYED_LINE_Y, turn_played_text(last_move), STORY_TEXT);
         }
     }
+    if (game.notice)
+        draw_line(EVENT_LINE_Y, game.notice, STORY_TEXT);
     if (game_state.game_over != GAME_OVER)
         return;
     draw_line(RESULT_LINE_Y, result_text(game_state.store[SOUTH], game_state.store[NORTH]),

@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/regular_file.h"
+
 int32_t sound_volume = VOLUME_DEFAULT;
 
 namespace {
@@ -45,7 +47,7 @@ uint32_t little_endian(const uint8_t *bytes, int count)
 // rather than by the library, so no damaged file reaches a decoder.
 int16_t *read_wav(const char *name, uint32_t *sample_count)
 {
-    FILE *file = fopen(name, "rb");
+    FILE *file = open_regular_file(name); // a FIFO would hold the start for good
     if (!file)
         return nullptr;
     uint8_t *bytes = (uint8_t *)malloc(LARGEST_FILE);

@@ -62,6 +62,7 @@ void tell_changed(live_game &game, int counted_now)
 {
     show_position(game.line.now);
     clear_hint();
+    game.notice = nullptr;
     if (game.observer.game_changed)
         game.observer.game_changed(game.line, counted_now);
 }

@@ -43,6 +43,7 @@ struct live_game {
     int32_t last_side;            // side that made the latest move, -1 before any
     turn_note latest_turn;        // the event line's turn, noted as it is played
     hint_mark hint;
+    const char *notice;           // a word for the player on the event line, until the next change
     long master_budget;           // nodes the master may search for a move or hint; 0: its own
     play_observer observer;       // where the game is shown (and kept); hooks may be null
 };

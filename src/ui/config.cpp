@@ -93,5 +93,5 @@ int save_config()
     std::string text;
     for (const menu_setting *setting : kept)
         text += std::string(setting->config_key) + "=" + std::to_string(*setting->home) + "\n";
-    return write_file_safely(CONFIG_FILE, text.data(), text.size());
+    return write_file_safely(CONFIG_FILE, text.data(), text.size()) ? 0 : 1;
 }
