@@ -14,7 +14,8 @@
 
 #include "../tests/support/file_bytes.h"
 #include "../tests/support/long_game.h"
-#include "app/history.h"
+#include "app/game_keeping.h"
+#include "rules/live_game.h"
 #include "rules/game_state.h"
 #include "ui/saved_game.h"
 
@@ -60,11 +61,18 @@ int main(int argc, char **argv)
     char folder[] = "/tmp/save_bench_XXXXXX";
     if (!mkdtemp(folder) || chdir(folder) != 0 || !write_bytes("mancala.sav", text))
         return 1;
+    // As start-up takes up the save and then keeps every move.
+    static live_game the_game;
+    attach_live_game(the_game);
     start = cpu_seconds();
-    const int resumed = history_resume();
+    game_line kept;
+    const int resumed = restore_game(kept);
+    if (resumed)
+        live_take_up(kept);
     const double take_up = cpu_seconds() - start;
+    keep_game_on_card(the_game);
     int pit = row_start(game_state.player);
-    while (pit < row_start(game_state.player) + 6 && !history_play(pit))
+    while (pit < row_start(game_state.player) + 6 && !live_play(pit))
         ++pit;
     const double move = cpu_seconds() - start - take_up;
     for (const char *name : {"mancala.sav", "mancala.sav.new", "mancala.sav.unread"})

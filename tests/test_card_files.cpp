@@ -21,7 +21,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/history.h"
+#include "rules/live_game.h"
 #include "app/startup.h"
 #include "cpu/endgame_table.h"
 #include "fat_card.h"
@@ -459,7 +459,7 @@ uint32_t play_a_move()
         presses_done += !x_held;
         next_change_ms = child_now_ms + 150;
     }
-    if (game_history.line.played >= 2)
+    if (game_in_play().line.played >= 2)
         _exit(0); // played and answered
     return child_now_ms += 10;
 }

@@ -78,7 +78,7 @@ TEST_F(repetition_test, new_game_records_the_start_as_the_first_position)
     new_game();
     EXPECT_EQ(positions_in_line(), 1);
     EXPECT_EQ(occurrences_now(), 1);
-    const seen_position &start = line_now().seen.front();
+    const seen_position &start = line_now().seen[0];
     for (int pit = 0; pit < 12; ++pit)
         EXPECT_EQ(start.pits[pit], 4) << "pit " << pit;
     EXPECT_EQ(start.store[SOUTH] + start.store[NORTH], 0);

@@ -14,7 +14,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/game_keeping.h"
 #include "rules/game_state.h"
+#include "rules/live_game.h"
 #include "long_game.h"
 #include "rules_model.h"
 #include "test_support.h"
@@ -303,4 +305,37 @@ TEST_F(SaveFiles, ReaderAndWriterAgreeOnTheLongestSave)
     ASSERT_EQ(line_go_to(game.line, 10), 1);
     EXPECT_EQ(write_save_file(game), SAVE_TOO_LONG);
     EXPECT_EQ(file_text("mancala.sav"), kept);
+}
+
+// The game in play, kept as the program keeps it, grows one move past what a
+// save holds: the player is told once on the event line, the game plays on,
+// and the save before it stays.
+TEST_F(SaveFiles, AGameTooLongToSaveSaysSoOnceAndPlaysOn)
+{
+    const std::vector<int8_t> moves = long_awari_moves(4, SAVE_MAX_MOVES + 2, 5);
+    ASSERT_EQ(moves.size(), (size_t)SAVE_MAX_MOVES + 2);
+    game_state.game_mode = MODE_HUMAN_HUMAN;
+    game_line longest;
+    start_line(longest, RULES_AWARI, 4);
+    for (size_t i = 0; i < (size_t)SAVE_MAX_MOVES; ++i)
+        ASSERT_EQ(line_play(longest, moves[i], nullptr), 1);
+    live_game &game = game_in_play();
+    const play_observer before = game.observer;
+    keep_game_on_card(game);
+    live_take_up(longest);
+    const std::string kept = file_text("mancala.sav");
+    ASSERT_FALSE(kept.empty()) << "the longest game a save holds is kept";
+    EXPECT_EQ(game.notice, nullptr);
+
+    ASSERT_EQ(live_play(moves[SAVE_MAX_MOVES]), 1);
+    const char *told = game.notice;
+    ASSERT_NE(told, nullptr);
+    EXPECT_STREQ(told, "Game too long to save");
+    EXPECT_EQ(file_text("mancala.sav"), kept);
+
+    ASSERT_EQ(live_play(moves[SAVE_MAX_MOVES + 1]), 1);
+    EXPECT_EQ(game.notice, nullptr) << "told once";
+    EXPECT_EQ(game.line.played, SAVE_MAX_MOVES + 2) << "the game plays on";
+    EXPECT_EQ(file_text("mancala.sav"), kept);
+    game.observer = before;
 }

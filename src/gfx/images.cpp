@@ -198,12 +198,14 @@ void draw_story()
         if (latest_turn.side == side && !latest_turn.moves.empty() &&
             latest_turn.moves.back().pit == pit) {
             draw_line(PLAYED_LINE_Y, turn_played_text(latest_turn), STORY_TEXT);
-            draw_line(EVENT_LINE_Y, turn_events_text(latest_turn), STORY_TEXT);
+            if (!game.notice)
+                draw_line(EVENT_LINE_Y, turn_events_text(latest_turn), STORY_TEXT);
         } else {
             turn_note last_move = {side, {move_note{pit, 0, 0}}, 0, -1};
             draw_line(PLAYED_LINE_Y, turn_played_text(last_move), STORY_TEXT);
         }
     }
+    // A word for the player takes the event line's place.
     if (game.notice)
         draw_line(EVENT_LINE_Y, game.notice, STORY_TEXT);
     if (game_state.game_over != GAME_OVER)
