@@ -19,8 +19,8 @@
 #include "rules/play_observer.h"
 
 // What the line does not hold but the player saw when a point of it was
-// reached: the cursors, and who was to move, so that undo finds the turns
-// without replaying.
+// reached: the cursors, and who was to move, so that undo finds where the
+// turns begin without playing the line through.
 struct line_mark {
     int32_t cursor[2];
     int32_t player;
