@@ -285,7 +285,7 @@ TEST_F(ConfigFile, SetDefaultsStartsEveryKeptSettingAtItsDefaultBeforeTheFile)
     int32_t read[std::size(kept_settings)];
     for (size_t i = 0; i < std::size(kept_settings); ++i)
         read[i] = *kept_settings[i];
-    const int32_t expected[] = {2, 0, 7, 4, 3, 0, 0};
+    const int32_t expected[] = {2, 0, 7, 4, 3, 0, 0, 0};
     for (size_t i = 0; i < std::size(kept_settings); ++i)
         EXPECT_EQ(read[i], expected[i]) << "setting " << i;
     put_defaults();

@@ -765,7 +765,7 @@ TEST_P(menu_save, save_config_applies_writes_and_reports_for_a_second)
     if (c.writable) {
         EXPECT_EQ(file_text("mancala.cfg"), "mancala_game_mode=0\nmancala_game_rules=0\n"
                                             "mancala_level=2\nmancala_init_stones=4\n"
-                                            "mancala_sound=3\nmancala_counts=0\nmancala_speed=0\n");
+                                            "mancala_sound=3\nmancala_counts=0\nmancala_speed=0\nmancala_side=0\n");
     } else {
         EXPECT_EQ(rmdir("mancala.cfg"), 0);
     }
