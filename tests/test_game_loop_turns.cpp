@@ -193,6 +193,25 @@ TEST_F(loop_turns, take_back_while_the_computer_opens_leaves_its_move)
     EXPECT_EQ(game_state.player, NORTH);
 }
 
+// "You play": a new game against the computer gives the human the side chosen
+// and the computer the other; SOUTH always moves first, so the human NORTH
+// finds the computer's opening played and is to move.
+TEST_F(loop_turns, a_new_game_gives_the_human_the_side_chosen)
+{
+    human_side = NORTH;
+    game_state.game_mode = MODE_HUMAN_CPU;
+    game_state.level = 1;
+    new_game();
+    const int computer = game_state.cpu_side;
+    run(5000);
+    human_side = SOUTH;
+    const int played = game_in_play().line.played;
+    EXPECT_EQ(computer, SOUTH);
+    EXPECT_EQ(played, 1);                // the computer's opening
+    EXPECT_EQ(game_state.player, NORTH); // the human's turn, second
+    EXPECT_EQ(thinking_pauses(), 1);
+}
+
 // A key pressed in the one poll between the computer's two moves acts
 // neither for the computer's side nor for the human's.
 TEST_F(loop_turns, a_press_while_the_computer_is_to_move_does_not_move_its_cursor)
