@@ -4,11 +4,15 @@
 # buffer per 23 ms, about as fast as it plays). Human vs Human: SOUTH plays a
 # pit of four stones, which must sound as four drops about 300 ms apart, one
 # per frame; then the same move with the sound Off, which must be silent.
-# Usage: sound_in_window.sh RUN_FOLDER SOUND_ONSETS_PROGRAM
+# Each key waits for the window to show what the one before it brought, and
+# the options are left only once the drops are in the recording.
+# Usage: sound_in_window.sh RUN_FOLDER SCREEN_CHECK_PROGRAM EXPECTED_SCREEN_PROGRAM SOUND_ONSETS_PROGRAM
 set -eu
 run_folder="$1"
-sound_onsets="$2"
-limit=30 # seconds any one step may take
+screen_check="$2"
+expected_screen="$3"
+sound_onsets="$4"
+limit=30 # seconds any one wait may take
 
 work="$(mktemp -d /tmp/mancala-sound-XXXXXX)"
 . "$(dirname "$0")/window_game.sh"
@@ -17,31 +21,52 @@ trap 'exit 1' INT TERM
 
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=23
 
+# The options' lines of text, by their top row.
+BACK_LINE=115 SAVE_CONFIG_LINE=125 EXIT_LINE=145
+options() {
+    window_shows "the options, line $1 highlighted" backdrop "$work/run/background.png" highlight "$1"
+}
+
+# The recording so far holds the four drops, and nothing but the game's sounds.
+four_drops_heard() {
+    "$sound_onsets" "$run_folder" "$1" >"$work/heard-so-far.txt" || return 1
+    [ "$(grep -c '^sounds/drop' "$work/heard-so-far.txt" || true)" -eq 4 ]
+}
+
 # Plays one move of a fresh game with the given sound level and leaves by "Exit".
 play_a_move() {
-    rm -rf "$work/run"
+    rm -rf "$work/run" "$work/twin" "$work/expected"
     cp -r "$run_folder" "$work/run"
-    rm -f "$work/run"/scr/*
+    rm -rf "$work/run/mancala.sav" "$work/run"/scr/* "$work/run"/records/*
     printf 'mancala_game_mode=1\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\nmancala_sound=%s\n' \
         "$1" >"$work/run/mancala.cfg"
-    export SDL_DISKAUDIOFILE="$work/played-$1.raw"
+    cp -r "$work/run" "$work/twin"
+    mkdir "$work/expected"
+    "$expected_screen" "$work/twin" "$work/expected" move >/dev/null
+    recording="$work/played-$1.raw"
+    export SDL_DISKAUDIOFILE="$recording"
     start_window_game
-    xdotool key --delay 150 Return # ends the splash
-    sleep 0.5
-    xdotool key Return             # "Back to game"
-    sleep 0.5
-    xdotool key Return             # SOUTH sows the pit under its cursor: four stones
-    sleep 2.5                      # four frames of 300 ms, and the last one rings out
-    xdotool key Escape             # the options, "Back to game" highlighted
-    sleep 0.5
-    xdotool key --delay 150 Down Down Return # "Exit"
-    sleep 0.3
-    xdotool key Return             # confirms
+    window_shows "the splash" is "$work/run/splash.png"
+    xdotool key Return # ends the splash
+    options $BACK_LINE
+    xdotool key Return # "Back to game"
+    window_shows "the game at its start" is "$work/expected/0.png"
+    xdotool key Return # SOUTH sows the pit under its cursor: four stones
+    window_shows "SOUTH's move" is "$work/expected/1.png"
+    if [ "$1" -gt 0 ]; then
+        poll_until "four drops in the recording" four_drops_heard "$recording"
+    fi
+    xdotool key Escape # the options, "Back to game" highlighted
+    options $BACK_LINE
+    xdotool key Down
+    options $SAVE_CONFIG_LINE
+    xdotool key Down
+    options $EXIT_LINE
+    xdotool key Return # "Exit"
+    window_shows "the request to confirm" colour 255 0 0 140 100 319 109
+    xdotool key Return # confirms
     wait_for_clean_exit
-    kill "$xserver" 2>/dev/null || true
-    wait "$xserver" 2>/dev/null || true
-    xserver=""
-    rm -f "$work/display"
+    stop_xserver
 }
 
 play_a_move 3
