@@ -29,8 +29,12 @@ options() {
 
 # The recording so far holds the four drops, and nothing but the game's sounds.
 four_drops_heard() {
-    "$sound_onsets" "$run_folder" "$1" >"$work/heard-so-far.txt" || return 1
-    [ "$(grep -c '^sounds/drop' "$work/heard-so-far.txt" || true)" -eq 4 ]
+    if "$sound_onsets" "$run_folder" "$1" >"$work/heard-so-far.txt" &&
+        [ "$(grep -c '^sounds/drop' "$work/heard-so-far.txt" || true)" -eq 4 ]; then
+        return 0
+    fi
+    cat "$work/heard-so-far.txt"
+    return 1
 }
 
 # Plays one move of a fresh game with the given sound level and leaves by "Exit".
