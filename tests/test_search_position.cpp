@@ -51,9 +51,6 @@ TEST(SearchPosition, RecordZeroHoldsReversedRowsAndEmptyStores)
     const std::vector<int> expected = {6, 5, 4, 3, 2, 1, 12, 11, 10, 9, 8, 7, 0, 0};
     EXPECT_EQ(std::vector<int>(search_stack[0].counts, search_stack[0].counts + 14), expected);
     EXPECT_EQ(search_depth, 0);
-    for (int d = 0; d < SEARCH_FRAMES; ++d)
-        for (int j = 0; j < 6; ++j)
-            EXPECT_EQ(move_lists[d][j], &move_slots[d][j]);
 }
 
 TEST(SearchPosition, PushCopiesAndPopAbandonsTheCopy)
@@ -76,7 +73,6 @@ TEST(SearchPosition, GenerateListsNonEmptyPitsInRowIndexOrder)
     int32_t count = -1;
     int32_t **list = generate_moves(SOUTH, &count);
     ASSERT_EQ(count, 2);
-    EXPECT_EQ(list, move_lists[0]);
     EXPECT_EQ(*list[0], 2); // pit 3
     EXPECT_EQ(*list[1], 5); // pit 0
     list = generate_moves(NORTH, &count);
@@ -89,15 +85,36 @@ TEST(SearchPosition, GenerateListsNonEmptyPitsInRowIndexOrder)
     EXPECT_EQ(count, 0);
 }
 
-TEST(SearchPosition, EachDepthListsIntoItsOwnSlots)
+// The search holds on to the moves of every position on its path while it
+// lists those of the positions below: each depth's list must stay as it was.
+TEST(SearchPosition, ListingDeeperLeavesEveryShallowerListAsItWas)
 {
-    set_board({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
-    int32_t count = 0;
-    int32_t **root = generate_moves(SOUTH, &count);
-    push_position();
-    int32_t **deeper = generate_moves(NORTH, &count);
-    EXPECT_EQ(root, move_lists[0]);
-    EXPECT_EQ(deeper, move_lists[1]);
+    set_board({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    std::vector<int32_t **> lists;
+    std::vector<std::vector<int32_t>> listed;
+    for (int depth = 0; depth < SEARCH_FRAMES; ++depth) {
+        if (depth > 0)
+            push_position();
+        // SOUTH's row indexes holding a stone spell depth + 1 in binary, so
+        // no two depths list the same moves.
+        int8_t *c = search_stack[search_depth].counts;
+        std::vector<int32_t> moves;
+        for (int k = 0; k < 6; ++k) {
+            c[k] = (int8_t)((depth + 1) >> k & 1);
+            if (c[k])
+                moves.push_back(k);
+        }
+        int32_t count = 0;
+        lists.push_back(generate_moves(SOUTH, &count));
+        ASSERT_EQ(count, (int32_t)moves.size()) << "depth " << depth;
+        listed.push_back(moves);
+    }
+    for (int depth = 0; depth < SEARCH_FRAMES; ++depth) {
+        std::vector<int32_t> still;
+        for (size_t i = 0; i < listed[depth].size(); ++i)
+            still.push_back(*lists[depth][i]);
+        EXPECT_EQ(still, listed[depth]) << "depth " << depth;
+    }
 }
 
 struct sow_case {
