@@ -148,8 +148,8 @@ bool read_window(const char *file, int left, int top, int scale, screen &out, st
             for (int sy = 0; sy < scale; ++sy)
                 for (int sx = 0; sx < scale; ++sx)
                     if (pixel(left + x * scale + sx, top + y * scale + sy) != c) {
-                        why = "the window's pixel (" + std::to_string(x) + ", " + std::to_string(y) +
-                              ") is not one colour";
+                        why = "the window's pixel (" + std::to_string(x) + ", " +
+                              std::to_string(y) + ") is not one colour";
                         return false;
                     }
             out[y * WIDTH + x] = c;
@@ -173,7 +173,8 @@ bool is_picture(const screen &shown, const char *file, std::string &why)
         if (shown[i] != want[i]) {
             if (differing == 0)
                 why = "pixel (" + std::to_string(i % WIDTH) + ", " + std::to_string(i / WIDTH) +
-                      ") is " + describe(shown[i]) + ", " + file + " has " + describe(want[i]);
+                      ") is " + describe(shown[i]) + ", " + file + " has " +
+                      describe(want[i]);
             ++differing;
         }
     if (differing)
@@ -221,8 +222,8 @@ bool has_colour(const screen &shown, const colour &c, int x0, int y0, int x1, in
         for (int x = x0; x <= x1 && x < WIDTH; ++x)
             if (shown[y * WIDTH + x] == c)
                 return true;
-    why = "no pixel of " + describe(c) + " from (" + std::to_string(x0) + ", " + std::to_string(y0) +
-          ") to (" + std::to_string(x1) + ", " + std::to_string(y1) + ")";
+    why = "no pixel of " + describe(c) + " from (" + std::to_string(x0) + ", " +
+          std::to_string(y0) + ") to (" + std::to_string(x1) + ", " + std::to_string(y1) + ")";
     return false;
 }
 
@@ -243,8 +244,8 @@ int main(int argc, char **argv)
     size_t at = 0;
     auto next = [&]() -> const char * {
         if (at >= args.size())
-            usage("usage: screen_check window FRAME_BUFFER X Y SCALE | picture FILE.png, "
-                  "then is PICTURE | backdrop PICTURE | highlight ROW | colour R G B X0 Y0 X1 Y1 ...");
+            usage("usage: screen_check window FRAME_BUFFER X Y SCALE | picture FILE.png, then "
+                  "is PICTURE | backdrop PICTURE | highlight ROW | colour R G B X0 Y0 X1 Y1 ...");
         return args[at++].c_str();
     };
     screen shown;
