@@ -30,7 +30,6 @@ last="$(wc -l <"$work/plan")"
 
 # The options' lines of text, by their top row.
 RULES_LINE=25 SCREENSHOT_LINE=55 HELP_LINE=75 NEW_GAME_LINE=95 RESIGN_LINE=105 BACK_LINE=115
-EXIT_LINE=145
 options() {
     window_shows "the options, line $1 highlighted" backdrop "$work/run/background.png" highlight "$1"
 }
