@@ -27,6 +27,10 @@ options() {
     window_shows "the options, line $1 highlighted" backdrop "$work/run/background.png" highlight "$1"
 }
 
+now_ms() {
+    echo $(($(date +%s%N) / 1000000))
+}
+
 # The recording so far holds the four drops, and nothing but the game's sounds.
 four_drops_heard() {
     if "$sound_onsets" "$run_folder" "$1" >"$work/heard-so-far.txt" &&
@@ -53,7 +57,8 @@ play_a_move() {
     window_shows "the splash" is "$work/run/splash.png"
     xdotool key Return # ends the splash
     options $BACK_LINE
-    xdotool key Return # "Back to game"
+    back_ms="$(now_ms)"
+    xdotool key Return # "Back to game", which ticks
     window_shows "the game at its start" is "$work/expected/0.png"
     xdotool key Return # SOUTH sows the pit under its cursor: four stones
     window_shows "SOUTH's move" is "$work/expected/1.png"
@@ -62,7 +67,8 @@ play_a_move() {
     fi
     xdotool key Escape # the options, "Back to game" highlighted
     options $BACK_LINE
-    xdotool key Down
+    down_ms="$(now_ms)"
+    xdotool key Down # the highlight moves, which clicks
     options $SAVE_CONFIG_LINE
     xdotool key Down
     options $EXIT_LINE
@@ -78,12 +84,24 @@ play_a_move 3
     echo "the recording holds a sound that is none of the game's"; cat "$work/heard-3.txt"; exit 1; }
 drops="$(grep -c '^sounds/drop' "$work/heard-3.txt" || true)"
 [ "$drops" -eq 4 ] || { echo "$drops drops heard, not 4"; cat "$work/heard-3.txt"; exit 1; }
-# The drops come one after another with no other sound among them, each
-# 300 ms after the last (a loaded machine may stretch the driver's buffers a little).
-awk '/^sounds\// { if ($1 ~ /drop/) { if (n && (ended || $2 - last < 200 || $2 - last > 420)) bad = 1; n++; last = $2 }
+# The drops come one after another with no other sound among them, each a
+# frame (300 ms) after the last. The recording keeps its own time: the driver
+# writes a buffer and sleeps, and on a busy machine its thread wakes late, so
+# the recording runs slower than the clock. The ticks of "Back to game" and of
+# the first Down, whose keys went at known times, tell how much slower.
+pace="$(awk -v wall=$((down_ms - back_ms)) '
+    /^sounds\/menu_choose/ && !tick { tick = $2 }
+    /^sounds\/menu_move/ && !click { click = $2 }
+    END { if (tick && click && wall > 0) printf "%.3f", (click - tick) / wall }' "$work/heard-3.txt")"
+[ -n "$pace" ] || { echo "no tick and click to time the recording by"; cat "$work/heard-3.txt"; exit 1; }
+awk -v pace="$pace" '
+    /^sounds\// { if ($1 ~ /drop/) { gap = $2 - last
+                                     if (n && (ended || gap < 0.65 * 300 * pace || gap > 1.35 * 300 * pace)) bad = 1
+                                     n++; last = $2 }
                    else if (n) ended = 1 }
      END { exit bad }' "$work/heard-3.txt" || {
-    echo "the drops are not one frame apart, one after another"; cat "$work/heard-3.txt"; exit 1; }
+    echo "the drops are not one frame apart, one after another (the recording runs at $pace of the clock)"
+    cat "$work/heard-3.txt"; exit 1; }
 
 play_a_move 0
 "$sound_onsets" "$run_folder" "$work/played-0.raw" >"$work/heard-0.txt" || true
@@ -91,4 +109,5 @@ grep -q '^peak 0 ' "$work/heard-0.txt" || { echo "sound Off is not silent"; cat 
 samples="$(sed -n 's/^peak 0 samples //p' "$work/heard-0.txt")"
 [ "$samples" -gt 22050 ] || { echo "the silent recording is too short: $samples samples"; exit 1; }
 
-echo "four drops one frame apart at level 3, silence when Off"
+apart="$(awk '/^sounds\/drop/ { if (n++) printf "%s%d", (n > 2 ? ", " : ""), $2 - last; last = $2 }' "$work/heard-3.txt")"
+echo "four drops one frame apart at level 3 ($apart ms, the recording at $pace of the clock), silence when Off"

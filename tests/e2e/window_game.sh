@@ -29,7 +29,11 @@ poll_until() {
         [ -n "${game:-}" ] && ! kill -0 "$game" 2>/dev/null && gone=1
         if [ -n "$gone" ] || [ "$(date +%s)" -ge "$deadline" ]; then
             if [ -n "$gone" ]; then
-                echo "the game ended while the test waited for $what"
+                status=0
+                wait "$game" || status=$?
+                game=""
+                echo "the game ended (status $status) while the test waited for $what"
+                kill -0 "$xserver" 2>/dev/null || echo "the X server had ended too"
             else
                 echo "waited $limit s in vain for $what"
             fi
@@ -93,7 +97,13 @@ start_window_game() {
     (cd "$work/run" && LSAN_OPTIONS="suppressions=$leak_rules" exec ./mancala) >"$work/game.log" 2>&1 &
     game=$!
     window="$(timeout "$limit" xdotool search --sync --name '^Mancala$' | head -n 1)"
-    [ -n "$window" ] || { echo "the game opened no window"; cat "$work/game.log"; exit 1; }
+    if [ -z "$window" ]; then
+        echo "the game opened no window"
+        sed 's/^/  game: /' "$work/game.log"
+        kill -0 "$xserver" 2>/dev/null || echo "the X server had ended"
+        sed 's/^/  X server: /' "$work/xvfb.log"
+        exit 1
+    fi
     xdotool windowfocus --sync "$window"
     eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^[XY]=')"
     window_x="$X"
@@ -107,6 +117,7 @@ wait_for_clean_exit() {
     poll_until "the game to end" eval '! kill -0 "$ended" 2>/dev/null'
     status=0
     wait "$ended" || status=$?
+    ended=""
     [ "$status" -eq 0 ] || { echo "the game ended with status $status"; cat "$work/game.log"; exit 1; }
 }
 
