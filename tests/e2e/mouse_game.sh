@@ -28,12 +28,6 @@ mkdir "$work/expected"
 [ -s "$work/plan" ] || { echo "no plan for the game"; exit 1; }
 last="$(wc -l <"$work/plan")"
 
-# The options' lines of text, by their top row.
-RULES_LINE=25 SCREENSHOT_LINE=55 HELP_LINE=75 NEW_GAME_LINE=95 RESIGN_LINE=105 BACK_LINE=115
-options() {
-    window_shows "the options, line $1 highlighted" backdrop "$work/run/background.png" highlight "$1"
-}
-
 start_window_game
 
 # Screen pixel (x, y) of the game, in window coordinates.
@@ -46,11 +40,11 @@ move_to() {
 
 window_shows "the splash" is "$work/run/splash.png"
 xdotool key Return # ends the splash
-options $BACK_LINE
+options_show $BACK_LINE
 # A tap is read over two polls, the press and the lift: the game must have
 # read both before the next tap comes, or it sees one long press.
 click_at 120 29 # "Game rules": a tap on its right half switches Awari to Mancala
-options $RULES_LINE
+options_show $RULES_LINE
 wait_until_settled
 click_at 40 99 # "New game"
 window_shows "a new game" is "$work/expected/0.png"
@@ -67,15 +61,15 @@ done <"$work/plan"
 # The options, and a drag from "Back to game" up to "Save Screenshot": each item
 # under the stylus is highlighted, and the lift activates nothing.
 xdotool key Escape
-options $NEW_GAME_LINE
+options_show $NEW_GAME_LINE
 # Real pointer events (XTEST): SDL does not take the button events that xdotool
 # sends to a window directly.
 move_to 40 119
 xdotool mousedown 1
-options $BACK_LINE
+options_show $BACK_LINE
 while read -r y line; do
     move_to 40 "$y"
-    options "$line"
+    options_show "$line"
 done <<STEPS
 109 $RESIGN_LINE
 99 $NEW_GAME_LINE
@@ -96,9 +90,9 @@ poll_until "the screenshot (the drag did not reach the item?)" screenshot_writte
 # last; Down, which does nothing on the game screen, comes between.
 window_shows "the game after the screenshot" is "$work/expected/$last.png"
 xdotool key Down Escape
-options $SCREENSHOT_LINE
+options_show $SCREENSHOT_LINE
 click_at 20 149
-window_shows "the request to confirm" colour 255 0 0 140 100 319 109
+exit_confirmation_shows
 xdotool key Return
 
 wait_for_clean_exit

@@ -26,18 +26,11 @@ cp -r "$work/run" "$work/twin"
 mkdir "$work/expected"
 "$expected_screen" "$work/twin" "$work/expected" right move >/dev/null
 
-# The options' lines of text, by their top row.
-SCREENSHOT_LINE=55 HELP_LINE=75 NEW_GAME_LINE=95 RESIGN_LINE=105 BACK_LINE=115
-SAVE_CONFIG_LINE=125 EXIT_LINE=145
-options() {
-    window_shows "the options, line $1 highlighted" backdrop "$work/run/background.png" highlight "$1"
-}
-
 start_window_game
 
 window_shows "the splash" is "$work/run/splash.png"
 xdotool key Return # ends the splash
-options $BACK_LINE
+options_show $BACK_LINE
 xdotool key Return # "Back to game"
 window_shows "the game at its start" is "$work/expected/0.png"
 xdotool key Right # SOUTH's cursor to column 1
@@ -45,10 +38,10 @@ window_shows "SOUTH's cursor on column 1" is "$work/expected/1.png"
 xdotool key Return # SOUTH plays that pit; the computer answers
 window_shows "the move and the computer's answer" is "$work/expected/2.png"
 xdotool key Escape # the options
-options $BACK_LINE
+options_show $BACK_LINE
 for line in $RESIGN_LINE $NEW_GAME_LINE $HELP_LINE $SCREENSHOT_LINE; do
     xdotool key Up
-    options "$line"
+    options_show "$line"
 done
 xdotool key Return # "Save Screenshot"
 
@@ -61,13 +54,13 @@ window_shows "the game after the screenshot" is "$work/expected/2.png"
 # The game takes a button again only 200 ms after it last took it, and it took
 # Escape last; Down, which does nothing on the game screen, comes between.
 xdotool key Down Escape
-options $SCREENSHOT_LINE
+options_show $SCREENSHOT_LINE
 for line in $HELP_LINE $NEW_GAME_LINE $RESIGN_LINE $BACK_LINE $SAVE_CONFIG_LINE $EXIT_LINE; do
     xdotool key Down
-    options "$line"
+    options_show "$line"
 done
 xdotool key Return # "Exit"
-window_shows "the request to confirm" colour 255 0 0 140 100 319 109
+exit_confirmation_shows
 xdotool key Return # confirms
 
 wait_for_clean_exit

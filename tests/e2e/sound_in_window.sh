@@ -21,12 +21,6 @@ trap 'exit 1' INT TERM
 
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=23
 
-# The options' lines of text, by their top row.
-BACK_LINE=115 SAVE_CONFIG_LINE=125 EXIT_LINE=145
-options() {
-    window_shows "the options, line $1 highlighted" backdrop "$work/run/background.png" highlight "$1"
-}
-
 now_ms() {
     echo $(($(date +%s%N) / 1000000))
 }
@@ -56,7 +50,7 @@ play_a_move() {
     start_window_game
     window_shows "the splash" is "$work/run/splash.png"
     xdotool key Return # ends the splash
-    options $BACK_LINE
+    options_show $BACK_LINE
     back_ms="$(now_ms)"
     xdotool key Return # "Back to game", which ticks
     window_shows "the game at its start" is "$work/expected/0.png"
@@ -66,14 +60,14 @@ play_a_move() {
         poll_until "four drops in the recording" four_drops_heard "$recording"
     fi
     xdotool key Escape # the options, "Back to game" highlighted
-    options $BACK_LINE
+    options_show $BACK_LINE
     down_ms="$(now_ms)"
     xdotool key Down # the highlight moves, which clicks
-    options $SAVE_CONFIG_LINE
+    options_show $SAVE_CONFIG_LINE
     xdotool key Down
-    options $EXIT_LINE
+    options_show $EXIT_LINE
     xdotool key Return # "Exit"
-    window_shows "the request to confirm" colour 255 0 0 140 100 319 109
+    exit_confirmation_shows
     xdotool key Return # confirms
     wait_for_clean_exit
     stop_xserver

@@ -53,9 +53,10 @@ window_shows() {
         "$screen_check" window "$work/fb/Xvfb_screen0" "$window_x" "$window_y" "$scale" "$@"
 }
 
-# The game's main thread sleeps between the polls of a loop that found
-# nothing new, a few milliseconds at a time, and only then: while it sows,
-# thinks or draws it does not rest that way.
+# How often the game's main thread has slept so far. A loop waiting for the
+# player rests 5 ms after every poll that found nothing new; a move shown or
+# the computer's thinking sleeps once a frame or pause, and drawing not at
+# all, so ten more sleeps come quickly only once the game waits for its player.
 game_rests() {
     sed -n 's/^voluntary_ctxt_switches:[[:space:]]*//p' "/proc/$game/status"
 }
@@ -73,14 +74,28 @@ wait_until_settled() {
     poll_until "the game to wait for its player" rested_since "$rests"
 }
 
+# The options' lines of text, by their top row.
+RULES_LINE=25 SCREENSHOT_LINE=55 HELP_LINE=75 NEW_GAME_LINE=95 RESIGN_LINE=105 BACK_LINE=115
+SAVE_CONFIG_LINE=125 EXIT_LINE=145
+
+# Waits for the options, their backdrop up and the line at $1 highlighted.
+options_show() {
+    window_shows "the options, line $1 highlighted" backdrop "$work/run/background.png" highlight "$1"
+}
+
+# Waits for the options to ask to confirm "Exit", in red beside the items.
+exit_confirmation_shows() {
+    window_shows "the request to confirm" colour 255 0 0 140 100 319 109
+}
+
 # A screenshot is complete once its closing IEND chunk is there.
 screenshot_written() {
     [ -f "$1" ] && tail -c 12 "$1" | grep -q IEND
 }
 
 # Starts a private Xvfb, which picks a free display itself and writes its
-# number once it accepts clients and keeps its screen in work/fb, then the
-# game in work/run; sets `xserver`, `game`, `window` (the game's window,
+# number once it accepts clients, keeps its screen in work/fb and draws no
+# pointer over the game's pixels, then the game in work/run; sets `xserver`, `game`, `window` (the game's window,
 # focused) and `window_x`, `window_y` (its top-left corner on the screen).
 start_window_game() {
     rm -rf "$work/fb" "$work/display"
