@@ -21,7 +21,7 @@ inline std::vector<bench_position> bench_suite()
         for (int32_t stones = 4; stones <= 8; ++stones) {
             game_state.game_rules = rules;
             game_state.init_stones = stones;
-            new_game();
+            show_position(start_position(stones));
             bench_position p{rules, {}, game_state.player};
             for (int i = 0; i < 12; ++i)
                 p.pits[i] = game_state.pits[i];

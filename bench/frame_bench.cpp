@@ -12,6 +12,7 @@
 #include "gfx/text.h"
 #include "platform/platform.h"
 #include "rules/game_state.h"
+#include "rules/live_game.h"
 #include "ui/options_menu.h"
 
 // Each measured frame is one call of this function, which callgrind counts and
@@ -64,6 +65,8 @@ int main()
     game_state.level = 1;
     game_state.init_stones = 4;
     game_state.frame_colour = 0;
+    static live_game game;
+    attach_live_game(game);
     new_game();
 
     // A game under way: SOUTH sows pit 2, emptied first (its stones land in

@@ -29,6 +29,7 @@
 #include "platform/joy_buttons.h"
 #include "platform/platform.h"
 #include "rules/game_state.h"
+#include "rules/live_game.h"
 #include "rules/play_observer.h"
 #include "test_pictures.h"
 #include "ui/help_viewer.h"
@@ -347,11 +348,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     reset_input();
     srand(1);
     game_view = view_settings{0, SPEED_NORMAL}; // as the program starts: no earlier input's choice
-    live_master_budget = 2000; // the master's moves and hints stay legal, and quick
     set_defaults();
+    play_observer &observer = game_in_play().observer;
+    game_in_play().master_budget = 2000; // the master's moves and hints stay legal, and quick
     // The watcher learns of the computer's turn whatever the speed.
-    static void (*show_thinking)() = rules_observer.cpu_thinking;
-    rules_observer.cpu_thinking = [] {
+    static void (*show_thinking)() = observer.cpu_thinking;
+    observer.cpu_thinking = [] {
         watch.computer_thinks(now_ms);
         show_thinking();
     };

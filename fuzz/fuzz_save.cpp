@@ -1,5 +1,8 @@
 // Feeds arbitrary bytes to the saved-game reader: it must never crash, and a
 // game it takes must be one the rules allow, which it writes back unchanged.
+// Two seeds are games of 10,000 moves without a capture (made with
+// tests/support/long_game.h), so that long saves and long stretches for the
+// repetition rule are reached too; scripts/test.sh lets inputs be that long.
 #include <cstdint>
 #include <cstdlib>
 #include <string>

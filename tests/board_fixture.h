@@ -17,6 +17,7 @@
 #include "gfx/screen.h"
 #include "gfx/text.h"
 #include "rules/game_state.h"
+#include "rules/live_game.h"
 #include "grey_png.h"
 #include "test_support.h"
 
@@ -59,7 +60,7 @@ inline void load_test_pictures()
 // The record of a game just set up: Awari, 4 stones, level 1, SOUTH to move.
 inline void reset_game(int rules = RULES_AWARI, int stones = 4)
 {
-    game_state = game_record{};
+    game_state = game_state_record{};
     game_state.game_mode = MODE_HUMAN_CPU;
     game_state.game_rules = rules;
     game_state.level = 1;
@@ -67,16 +68,42 @@ inline void reset_game(int rules = RULES_AWARI, int stones = 4)
     new_game();
 }
 
-// Puts an arbitrary position on the live board, with `player` to move.
+// An arbitrary position, with `player` to move, standing as `game_over` says,
+// its line of positions holding just itself.
+inline position board_position(int player, const pit_counts &pits, int south_store = 0,
+                               int north_store = 0, int game_over = GAME_PLAYING)
+{
+    position p = start_position(0);
+    for (int pit = 0; pit < 12; ++pit)
+        p.pits[pit] = pits[(size_t)pit];
+    p.store[SOUTH] = south_store;
+    p.store[NORTH] = north_store;
+    p.player = player;
+    p.game_over = game_over;
+    p.seen.clear();
+    remember_position(p);
+    return p;
+}
+
+// The game in play begins at an arbitrary position, with `player` to move.
 inline void set_board(int rules, int player, const pit_counts &pits, int south_store = 0,
-                      int north_store = 0)
+                      int north_store = 0, int game_over = GAME_PLAYING)
 {
     reset_game(rules);
-    game_state.player = player;
+    live_new_game_at(rules, game_state.init_stones,
+                     board_position(player, pits, south_store, north_store, game_over));
+}
+
+// The game in play begins where it stands now, but with `player` to move or
+// standing as `game_over` says.
+inline void set_turn(int player, int game_over = GAME_PLAYING)
+{
+    pit_counts pits;
     for (int p = 0; p < 12; ++p)
-        game_state.pits[p] = pits[p];
-    game_state.store[SOUTH] = south_store;
-    game_state.store[NORTH] = north_store;
+        pits[(size_t)p] = game_state.pits[p];
+    live_new_game_at(game_state.game_rules, game_state.init_stones,
+                     board_position(player, pits, game_state.store[SOUTH],
+                                    game_state.store[NORTH], game_over));
 }
 
 inline pit_counts live_pits()
@@ -88,9 +115,9 @@ inline pit_counts live_pits()
 }
 
 // The whole record, field by field: a refused operation must leave all of it.
-inline bool same_record(const game_record &a, const game_record &b)
+inline bool same_record(const game_state_record &a, const game_state_record &b)
 {
-    return std::memcmp(&a, &b, sizeof(game_record)) == 0;
+    return std::memcmp(&a, &b, sizeof(game_state_record)) == 0;
 }
 
 // Number of stones shown with their own frame: every shown step pauses 300 ms.
@@ -119,7 +146,7 @@ struct board_test : testing::Test {
     void SetUp() override
     {
         install_fake_platform();
-        show_play_on_screen(); // every step drawn and paused, as in the game
+        show_play_on_screen(game_in_play()); // every step drawn and paused, as in the game
         open_unscaled_screen();
         open_test_screen();
         select_font_6x10();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -38,6 +39,8 @@ void put_defaults()
     game_state.level = 1;
     game_state.init_stones = 4;
     sound_volume = 3;
+    game_view.show_counts = 0;
+    game_view.speed = SPEED_NORMAL;
 }
 
 settings current()
@@ -66,6 +69,11 @@ std::string file_text(const char *name)
     all << in.rdbuf();
     return all.str();
 }
+
+// The file of the default settings: the design's four lines, then sound, counts and speed.
+const char DEFAULT_FILE[] =
+    "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\n"
+    "mancala_sound=3\nmancala_counts=0\nmancala_speed=0\n";
 
 class ConfigFile : public ::testing::Test {
 protected:
@@ -125,29 +133,6 @@ INSTANTIATE_TEST_SUITE_P(
         parse_case{"negative sign allowed", "mancala_level=-0\n", {0, 0, 1, 4}},
         parse_case{"second = belongs to the value", "mancala_level=4=5\n", {0, 0, 4, 4}}));
 
-// Counts and speed follow the four settings; each value is brought into its
-// range, and a file without them (an older one) leaves them off and normal.
-TEST(ConfigView, CountsAndSpeedAreReadIntoTheirRanges)
-{
-    const struct {
-        const char *text;
-        int counts, speed;
-    } cases[] = {
-        {"mancala_counts=1\nmancala_speed=2\n", 1, 2},
-        {"MANCALA_SPEED=1\n", 0, 1},
-        {"mancala_counts=5\nmancala_speed=-3\n", 1, 0},
-        {"mancala_speed=9\n", 0, 2},
-        {"mancala_game_mode=1\nmancala_game_rules=1\nmancala_level=7\nmancala_init_stones=6\n", 0, 0},
-    };
-    for (const auto &c : cases) {
-        game_view = view_settings{0, SPEED_NORMAL};
-        read_text(c.text);
-        EXPECT_EQ(game_view.show_counts, c.counts) << c.text;
-        EXPECT_EQ(game_view.speed, c.speed) << c.text;
-    }
-    game_view = view_settings{0, SPEED_NORMAL};
-}
-
 // A line longer than 511 characters is read in pieces, and a piece may itself be a setting.
 TEST(ConfigParseLong, PieceAfter511CharactersIsALineOfItsOwn)
 {
@@ -156,70 +141,102 @@ TEST(ConfigParseLong, PieceAfter511CharactersIsALineOfItsOwn)
     EXPECT_EQ(read_text(std::string(511 - 15, 'x') + "mancala_level=6\n"), (settings{0, 0, 1, 4}));
 }
 
-// Each case starts from settings that the clamp does not give, so a line that
-// was ignored cannot pass for one that was clamped.
-struct clamp_case {
-    const char *text;
-    settings start, expected;
+// Every setting the file keeps, where the game keeps it.
+int32_t *const kept_settings[] = {&game_state.game_mode, &game_state.game_rules, &game_state.level,
+                                  &game_state.init_stones, &sound_volume, &game_view.show_counts,
+                                  &game_view.speed};
+
+// In range and none of them a default, so a line that changes a setting it
+// does not name, or puts one back at its default, shows.
+const int32_t settings_start[] = {1, 1, 5, 6, 2, 1, 1};
+
+// One line of a file and the setting it names: read from `before`, a value the
+// line must change, it must give `expected`; read from `expected` itself it
+// must keep it. The ranges are the design's: modes 0 to 2, rules 0 and 1
+// (any number but 0 plays Mancala), level 1 to 10 and the master at 11,
+// stones 4 to 8; then sound 0 to 5, counts 0 and 1, speed 0 to 2.
+struct range_case {
+    const char *line;
+    int32_t *setting;
+    int before, expected;
 };
 
-void PrintTo(const clamp_case &c, std::ostream *out)
+void PrintTo(const range_case &c, std::ostream *out)
 {
-    *out << c.text;
+    *out << c.line;
 }
 
-class ConfigClamp : public ::testing::TestWithParam<clamp_case> {};
+class ConfigRange : public ::testing::TestWithParam<range_case> {};
 
-TEST_P(ConfigClamp, ValuesAreBroughtIntoTheMenuRanges)
+TEST_P(ConfigRange, ValueIsBroughtIntoItsRangeAndNothingElseChanges)
 {
-    EXPECT_EQ(read_text(GetParam().text, GetParam().start), GetParam().expected)
-        << GetParam().text;
+    const range_case &c = GetParam();
+    for (int from : {c.before, c.expected}) {
+        for (size_t i = 0; i < std::size(kept_settings); ++i)
+            *kept_settings[i] = settings_start[i];
+        *c.setting = from;
+        FILE *file = tmpfile();
+        ASSERT_NE(file, nullptr);
+        fputs(c.line, file);
+        rewind(file);
+        read_config(file);
+        fclose(file);
+        const int read = *c.setting;
+        EXPECT_EQ(read, c.expected) << "from " << from;
+        for (size_t i = 0; i < std::size(kept_settings); ++i) {
+            if (kept_settings[i] != c.setting) {
+                EXPECT_EQ(*kept_settings[i], settings_start[i]) << "setting " << i << " changed";
+            }
+        }
+    }
+    put_defaults();
 }
+
+int32_t *const MODE = &game_state.game_mode;
+int32_t *const RULES = &game_state.game_rules;
+int32_t *const LEVEL = &game_state.level;
+int32_t *const STONES = &game_state.init_stones;
+int32_t *const SOUND = &sound_volume;
+int32_t *const COUNTS = &game_view.show_counts;
+int32_t *const SPEED = &game_view.speed;
 
 INSTANTIATE_TEST_SUITE_P(
-    Ranges, ConfigClamp,
+    Lines, ConfigRange,
     ::testing::Values(
-        clamp_case{"mancala_game_mode=3\n", {1, 0, 5, 6}, {2, 0, 5, 6}},
-        clamp_case{"mancala_game_mode=-1\n", {1, 0, 5, 6}, {0, 0, 5, 6}},
-        clamp_case{"mancala_game_mode=x\n", {2, 0, 5, 6}, {0, 0, 5, 6}},
-        clamp_case{"mancala_game_rules=7\n", {1, 0, 5, 6}, {1, 1, 5, 6}},
-        clamp_case{"mancala_level=0\n", {1, 1, 5, 6}, {1, 1, 1, 6}},
-        clamp_case{"mancala_level=-3\n", {1, 1, 5, 6}, {1, 1, 1, 6}},
-        clamp_case{"mancala_level=11\n", {1, 1, 5, 6}, {1, 1, LEVEL_MASTER, 6}},
-        clamp_case{"mancala_level=12\n", {1, 1, 5, 6}, {1, 1, LEVEL_MASTER, 6}},
-        clamp_case{"mancala_level=99999999999999999999\n", {1, 1, 5, 6}, {1, 1, LEVEL_MASTER, 6}},
-        clamp_case{"mancala_init_stones=3\n", {1, 1, 5, 6}, {1, 1, 5, 4}},
-        clamp_case{"mancala_init_stones=-20\n", {1, 1, 5, 6}, {1, 1, 5, 4}},
-        clamp_case{"mancala_init_stones=9\n", {1, 1, 5, 6}, {1, 1, 5, 8}},
-        clamp_case{"mancala_init_stones=4294967302\n", {1, 1, 5, 6}, {1, 1, 5, 8}}));
-
-struct sound_case {
-    const char *text;
-    int volume; // read from 3
-};
-
-void PrintTo(const sound_case &c, std::ostream *out)
-{
-    *out << c.text;
-}
-
-class ConfigSound : public ::testing::TestWithParam<sound_case> {};
-
-// The sound's volume follows the four design settings; a file without it keeps 3.
-TEST_P(ConfigSound, VolumeIsReadAndBroughtIntoOffToFive)
-{
-    sound_volume = 3;
-    EXPECT_EQ(read_text(GetParam().text), (settings{0, 0, 1, 4})) << "a design setting changed";
-    EXPECT_EQ(sound_volume, GetParam().volume);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Lines, ConfigSound,
-    ::testing::Values(sound_case{"mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=1\n"
-                                 "mancala_init_stones=4\n", 3},
-                      sound_case{"mancala_sound=0\n", 0}, sound_case{"mancala_sound=5\n", 5},
-                      sound_case{"MANCALA_SOUND=2\n", 2}, sound_case{"mancala_sound=6\n", 5},
-                      sound_case{"mancala_sound=-4\n", 0}, sound_case{"mancala_sound=loud\n", 0}));
+        range_case{"mancala_game_mode=3\n", MODE, 1, 2},
+        range_case{"mancala_game_mode=-1\n", MODE, 1, 0},
+        range_case{"mancala_game_mode=x\n", MODE, 2, 0},
+        range_case{"mancala_game_rules=0\n", RULES, 1, 0},
+        range_case{"mancala_game_rules=-0\n", RULES, 1, 0},
+        range_case{"mancala_game_rules=1\n", RULES, 0, 1},
+        range_case{"mancala_game_rules=-1\n", RULES, 0, 1},
+        range_case{"mancala_game_rules=7\n", RULES, 0, 1},
+        range_case{"mancala_game_rules=-7\n", RULES, 0, 1},
+        range_case{"mancala_game_rules=4294967296\n", RULES, 0, 1},
+        range_case{"mancala_game_rules=99999999999999999999\n", RULES, 0, 1},
+        range_case{"mancala_game_rules=-99999999999999999999\n", RULES, 0, 1},
+        range_case{"mancala_level=0\n", LEVEL, 5, 1},
+        range_case{"mancala_level=-3\n", LEVEL, 5, 1},
+        range_case{"mancala_level=11\n", LEVEL, 5, 11},
+        range_case{"mancala_level=12\n", LEVEL, 5, 11},
+        range_case{"mancala_level=99999999999999999999\n", LEVEL, 5, 11},
+        range_case{"mancala_init_stones=3\n", STONES, 6, 4},
+        range_case{"mancala_init_stones=-20\n", STONES, 6, 4},
+        range_case{"mancala_init_stones=9\n", STONES, 6, 8},
+        range_case{"mancala_init_stones=4294967302\n", STONES, 6, 8},
+        range_case{"mancala_sound=0\n", SOUND, 3, 0},
+        range_case{"mancala_sound=5\n", SOUND, 3, 5},
+        range_case{"MANCALA_SOUND=2\n", SOUND, 3, 2},
+        range_case{"mancala_sound=6\n", SOUND, 3, 5},
+        range_case{"mancala_sound=-4\n", SOUND, 3, 0},
+        range_case{"mancala_sound=loud\n", SOUND, 3, 0},
+        range_case{"mancala_counts=1\n", COUNTS, 0, 1},
+        range_case{"mancala_counts=5\n", COUNTS, 0, 1},
+        range_case{"mancala_counts=-2\n", COUNTS, 1, 0},
+        range_case{"MANCALA_SPEED=1\n", SPEED, 0, 1},
+        range_case{"mancala_speed=2\n", SPEED, 0, 2},
+        range_case{"mancala_speed=-3\n", SPEED, 2, 0},
+        range_case{"mancala_speed=9\n", SPEED, 0, 2}));
 
 TEST_F(ConfigFile, SoundIsSavedAfterTheFourDesignLinesAndLoadsBack)
 {
@@ -250,15 +267,33 @@ TEST_F(ConfigFile, SetDefaultsReadsTheFileBeforeTheFirstBoard)
     EXPECT_EQ(game_state.player, SOUTH);
 }
 
+// A file from before the later settings (the design's four lines) leaves them
+// at their defaults: sound 3, counts off, normal speed; a setting the file
+// does not name at all starts at the design's default.
+TEST_F(ConfigFile, SetDefaultsStartsEveryKeptSettingAtItsDefaultBeforeTheFile)
+{
+    for (size_t i = 0; i < std::size(kept_settings); ++i)
+        *kept_settings[i] = settings_start[i];
+    std::ofstream("mancala.cfg") << "mancala_game_mode=2\nmancala_level=7\n";
+    set_defaults();
+    int32_t read[std::size(kept_settings)];
+    for (size_t i = 0; i < std::size(kept_settings); ++i)
+        read[i] = *kept_settings[i];
+    const int32_t expected[] = {2, 0, 7, 4, 3, 0, 0};
+    for (size_t i = 0; i < std::size(kept_settings); ++i)
+        EXPECT_EQ(read[i], expected[i]) << "setting " << i;
+    put_defaults();
+}
+
 TEST_F(ConfigFile, SaveWritesTheFourSettingsThenCountsAndSpeedThatLoadBack)
 {
     game_state.game_mode = 2;
     game_state.game_rules = 1;
     game_state.level = 10;
     game_state.init_stones = 8;
-    game_view = view_settings{1, SPEED_INSTANT};
+    game_view.show_counts = 1;
+    game_view.speed = SPEED_INSTANT;
     ASSERT_EQ(save_config(), 0);
-    game_view = view_settings{0, SPEED_NORMAL};
     EXPECT_EQ(file_text("mancala.cfg"),
               "mancala_game_mode=2\nmancala_game_rules=1\nmancala_level=10\nmancala_init_stones=8\n"
               "mancala_sound=3\nmancala_counts=1\nmancala_speed=2\n");
@@ -267,7 +302,7 @@ TEST_F(ConfigFile, SaveWritesTheFourSettingsThenCountsAndSpeedThatLoadBack)
     EXPECT_EQ(current(), (settings{2, 1, 10, 8}));
     EXPECT_EQ(game_view.show_counts, 1);
     EXPECT_EQ(game_view.speed, SPEED_INSTANT);
-    game_view = view_settings{0, SPEED_NORMAL};
+    put_defaults();
 }
 
 TEST_F(ConfigFile, SaveReplacesOldContentAndLeavesNoTemporaryFile)
@@ -275,9 +310,7 @@ TEST_F(ConfigFile, SaveReplacesOldContentAndLeavesNoTemporaryFile)
     std::ofstream("mancala.cfg") << std::string(2000, '#') << "\n";
     put_defaults();
     ASSERT_EQ(save_config(), 0);
-    EXPECT_EQ(file_text("mancala.cfg"),
-              "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\n"
-              "mancala_sound=3\nmancala_counts=0\nmancala_speed=0\n");
+    EXPECT_EQ(file_text("mancala.cfg"), DEFAULT_FILE);
     std::string listing;
     FILE *ls = popen("ls -A", "r");
     char name[256];
@@ -357,10 +390,6 @@ std::string listing()
     pclose(ls);
     return names;
 }
-
-const char DEFAULT_FILE[] =
-    "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\n"
-    "mancala_sound=3\nmancala_counts=0\nmancala_speed=0\n";
 
 } // namespace
 

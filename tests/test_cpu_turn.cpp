@@ -46,11 +46,10 @@ struct cpu_no_move_test : board_test, testing::WithParamInterface<no_move_case> 
 TEST_P(cpu_no_move_test, returns_at_once_without_pause)
 {
     const no_move_case &c = GetParam();
-    set_board(RULES_AWARI, c.player, c.pits);
-    game_state.game_over = c.game_over;
+    set_board(RULES_AWARI, c.player, c.pits, 0, 0, c.game_over);
     game_state.cursor[SOUTH] = 2;
     game_state.cursor[NORTH] = 4;
-    const game_record before = game_state;
+    const game_state_record before = game_state;
     srand(99);
 
     EXPECT_EQ(cpu_turn(), 0);
@@ -180,7 +179,7 @@ void watching_pause(uint32_t us)
 // after the pause.
 TEST_F(board_test, pause_comes_before_the_search_and_the_cursor_move)
 {
-    game_state.player = SOUTH;
+    set_turn(SOUTH);
     game_state.cursor[SOUTH] = 2;
     seed_before_turn = seed_for_tosses(5, 1); // every toss odd: column 0
     at_pause = {};
@@ -216,7 +215,7 @@ TEST_P(awari_opening_test, ties_follow_the_coin_tosses)
 {
     const toss_case &c = GetParam();
     const unsigned seed = seed_for_tosses(5, c.parity);
-    game_state.player = c.player;
+    set_turn(c.player);
     srand(seed);
 
     ASSERT_EQ(cpu_turn(), 1);

@@ -50,7 +50,7 @@ TEST_P(legality_test, under_both_rule_sets)
     const legality_case &c = GetParam();
     for (int rules : {RULES_AWARI, RULES_MANCALA}) {
         set_board(rules, c.player, c.pits);
-        const game_record before = game_state;
+        const game_state_record before = game_state;
         EXPECT_EQ(move_is_legal(c.pit), c.legal) << "rules " << rules;
         EXPECT_TRUE(same_record(game_state, before));
     }
@@ -92,9 +92,8 @@ struct move_left_test : board_test, testing::WithParamInterface<move_left_case> 
 TEST_P(move_left_test, tells_whether_the_game_is_over)
 {
     const move_left_case &c = GetParam();
-    set_board(RULES_AWARI, c.player, c.pits);
-    game_state.game_over = c.game_over;
-    const game_record before = game_state;
+    set_board(RULES_AWARI, c.player, c.pits, 0, 0, c.game_over);
+    const game_state_record before = game_state;
     EXPECT_EQ(no_move_left(), c.none_left);
     EXPECT_TRUE(same_record(game_state, before));
 }
@@ -153,8 +152,7 @@ TEST_P(counted_test, end_game_counts_once)
     ASSERT_EQ(no_move_left(), 1);
     static int ends_told;
     ends_told = 0;
-    const play_observer installed = rules_observer;
-    rules_observer.game_ended = [] { ++ends_told; };
+    game_in_play().observer.game_ended = [] { ++ends_told; };
 
     end_game();
     EXPECT_EQ(game_state.game_over, GAME_OVER);
@@ -165,12 +163,11 @@ TEST_P(counted_test, end_game_counts_once)
     EXPECT_TRUE(fake.pauses_us.empty()) << "the game loop presents the final picture";
 
     // Asked again, it counts nothing more; the final position is drawn again.
-    const game_record counted = game_state;
+    const game_state_record counted = game_state;
     end_game();
     end_game();
     EXPECT_TRUE(same_record(game_state, counted));
     EXPECT_EQ(ends_told, 3);
-    rules_observer = installed;
 }
 
 INSTANTIATE_TEST_SUITE_P(end_game, counted_test, testing::ValuesIn(counted_cases),
@@ -182,8 +179,8 @@ TEST_F(board_test, resign_does_nothing_unless_playing)
 {
     for (int state : {GAME_OVER, GAME_RESIGNED}) {
         reset_game();
-        game_state.game_over = state;
-        const game_record before = game_state;
+        set_turn(SOUTH, state);
+        const game_state_record before = game_state;
         resign_game();
         EXPECT_TRUE(same_record(game_state, before)) << "state " << state;
     }

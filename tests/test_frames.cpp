@@ -26,6 +26,7 @@
 #include "picture_reset.h"
 #include "platform/platform.h"
 #include "playthrough.h"
+#include "rules/live_game.h"
 #include "ui/help_viewer.h"
 
 namespace {
@@ -295,9 +296,9 @@ void boards_equal_the_plain_drawing()
         game_state.cursor[NORTH] = column(rng);
         game_state.cursor[SOUTH] = column(rng);
         game_state.player = board % 2 ? NORTH : SOUTH;
-        game_story.last_side = board % 3 == 0 ? -1 : game_state.player;
-        game_story.last_pit[SOUTH] = column(rng);
-        game_story.last_pit[NORTH] = 6 + column(rng);
+        game_in_play().last_side = board % 3 == 0 ? -1 : game_state.player;
+        game_in_play().last_pit[SOUTH] = column(rng);
+        game_in_play().last_pit[NORTH] = 6 + column(rng);
         game_state.frame_colour = board % 4 ? (int32_t)(rng() & 0xFFFF) : 0;
         draw_game();
         const std::vector<uint16_t> fast = screen_pixels();

@@ -87,11 +87,22 @@ TEST(game_line, refused_moves_and_resignation)
     EXPECT_EQ(line_play(line, MOVE_RESIGN, nullptr), 0);
     EXPECT_TRUE(line.moves.empty());
     ASSERT_EQ(line_resign(line, nullptr), 1);
+    // Resigned, to be counted like a game with no legal move.
+    EXPECT_EQ(line.now.game_over, GAME_RESIGNED);
+    EXPECT_EQ(line.now.store[SOUTH] + line.now.store[NORTH], 0);
+    EXPECT_EQ(line_play(line, 2, nullptr), 0); // nothing after the resignation
+    EXPECT_EQ(line_resign(line, nullptr), 0);
+    ASSERT_EQ(line_finish(line, nullptr), 1);
     EXPECT_EQ(line.now.game_over, GAME_OVER);
     EXPECT_EQ(line.now.end_reason, END_RESIGNED);
     EXPECT_EQ(line.now.store[SOUTH] + line.now.store[NORTH], 48);
+    EXPECT_EQ(line_finish(line, nullptr), 0); // counted once
     EXPECT_EQ(line_play(line, 2, nullptr), 0); // nothing after the end
     EXPECT_EQ(line_resign(line, nullptr), 0);
+    // The line read back: the resignation is counted at its end.
+    const position replayed = line_position_at(line, (int)line.moves.size());
+    EXPECT_EQ(replayed.game_over, GAME_OVER);
+    EXPECT_EQ(replayed.end_reason, END_RESIGNED);
     // Going back before the resignation takes the count back.
     ASSERT_EQ(line_go_to(line, 0), 1);
     EXPECT_EQ(line.now.game_over, GAME_PLAYING);

@@ -3,11 +3,15 @@
 #include <SDL_image.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 
 #include "app/game_loop.h"
-#include "app/history.h"
+#include "board_fixture.h"
 #include "rules/end_game.h"
+#include "rules/live_game.h"
 #include "ui_script.h"
 
 namespace {
@@ -24,9 +28,10 @@ board pits_now()
     return b;
 }
 
+// The game in play begins at these pits under the rules set, SOUTH to move.
 void set_pits(const board &b)
 {
-    std::copy(b.begin(), b.end(), game_state.pits);
+    live_new_game_at(game_state.game_rules, game_state.init_stones, board_position(SOUTH, b));
 }
 
 class game_loop_test : public ui_test {
@@ -154,7 +159,7 @@ class board_tap : public ui_test, public testing::WithParamInterface<tap_case> {
 TEST_P(board_tap, tap_chooses_a_pit_only_in_the_row_of_the_side_to_move)
 {
     const tap_case &c = GetParam();
-    game_state.player = c.player;
+    set_turn(c.player);
     game_state.cursor[c.player] = 2;
     need_redraw = 0;
     EXPECT_EQ(tap_to_cursor(c.x, c.y), c.taken);
@@ -366,12 +371,83 @@ TEST_F(ui_test, resigning_in_the_first_options_ends_the_game_and_the_loop_waits)
     EXPECT_LT(presents, 1000);
     EXPECT_GT(polls_after_end, 50);
     EXPECT_EQ(game_state.game_over, GAME_OVER);
-    EXPECT_EQ(game_story.end_reason, END_RESIGNED);
+    EXPECT_EQ(game_in_play().line.now.end_reason, END_RESIGNED);
     // Each side counts its own row of the opening board.
     EXPECT_EQ(game_state.store[SOUTH], 24);
     EXPECT_EQ(game_state.store[NORTH], 24);
-    const std::vector<int8_t> moves = game_history.line.moves;
+    const std::vector<int8_t> moves = game_in_play().line.moves;
     EXPECT_EQ(moves, std::vector<int8_t>{MOVE_RESIGN});
+}
+
+// The files of the records folder under the working directory.
+std::vector<std::string> record_files()
+{
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator("records"))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// A game finished in the loop, with the game kept as the program keeps it
+// from its start, leaves exactly one record of it in the records folder, and
+// none before its end; its end taken back and played again is the same game.
+TEST_F(ui_test, a_game_finished_in_the_loop_gets_one_record)
+{
+    const std::string pictures = picture_folder();
+    const std::string folder = make_temp_dir(true);
+    ASSERT_FALSE(folder.empty());
+    // The run folder as the program has it: its pictures and a records folder.
+    std::filesystem::copy(pictures + "/images", "images", std::filesystem::copy_options::recursive);
+    for (const char *picture : {"board.png", "background.png", "help.png"})
+        std::filesystem::copy_file(pictures + "/" + picture, picture);
+    ASSERT_TRUE(std::filesystem::create_directory("records"));
+    set_defaults(); // the program's start here: its game, kept on the card from now on
+    ASSERT_TRUE(record_files().empty());
+
+    // Mancala, SOUTH to move with one stone left, in pit 5: it ends in SOUTH's
+    // store, and then SOUTH has no move: the game is over.
+    game_state.game_mode = MODE_HUMAN_HUMAN;
+    game_state.game_rules = RULES_MANCALA;
+    set_pits({0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1});
+    click(20, JOY_B0);           // out of the opening menu, settings untouched
+    tap(GAME_MS, 285, 130);      // SOUTH plays column 5
+    click(2000, JOY_X);          // over: nothing to play
+    click(2500, JOY_MENU);       // the options, and back to the finished game
+    click(3000, JOY_B0);
+    click(3500, JOY_B4);         // the end taken back...
+    click(4000, JOY_B5);         // ...and played again
+    bool ended = false, taken_back = false;
+    int polls_before_end = 0, records_before_end = 0, polls_after_end = 0;
+    ui_script.on_poll = [&] {
+        if (game_state.game_over == GAME_OVER) {
+            ended = true;
+            ++polls_after_end;
+        } else if (ended) {
+            taken_back = true;
+        } else {
+            ++polls_before_end;
+            records_before_end += (int)record_files().size();
+        }
+    };
+    menu_selected = MENU_BACK;
+    stop_at(5000);
+    run_until_stopped(game_loop);
+
+    ASSERT_EQ(game_state.game_over, GAME_OVER);
+    EXPECT_EQ(game_in_play().line.now.end_reason, END_NO_MOVE);
+    EXPECT_GT(polls_before_end, 0);
+    EXPECT_EQ(records_before_end, 0);
+    EXPECT_GT(polls_after_end, 50);
+    EXPECT_TRUE(taken_back);
+    const std::vector<std::string> records = record_files();
+    ASSERT_EQ(records.size(), 1u);
+    const std::string &name = records[0];
+    EXPECT_EQ(name.rfind("game_", 0), 0u) << name;
+    EXPECT_EQ(name.substr(name.size() - 4), ".txt") << name;
+    std::ifstream in("records/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("Rules: Mancala"), std::string::npos) << text.str();
 }
 
 } // namespace

@@ -6,8 +6,9 @@
 #include <functional>
 
 #include "app/game_loop.h"
+#include "board_fixture.h"
 #include "rules/end_game.h"
-#include "rules/repetition.h"
+#include "rules/live_game.h"
 #include "ui_script.h"
 
 namespace {
@@ -53,15 +54,12 @@ protected:
         ui_test::TearDown();
     }
 
-    // A position of the running game, recorded as the line's start.
+    // A position of the running game, the start of the game's line.
     void set_position(int mode, int rules, int player, const board &pits)
     {
         game_state.game_mode = mode;
         game_state.game_rules = rules;
-        game_state.player = player;
-        std::copy(pits.begin(), pits.end(), game_state.pits);
-        clear_positions();
-        record_position();
+        live_new_game_at(rules, game_state.init_stones, board_position(player, pits));
     }
 
     // Human vs CPU under Mancala at level 1, the computer (NORTH) to move.
@@ -79,6 +77,12 @@ protected:
         run_until_stopped(game_loop);
     }
 };
+
+// The positions the repetition rule counts: the game's line, its start first.
+int positions_in_line()
+{
+    return (int)game_in_play().line.now.seen.size();
+}
 
 int thinking_pauses()
 {
@@ -306,7 +310,7 @@ TEST_P(menu_while_sown, opens_the_options_after_the_move)
     run(9000);
     EXPECT_EQ(menu_selected, MENU_SAVE_CONFIG);
     // SOUTH's move, and in Human vs CPU the computer's answer, were played.
-    EXPECT_EQ(positions_recorded(), mode == MODE_HUMAN_CPU ? 3 : 2);
+    EXPECT_EQ(positions_in_line(), mode == MODE_HUMAN_CPU ? 3 : 2);
     EXPECT_EQ(game_state.player, mode == MODE_HUMAN_CPU ? SOUTH : NORTH);
 }
 
@@ -331,8 +335,8 @@ TEST_F(loop_turns, cycling_cpu_vs_cpu_awari_game_ends_by_repetition)
     set_position(MODE_CPU_CPU, RULES_AWARI, SOUTH, {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1});
     run(120000);
     EXPECT_EQ(game_state.game_over, GAME_OVER);
-    EXPECT_EQ(game_story.end_reason, END_REPETITION);
-    EXPECT_EQ(positions_recorded(), 25);
+    EXPECT_EQ(game_in_play().line.now.end_reason, END_REPETITION);
+    EXPECT_EQ(positions_in_line(), 25);
     EXPECT_EQ(game_state.store[SOUTH], 1);
     EXPECT_EQ(game_state.store[NORTH], 1);
 }

@@ -9,6 +9,7 @@
 
 #include "app/startup.h"
 #include "rules/game_state.h"
+#include "rules/live_game.h"
 #include "test_support.h"
 
 namespace {
@@ -66,7 +67,7 @@ TEST(GameState, NewGameSetsUpTheBoardAndKeepsSettingsAndFlags)
     game_state.level = 9;
     game_state.init_stones = 6;
     game_state.frame_colour = 1234;
-    const game_record before = game_state;
+    const game_state_record before = game_state;
 
     EXPECT_EQ(new_game(), 0);
 

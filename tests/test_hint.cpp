@@ -54,18 +54,15 @@ protected:
 TEST_P(hint_worth, tells_the_exact_worth_of_the_best_pit)
 {
     const worth_case &c = GetParam();
-    game_state.game_rules = c.rules;
-    game_state.init_stones = 4;
-    new_game();
+    pit_counts pits;
     for (int pit = 0; pit < 12; ++pit)
-        game_state.pits[pit] = c.pits[(size_t)pit];
-    game_state.store[SOUTH] = c.stores[0];
-    game_state.store[NORTH] = c.stores[1];
-    game_state.player = SOUTH;
+        pits[(size_t)pit] = c.pits[(size_t)pit];
+    set_board(c.rules, SOUTH, pits, c.stores[0], c.stores[1]);
     const int column = choose_hint();
     char text[40];
-    game_hint.column = column;
-    hint_text(text, sizeof text);
+    hint_mark hint = game_in_play().hint;
+    hint.column = column;
+    hint_text(hint, text, sizeof text);
     EXPECT_EQ(column, c.column);
     EXPECT_STREQ(text, c.text);
 }
@@ -93,11 +90,9 @@ TEST(hint, worth_lines)
                           {2, 3, 0, "Pit 3 looks +3"},
                           {0, -1, 0, "Pit 1 looks -1"}};
     for (const line &l : lines) {
-        game_hint.column = l.column;
-        game_hint.worth = l.worth;
-        game_hint.exact = l.exact;
+        const hint_mark hint = {SOUTH, l.column, l.worth, l.exact};
         char text[40];
-        hint_text(text, sizeof text);
+        hint_text(hint, text, sizeof text);
         EXPECT_STREQ(text, l.text);
     }
 }
@@ -123,12 +118,8 @@ TEST(hint, leaves_the_coin_tosses_alone)
 // it: NORTH's row is empty and one stone from pit 0 does not reach it.
 TEST(hint, refused_favourite_gives_way_to_the_legal_pit)
 {
-    new_game();
+    set_board(RULES_AWARI, SOUTH, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0});
     game_state.level = 1;
-    for (int32_t &pit : game_state.pits)
-        pit = 0;
-    game_state.pits[0] = 1;
-    game_state.pits[5] = 1;
     EXPECT_EQ(choose_hint(), 5);
 }
 
@@ -181,7 +172,7 @@ TEST_F(hint_given, hint_moves_the_cursor_of_the_human_to_move_and_marks_the_pit)
 TEST_F(hint_given, the_mark_is_gone_from_the_first_frame_of_the_move)
 {
     game_state.game_mode = MODE_HUMAN_HUMAN;
-    show_play_on_screen();
+    show_play_on_screen(game_in_play());
     ASSERT_EQ(give_hint(), 1);
     first_frame = {10 + 50 * game_state.cursor[SOUTH] + 2, 106 + 25, false, 0};
     // Each frame of the move is held with a pause: look at the first one then.
@@ -192,7 +183,7 @@ TEST_F(hint_given, the_mark_is_gone_from_the_first_frame_of_the_move)
     };
     clear_screen(0);
     ASSERT_EQ(play_move(), 1);
-    rules_observer = play_observer{};
+    game_in_play().observer = play_observer{};
     EXPECT_TRUE(first_frame.seen);
     EXPECT_NE(first_frame.pixel, (uint16_t)map_rgb(255, 255, 0));
 }
@@ -215,11 +206,10 @@ TEST_P(no_hint, nothing_outside_a_humans_turn)
 {
     const no_hint_case &c = GetParam();
     game_state.game_mode = c.mode;
-    game_state.player = c.player;
-    game_state.game_over = c.game_over;
+    set_turn(c.player, c.game_over);
     game_state.cursor[SOUTH] = game_state.cursor[NORTH] = 3;
     EXPECT_EQ(give_hint(), 0);
-    EXPECT_EQ(game_hint.side, -1);
+    EXPECT_EQ(game_in_play().hint.side, -1);
     EXPECT_EQ(game_state.cursor[SOUTH], 3);
     EXPECT_EQ(game_state.cursor[NORTH], 3);
 }

@@ -5,23 +5,48 @@
 #include <cstring>
 #include <vector>
 
-#include "app/history.h"
 #include "rules/end_game.h"
 #include "rules/game_state.h"
-#include "rules/repetition.h"
+#include "rules/live_game.h"
 #include "seen_game.h"
 
 namespace {
 
+// What the game screen tells beyond the board: the latest move of each side
+// and how the game ended.
+struct told_story {
+    int32_t last_pit[2];
+    int32_t last_side;
+    int32_t end_reason;
+};
+
 // The game as the player sees it, with the story told under the board.
 struct seen_moment {
     seen_game game;
-    story_record story;
+    told_story story;
 };
 
 seen_moment now()
 {
-    return seen_moment{now_seen(), game_story};
+    const live_game &game = game_in_play();
+    return seen_moment{now_seen(),
+                       {{game.last_pit[SOUTH], game.last_pit[NORTH]},
+                        game.last_side,
+                        game.line.now.end_reason}};
+}
+
+// The positions the repetition rule counts: the line's, its start first.
+int positions_in_line()
+{
+    return (int)game_in_play().line.now.seen.size();
+}
+
+// The game's changes as its observer hears them: how many counted the game.
+int counted_changes = 0;
+
+void note_change(const game_line &, int counted_now)
+{
+    counted_changes += counted_now;
 }
 
 bool operator==(const seen_moment &a, const seen_moment &b)
@@ -39,6 +64,14 @@ void PrintTo(const seen_moment &m, std::ostream *os)
 
 class history_test : public testing::Test {
 protected:
+    void SetUp() override
+    {
+        saved_observer = game_in_play().observer;
+        game_in_play().observer.game_changed = note_change;
+    }
+
+    void TearDown() override { game_in_play().observer = saved_observer; }
+
     void begin(int mode, int rules)
     {
         game_state.game_mode = mode;
@@ -46,8 +79,15 @@ protected:
         game_state.init_stones = 4;
         new_game();
         game_state.cpu_side = NORTH;
-        history_start();
         seen.assign(1, now());
+    }
+
+    // The end, as the game loop asks for it: 1 when the game was counted now.
+    static int end_and_count()
+    {
+        const int before = counted_changes;
+        end_game();
+        return counted_changes - before;
     }
 
     // Plays each pit as a player would: the cursor onto its column, then the
@@ -56,7 +96,7 @@ protected:
     {
         for (int pit : pits) {
             game_state.cursor[game_state.player] = game_state.player == NORTH ? 11 - pit : pit;
-            ASSERT_EQ(history_play(pit), 1) << "pit " << pit;
+            ASSERT_EQ(live_play(pit), 1) << "pit " << pit;
             seen.push_back(now());
         }
     }
@@ -74,6 +114,7 @@ protected:
     }
 
     std::vector<seen_moment> seen; // the game after each move, the start first
+    play_observer saved_observer{};
 };
 
 struct turn_case {
@@ -101,7 +142,7 @@ TEST_P(undo_stops, undo_and_redo_walk_whole_turns)
         ASSERT_EQ(undo_turn(), 1) << "to " << stop;
         const seen_moment after = now();
         EXPECT_EQ(after, seen[stop]) << "to " << stop;
-        EXPECT_EQ(positions_recorded(), stop + 1) << "the repetition rule counts the line played";
+        EXPECT_EQ(positions_in_line(), stop + 1) << "the repetition rule counts the line played";
     }
     const seen_moment at_start = now();
     EXPECT_EQ(undo_turn(), 0);
@@ -113,7 +154,7 @@ TEST_P(undo_stops, undo_and_redo_walk_whole_turns)
         ASSERT_EQ(redo_turn(), 1) << "to " << stop;
         const seen_moment after = now();
         EXPECT_EQ(after, seen[stop]) << "to " << stop;
-        EXPECT_EQ(positions_recorded(), stop + 1);
+        EXPECT_EQ(positions_in_line(), stop + 1);
     }
     EXPECT_EQ(redo_turn(), 0);
     EXPECT_EQ(now(), seen.back());
@@ -150,7 +191,7 @@ TEST_F(history_test, undo_takes_back_the_count_of_a_finished_game)
     for (int rules : {RULES_AWARI, RULES_MANCALA}) {
         begin(MODE_HUMAN_HUMAN, rules);
         play_to_the_end();
-        ASSERT_EQ(history_end_game(), 1);
+        ASSERT_EQ(end_and_count(), 1);
         const seen_moment ended = now();
         ASSERT_EQ(ended.game.game_over, GAME_OVER);
         EXPECT_EQ(ended.game.store[SOUTH] + ended.game.store[NORTH], 48);
@@ -170,14 +211,14 @@ TEST_F(history_test, a_resignation_is_played_on_the_line_and_can_be_taken_back)
     begin(MODE_HUMAN_CPU, RULES_MANCALA);
     play({0, 8, 7});
     resign_game(); // as the options do
-    ASSERT_EQ(history_end_game(), 1);
+    ASSERT_EQ(end_and_count(), 1);
     EXPECT_EQ(game_state.game_over, GAME_OVER);
-    EXPECT_EQ(game_story.end_reason, END_RESIGNED);
-    EXPECT_EQ(game_history.line.moves.back(), MOVE_RESIGN);
+    EXPECT_EQ(game_in_play().line.now.end_reason, END_RESIGNED);
+    EXPECT_EQ(game_in_play().line.moves.back(), MOVE_RESIGN);
     ASSERT_EQ(undo_turn(), 1);
     EXPECT_EQ(now(), seen[3]); // SOUTH to move, as when it resigned
     ASSERT_EQ(redo_turn(), 1);
-    EXPECT_EQ(game_story.end_reason, END_RESIGNED);
+    EXPECT_EQ(game_in_play().line.now.end_reason, END_RESIGNED);
     EXPECT_EQ(game_state.store[SOUTH] + game_state.store[NORTH], 48);
 }
 
@@ -202,11 +243,11 @@ TEST_F(history_test, a_refused_move_changes_nothing)
     begin(MODE_HUMAN_HUMAN, RULES_AWARI);
     play({2});
     const seen_moment before = now();
-    const int own_row = history_play(3);   // SOUTH's pit while NORTH is to move
-    const int empty_pit = history_play(2); // emptied by the move
+    const int own_row = live_play(3);   // SOUTH's pit while NORTH is to move
+    const int empty_pit = live_play(2); // emptied by the move
     EXPECT_EQ(own_row + empty_pit, 0);
     EXPECT_EQ(now(), before);
-    EXPECT_EQ(game_history.line.moves.size(), 1u);
+    EXPECT_EQ(game_in_play().line.moves.size(), 1u);
 }
 
 // A new game restarts the line: nothing of the old one comes back.
@@ -216,7 +257,6 @@ TEST_F(history_test, a_new_game_starts_the_line_afresh)
     play({0, 8, 7});
     game_state.init_stones = 5;
     new_game();
-    history_start(); // as the game does when the rules set a new game up
     const seen_moment fresh = now();
     EXPECT_EQ(undo_turn(), 0);
     EXPECT_EQ(redo_turn(), 0);

@@ -5,8 +5,9 @@
 #include <functional>
 
 #include "app/game_loop.h"
+#include "board_fixture.h"
 #include "rules/end_game.h"
-#include "rules/repetition.h"
+#include "rules/live_game.h"
 #include "ui_script.h"
 
 namespace {
@@ -63,6 +64,12 @@ using board = std::array<int32_t, 12>;
 const board opening = {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4};
 const board south_cannot_move = {0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 2};
 
+// The game in play begins at these pits, SOUTH to move.
+void start_at(const board &pits)
+{
+    live_new_game_at(game_state.game_rules, game_state.init_stones, board_position(SOUTH, pits));
+}
+
 struct loop_case {
     const char *name;
     int mode;
@@ -79,9 +86,7 @@ class loop_idle : public idle_test, public testing::WithParamInterface<loop_case
 TEST_P(loop_idle, game_loop_rests_while_it_waits)
 {
     game_state.game_mode = GetParam().mode;
-    std::copy(GetParam().pits.begin(), GetParam().pits.end(), game_state.pits);
-    clear_positions();
-    record_position();
+    start_at(GetParam().pits);
     click(20, JOY_B0); // out of the opening menu
     watch_quiet_polls(500, 2500);
     stop_at(3000);
@@ -172,9 +177,7 @@ TEST_P(screen_idle, waiting_screen_is_not_drawn_again)
 TEST_F(idle_test, finished_game_is_drawn_once)
 {
     game_state.game_mode = MODE_CPU_CPU;
-    std::copy(south_cannot_move.begin(), south_cannot_move.end(), game_state.pits);
-    clear_positions();
-    record_position();
+    start_at(south_cannot_move);
     click(20, JOY_B0);
     const uint16_t mark = (uint16_t)map_rgb(255, 255, 255);
     int marks = 0, overdrawn = 0;
@@ -190,7 +193,7 @@ TEST_F(idle_test, finished_game_is_drawn_once)
     run_until_stopped(game_loop);
     EXPECT_GT(marks, 50);
     EXPECT_EQ(overdrawn, 0);
-    EXPECT_EQ(game_story.end_reason, END_NO_MOVE);
+    EXPECT_EQ(game_in_play().line.now.end_reason, END_NO_MOVE);
     EXPECT_EQ(game_state.store[NORTH], 5); // counted once
 }
 

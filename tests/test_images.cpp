@@ -18,6 +18,8 @@
 #include "gfx/screenshot.h"
 #include "gfx/text.h"
 #include "rules/game_state.h"
+#include "rules/live_game.h"
+#include "rules/position.h"
 #include "picture_reset.h"
 #include "test_support.h"
 
@@ -175,6 +177,39 @@ bool row_band_has(int y, uint16_t ink)
 // Centre of the pit in screen column c of the upper (row 0) or lower (row 1) row.
 int pit_x(int c) { return 10 + 50 * c; }
 int pit_y(int row) { return row == 0 ? 56 : 106; }
+
+// What the screen tells of the game beyond the board: the latest move of each
+// side, the side that made the latest one, and why the game ended.
+struct story {
+    int32_t last_pit[2];
+    int32_t last_side;
+    int32_t end_reason;
+};
+
+// The game in play stands as game_state shows it (board, stores, side to
+// move, how it stands), ended for the story's reason, its line beginning
+// there; then the story's latest moves are the game's.
+void tell_story(const story &told)
+{
+    position p = start_position(0);
+    for (int pit = 0; pit < 12; ++pit)
+        p.pits[pit] = game_state.pits[pit];
+    p.store[SOUTH] = game_state.store[SOUTH];
+    p.store[NORTH] = game_state.store[NORTH];
+    p.player = game_state.player;
+    p.game_over = game_state.game_over;
+    p.end_reason = told.end_reason;
+    p.seen.clear();
+    remember_position(p);
+    const int32_t cursor[2] = {game_state.cursor[SOUTH], game_state.cursor[NORTH]};
+    live_new_game_at(game_state.game_rules, game_state.init_stones, p);
+    game_state.cursor[SOUTH] = cursor[SOUTH];
+    game_state.cursor[NORTH] = cursor[NORTH];
+    live_game &game = game_in_play();
+    game.last_pit[SOUTH] = told.last_pit[SOUTH];
+    game.last_pit[NORTH] = told.last_pit[NORTH];
+    game.last_side = told.last_side;
+}
 
 } // namespace
 
@@ -402,10 +437,11 @@ TEST_F(Images, LastMoveOfTheWaitingSideIsFramed)
             const int waiting = 1 - mover;
             const int column = pit < 6 ? pit : 11 - pit;
             game_state.player = mover;
-            game_story = story_record{{-1, -1}, waiting, END_NONE};
-            game_story.last_pit[waiting] = pit;
-            game_story.last_pit[mover] = (pit + 3) % 12; // the mover's own last move is not framed
             game_state.cursor[NORTH] = game_state.cursor[SOUTH] = column;
+            story told = {{-1, -1}, waiting, END_NONE};
+            told.last_pit[waiting] = pit;
+            told.last_pit[mover] = (pit + 3) % 12; // the mover's own last move is not framed
+            tell_story(told);
             clear_screen(0x1234);
             draw_board();
             for (int c = 0; c < 6; ++c)
@@ -431,7 +467,7 @@ TEST_F(Images, NoFrameBeforeTheFirstMoveAndNoneAfterANewGame)
         for (int row = 0; row < 2; ++row)
             EXPECT_TRUE(rings_show(pit_x(c), pit_y(row), false));
     game_state.player = SOUTH;
-    game_story = story_record{{2, 8}, NORTH, END_NONE};
+    tell_story({{2, 8}, NORTH, END_NONE});
     draw_board();
     EXPECT_TRUE(rings_show(pit_x(3), pit_y(0), true));
     new_game();
@@ -481,7 +517,7 @@ bool in_status_area(int y)
 struct status_case {
     const char *name;
     int mode, player, over, north_store, south_store;
-    story_record story;
+    story told;
     std::vector<text_line> lines; // every line the status area shows
 };
 
@@ -492,7 +528,7 @@ void PrintTo(const status_case &c, std::ostream *os)
 
 class Status : public Images, public testing::WithParamInterface<status_case> {};
 
-const story_record NO_STORY = {{-1, -1}, -1, END_NONE};
+const story NO_STORY = {{-1, -1}, -1, END_NONE};
 
 } // namespace
 
@@ -504,7 +540,7 @@ TEST_P(Status, LinesFollowTheGame)
     game_state.game_over = c.over;
     game_state.store[NORTH] = c.north_store;
     game_state.store[SOUTH] = c.south_store;
-    game_story = c.story;
+    tell_story(c.told);
     draw_game();
     std::vector<uint16_t> seen(320 * 240);
     for (int y = 0; y < 240; ++y)
@@ -573,15 +609,16 @@ TEST_F(Images, EventLinesTellTheTurnAndTheEnd)
 {
     // NORTH played its pit 10 (screen column 1, "2"), went again, then pit 7
     // ("5"), which captured 5.
-    game_story = story_record{{-1, 7}, NORTH, END_NONE};
-    latest_turn = turn_note{NORTH, {move_note{10, 0, 1}, move_note{7, 5, 0}}, 0, 3};
     game_state.player = SOUTH;
+    tell_story({{-1, 7}, NORTH, END_NONE});
+    turn_note &latest_turn = game_in_play().latest_turn;
+    latest_turn = turn_note{NORTH, {move_note{10, 0, 1}, move_note{7, 5, 0}}, 0, 3};
     draw_game();
     EXPECT_TRUE(shows_text(10, 194, "North played 2, 5", map_rgb(208, 208, 208)));
     EXPECT_TRUE(shows_text(10, 230, "Extra turn for North. North captures 5", map_rgb(208, 208, 208)));
 
     // SOUTH's first move, from its pit 2 ("3"), ended in its store: SOUTH moves again.
-    game_story = story_record{{2, -1}, SOUTH, END_NONE};
+    tell_story({{2, -1}, SOUTH, END_NONE});
     latest_turn = turn_note{SOUTH, {move_note{2, 0, 1}}, 0, 1};
     clear_screen(0x1234);
     draw_game();
@@ -589,7 +626,8 @@ TEST_F(Images, EventLinesTellTheTurnAndTheEnd)
     EXPECT_TRUE(shows_text(10, 230, "Extra turn for South", map_rgb(208, 208, 208)));
 
     // A turn the screen did not follow (taken back, say): the move alone.
-    latest_turn = turn_note{NORTH, {move_note{9, 3, 0}}, 0, 5};
+    const turn_note not_followed = {NORTH, {move_note{9, 3, 0}}, 0, 5};
+    latest_turn = not_followed;
     clear_screen(0x1234);
     draw_game();
     EXPECT_TRUE(shows_text(10, 194, "South played 3", map_rgb(208, 208, 208)));
@@ -599,7 +637,8 @@ TEST_F(Images, EventLinesTellTheTurnAndTheEnd)
     for (int pit = 0; pit < 6; ++pit)
         game_state.pits[pit] = 0;
     game_state.game_over = GAME_OVER;
-    game_story.end_reason = END_NO_MOVE;
+    tell_story({{2, -1}, SOUTH, END_NO_MOVE});
+    latest_turn = not_followed;
     clear_screen(0x1234);
     draw_game();
     EXPECT_TRUE(shows_text(10, 218, "South has no stones", map_rgb(208, 208, 208)));

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "app/game_loop.h"
-#include "app/history.h"
+#include "board_fixture.h"
+#include "rules/live_game.h"
 #include "rules/sowing.h"
 #include "seen_game.h"
 #include "ui_script.h"
@@ -134,10 +135,11 @@ void south_played_1_and_took_it_back()
     ASSERT_EQ(undo_turn(), 1);
 }
 
+// The game in play begins with pit 2 empty, SOUTH to move.
 void pit_2_empty()
 {
-    game_state.pits[2] = 0;
-    history_start();
+    live_new_game_at(game_state.game_rules, game_state.init_stones,
+                     board_position(SOUTH, {4, 4, 0, 4, 4, 4, 4, 4, 4, 4, 4, 4}));
 }
 
 void pit_2_empty_under_the_cursor()
@@ -177,7 +179,6 @@ protected:
         ui_test::SetUp();
         game_state.game_mode = MODE_HUMAN_HUMAN;
         new_game();
-        history_start();
     }
 };
 
@@ -201,7 +202,6 @@ TEST_F(ui_test, carry_out_hint_marks_a_legal_pit_under_the_cursor)
     game_state.game_mode = MODE_HUMAN_HUMAN;
     game_state.level = 2;
     new_game();
-    history_start();
     EXPECT_EQ(carry_out(loop_action{ACTION_HINT, 0}), 0);
     const int column = game_state.cursor[SOUTH];
     clear_screen(0);

@@ -3,12 +3,15 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/sound.h"
 #include "gfx/game_view.h"
+#include "rules/live_game.h"
+#include "rules/position.h"
 #include "ui/config.h"
 #include "ui_script.h"
 
@@ -50,7 +53,7 @@ struct design_row {
     int red, green, blue;
 };
 
-const design_row design_rows[MENU_ITEM_COUNT] = {
+const design_row design_rows[] = {
     {"Game mode       : ", 15, 192, 192, 192}, {"Game rules      : ", 25, 192, 192, 192},
     {"Initial stones  : ", 35, 192, 192, 192}, {"Level           : ", 45, 192, 192, 192},
     {"Save Screenshot : ", 55, 192, 192, 192}, {"Help", 75, 0, 255, 0},
@@ -61,6 +64,8 @@ const design_row design_rows[MENU_ITEM_COUNT] = {
     // How the game screen shows the play, in the free rows under the design's.
     {"Counts          : ", 175, 192, 192, 192}, {"Speed           : ", 185, 192, 192, 192},
 };
+static_assert(std::size(design_rows) == MENU_ITEM_COUNT,
+              "each row of the options has its design here");
 
 struct shown_values {
     int mode, rules, stones, level, screenshot;
@@ -110,12 +115,18 @@ int one_second_pauses()
     return (int)std::count(fake.pauses_us.begin(), fake.pauses_us.end(), 1000000u);
 }
 
-// A position from the middle of a game, to tell a kept game from a new one.
-void set_game_in_progress()
+// A position from the middle of a game, to tell a kept game from a new one,
+// put into play standing as `game_over` says (the game's line begins there).
+void set_game_in_progress(int game_over = GAME_PLAYING)
 {
     const int32_t pits[12] = {0, 5, 5, 5, 5, 4, 4, 4, 4, 4, 4, 4};
-    std::copy(std::begin(pits), std::end(pits), game_state.pits);
-    game_state.player = NORTH;
+    position p = start_position(0);
+    std::copy(std::begin(pits), std::end(pits), p.pits);
+    p.player = NORTH;
+    p.game_over = game_over;
+    p.seen.clear();
+    remember_position(p);
+    live_new_game_at(game_state.game_rules, game_state.init_stones, p);
 }
 
 bool game_is_fresh(int stones)
@@ -237,18 +248,9 @@ void PrintTo(const value_case &c, std::ostream *os)
     *os << c.what;
 }
 
-int *working_copy(int item)
+int32_t *working_copy(int item)
 {
-    switch (item) {
-    case MENU_GAME_MODE:
-        return &menu_mode;
-    case MENU_GAME_RULES:
-        return &menu_rules;
-    case MENU_INITIAL_STONES:
-        return &menu_stones;
-    default:
-        return &menu_level;
-    }
+    return &menu_values[item];
 }
 
 int32_t *setting(int item)
@@ -311,7 +313,7 @@ TEST_F(menu_test, right_with_b2_held_steps_nothing)
     release(1300, JOY_B2);
     click(1600, JOY_B0);
     EXPECT_TRUE(run_menu(3000));
-    EXPECT_EQ(menu_level, 3);
+    EXPECT_EQ(menu_values[MENU_LEVEL], 3);
 }
 
 struct sideways_case {
@@ -403,21 +405,19 @@ TEST_F(menu_test, held_x_on_save_config_saves_once_per_press)
 }
 
 struct stepper_case {
-    void (*step)(int);
-    int *value;
+    int item;
     int start, direction, expected;
 };
 
 void PrintTo(const stepper_case &c, std::ostream *os)
 {
-    const char *name = c.value == &menu_mode     ? "mode"
-                       : c.value == &menu_stones ? "stones"
-                       : c.value == &menu_level  ? "level"
-                       : c.value == &sound_volume ? "sound"
-                       : c.value == &menu_counts ? "counts"
-                       : c.value == &menu_speed  ? "speed"
-                                                 : "rules";
-    *os << name << " from " << c.start << " direction " << c.direction;
+    *os << design_rows[c.item].label << "from " << c.start << " direction " << c.direction;
+}
+
+// What a step changes: the sound itself, heard at once; any other setting's working value.
+int32_t *stepped_value(int item)
+{
+    return item == MENU_SOUND ? &sound_volume : &menu_values[item];
 }
 
 class menu_stepper : public testing::TestWithParam<stepper_case> {};
@@ -425,57 +425,72 @@ class menu_stepper : public testing::TestWithParam<stepper_case> {};
 TEST_P(menu_stepper, wraps_at_both_ends_and_brings_strays_into_range)
 {
     const stepper_case &c = GetParam();
-    *c.value = c.start;
-    c.step(c.direction);
-    EXPECT_EQ(*c.value, c.expected);
+    *stepped_value(c.item) = c.start;
+    step_item(c.item, c.direction);
+    const int stepped = *stepped_value(c.item);
+    EXPECT_EQ(stepped, c.expected);
 }
 
+// Ranges: modes 0 to 2, rules 0 and 1, stones 4 to 8, level 1 to 10 and the
+// master at 11, sound 0 to 5, counts 0 and 1, speed 0 to 2.
 INSTANTIATE_TEST_SUITE_P(
     menu, menu_stepper,
-    testing::Values(stepper_case{step_mode, &menu_mode, 0, 1, 1},
-                    stepper_case{step_mode, &menu_mode, 2, 1, 0},
-                    stepper_case{step_mode, &menu_mode, 0, 0, 2},
-                    stepper_case{step_mode, &menu_mode, 1, -1, 0},
-                    stepper_case{step_stones, &menu_stones, 7, 1, 8},
-                    stepper_case{step_stones, &menu_stones, 8, 1, 4},
-                    stepper_case{step_stones, &menu_stones, 4, 0, 8},
-                    stepper_case{step_stones, &menu_stones, 2, -1, 8},
-                    stepper_case{step_stones, &menu_stones, 20, 1, 4},
-                    stepper_case{step_level, &menu_level, 10, 1, LEVEL_MASTER},
-                    stepper_case{step_level, &menu_level, LEVEL_MASTER, 1, 1},
-                    stepper_case{step_level, &menu_level, LEVEL_MASTER, -1, 10},
-                    stepper_case{step_level, &menu_level, 1, -1, LEVEL_MASTER},
-                    stepper_case{step_level, &menu_level, 0, -1, LEVEL_MASTER},
-                    stepper_case{step_level, &menu_level, 99, 5, 1},
-                    stepper_case{toggle_rules, &menu_rules, 0, 1, 1},
-                    stepper_case{toggle_rules, &menu_rules, 1, -1, 0},
-                    stepper_case{toggle_rules, &menu_rules, 7, 1, 0},
-                    stepper_case{step_sound, &sound_volume, 3, 1, 4},
-                    stepper_case{step_sound, &sound_volume, 5, 1, 0},
-                    stepper_case{step_sound, &sound_volume, 0, -1, 5},
-                    stepper_case{step_sound, &sound_volume, 1, 0, 0},
-                    stepper_case{step_sound, &sound_volume, 0, 1, 1},
-                    stepper_case{toggle_counts, &menu_counts, 0, 0, 1},
-                    stepper_case{toggle_counts, &menu_counts, 1, 1, 0},
-                    stepper_case{step_speed, &menu_speed, 0, 1, 1},
-                    stepper_case{step_speed, &menu_speed, 2, 1, 0},
-                    stepper_case{step_speed, &menu_speed, 0, 0, 2},
-                    stepper_case{step_speed, &menu_speed, 1, -1, 0},
-                    stepper_case{step_speed, &menu_speed, 9, 1, 0}));
+    testing::Values(stepper_case{MENU_GAME_MODE, 0, 1, 1},
+                    stepper_case{MENU_GAME_MODE, 2, 1, 0},
+                    stepper_case{MENU_GAME_MODE, 0, 0, 2},
+                    stepper_case{MENU_GAME_MODE, 1, -1, 0},
+                    stepper_case{MENU_GAME_MODE, -3, 1, 0},
+                    stepper_case{MENU_GAME_MODE, 5, -1, 2},
+                    stepper_case{MENU_INITIAL_STONES, 7, 1, 8},
+                    stepper_case{MENU_INITIAL_STONES, 8, 1, 4},
+                    stepper_case{MENU_INITIAL_STONES, 4, 0, 8},
+                    stepper_case{MENU_INITIAL_STONES, 2, -1, 8},
+                    stepper_case{MENU_INITIAL_STONES, 20, 1, 4},
+                    stepper_case{MENU_INITIAL_STONES, 2, 1, 4},
+                    stepper_case{MENU_INITIAL_STONES, 20, -1, 8},
+                    stepper_case{MENU_LEVEL, 10, 1, 11},
+                    stepper_case{MENU_LEVEL, 11, 1, 1},
+                    stepper_case{MENU_LEVEL, 11, -1, 10},
+                    stepper_case{MENU_LEVEL, 1, -1, 11},
+                    stepper_case{MENU_LEVEL, 0, -1, 11},
+                    stepper_case{MENU_LEVEL, 99, 5, 1},
+                    stepper_case{MENU_LEVEL, 99, -1, 11},
+                    stepper_case{MENU_GAME_RULES, 0, 1, 1},
+                    stepper_case{MENU_GAME_RULES, 1, -1, 0},
+                    stepper_case{MENU_GAME_RULES, 0, 0, 1},
+                    stepper_case{MENU_GAME_RULES, 1, 1, 0},
+                    // any other number plays Mancala, so a step leaves it for Awari
+                    stepper_case{MENU_GAME_RULES, 7, 1, 0},
+                    stepper_case{MENU_GAME_RULES, 7, 0, 0},
+                    stepper_case{MENU_GAME_RULES, -1, -1, 0},
+                    stepper_case{MENU_SOUND, 3, 1, 4},
+                    stepper_case{MENU_SOUND, 5, 1, 0},
+                    stepper_case{MENU_SOUND, 0, -1, 5},
+                    stepper_case{MENU_SOUND, 1, 0, 0},
+                    stepper_case{MENU_SOUND, 0, 1, 1},
+                    stepper_case{MENU_COUNTS, 0, 0, 1},
+                    stepper_case{MENU_COUNTS, 1, 1, 0},
+                    stepper_case{MENU_SPEED, 0, 1, 1},
+                    stepper_case{MENU_SPEED, 2, 1, 0},
+                    stepper_case{MENU_SPEED, 0, 0, 2},
+                    stepper_case{MENU_SPEED, 1, -1, 0},
+                    stepper_case{MENU_SPEED, 9, 1, 0}));
 
 TEST_F(menu_test, hit_boxes_span_labels_and_the_values_of_the_four_settings)
 {
     draw_options_menu();
     // Values: x 130 plus 15, 8, 4 and 4 characters; labels: 12 pixels past their text.
     // Sound, Counts and Speed: x 130 plus 4, 3 and 7 characters.
-    const int right_edges[MENU_ITEM_COUNT] = {219, 177, 153, 165, 130, 46, 70, 88, 94, 88, 46, 153, 147, 171};
-    const int rows[MENU_ITEM_COUNT] = {15, 25, 35, 45, 55, 75, 95, 105, 115, 125, 145, 165, 175, 185};
+    const int right_edges[] = {219, 177, 153, 165, 130, 46, 70, 88, 94, 88, 46, 153, 147, 171};
+    const int rows[] = {15, 25, 35, 45, 55, 75, 95, 105, 115, 125, 145, 165, 175, 185};
+    static_assert(std::size(right_edges) == MENU_ITEM_COUNT && std::size(rows) == MENU_ITEM_COUNT,
+                  "each row of the options has its box here");
     for (int i = 0; i < MENU_ITEM_COUNT; ++i) {
         SCOPED_TRACE(menu_items[i].label);
-        EXPECT_EQ(menu_items[i].x1, 10);
-        EXPECT_EQ(menu_items[i].x2, right_edges[i]);
-        EXPECT_EQ(menu_items[i].y1, rows[i] + 1);
-        EXPECT_EQ(menu_items[i].y2, rows[i] + 8);
+        EXPECT_EQ(menu_boxes[i].x1, 10);
+        EXPECT_EQ(menu_boxes[i].x2, right_edges[i]);
+        EXPECT_EQ(menu_boxes[i].y1, rows[i] + 1);
+        EXPECT_EQ(menu_boxes[i].y2, rows[i] + 8);
     }
     // The level's box: left half, right half, just outside.
     input_sample s{};
@@ -485,7 +500,7 @@ TEST_F(menu_test, hit_boxes_span_labels_and_the_values_of_the_four_settings)
     for (auto [x, y, half] : probes) {
         s.touch_x = x;
         s.touch_y = y;
-        EXPECT_EQ(menu_hit(&menu_items[MENU_LEVEL], &s), half) << x << ", " << y;
+        EXPECT_EQ(menu_hit(&menu_boxes[MENU_LEVEL], &s), half) << x << ", " << y;
     }
 }
 
@@ -543,7 +558,7 @@ TEST_F(menu_test, tap_on_game_rules_toggles_them)
     click(400, JOY_B0);
     EXPECT_TRUE(run_menu(2000));
     EXPECT_EQ(menu_selected, MENU_GAME_RULES);
-    EXPECT_EQ(menu_rules, RULES_MANCALA);
+    EXPECT_EQ(menu_values[MENU_GAME_RULES], RULES_MANCALA);
 }
 
 // Dragging over the items highlights each one under the stylus and activates none.
@@ -589,10 +604,10 @@ TEST_P(menu_apply, menu_button_applies_and_renews_the_game_only_for_rules_or_sto
     tap(100, GetParam().where);
     click(400, JOY_MENU);
     EXPECT_TRUE(run_menu(2000));
-    EXPECT_EQ(game_state.game_mode, menu_mode);
-    EXPECT_EQ(game_state.game_rules, menu_rules);
-    EXPECT_EQ(game_state.level, menu_level);
-    EXPECT_EQ(game_state.init_stones, menu_stones);
+    EXPECT_EQ(game_state.game_mode, menu_values[MENU_GAME_MODE]);
+    EXPECT_EQ(game_state.game_rules, menu_values[MENU_GAME_RULES]);
+    EXPECT_EQ(game_state.level, menu_values[MENU_LEVEL]);
+    EXPECT_EQ(game_state.init_stones, menu_values[MENU_INITIAL_STONES]);
     EXPECT_EQ(game_is_fresh(game_state.init_stones), GetParam().new_game);
     if (!GetParam().new_game) {
         EXPECT_EQ(game_state.pits[0], 0);
@@ -646,8 +661,8 @@ using menu_resign = menu_table<resign_case>;
 
 TEST_P(menu_resign, resign_marks_only_a_running_game)
 {
-    set_game_in_progress();
-    game_state.game_over = GetParam().before;
+    set_game_in_progress(GetParam().before);
+    ASSERT_EQ(game_state.game_over, GetParam().before);
     tap(100, RESIGN);
     EXPECT_TRUE(run_menu(2000));
     EXPECT_EQ(game_state.game_over, GetParam().after);
@@ -667,15 +682,15 @@ TEST_F(menu_test, b0_discards_the_working_copies)
     tap(300, GAME_RULES);
     click(500, JOY_B0);
     EXPECT_TRUE(run_menu(2000));
-    EXPECT_EQ(menu_level, 2);
+    EXPECT_EQ(menu_values[MENU_LEVEL], 2);
     EXPECT_EQ(game_state.level, 1);
     EXPECT_EQ(game_state.game_rules, RULES_AWARI);
     EXPECT_EQ(game_state.pits[0], 0);
 
     click(1000, JOY_B0);
     EXPECT_TRUE(run_menu(3000));
-    EXPECT_EQ(menu_level, 1);
-    EXPECT_EQ(menu_rules, RULES_AWARI);
+    EXPECT_EQ(menu_values[MENU_LEVEL], 1);
+    EXPECT_EQ(menu_values[MENU_GAME_RULES], RULES_AWARI);
 }
 
 TEST_F(menu_test, highlight_is_kept_from_one_visit_to_the_next)
@@ -828,7 +843,8 @@ TEST_P(menu_picture, screen_follows_the_design_table)
     EXPECT_TRUE(run_menu(1000));
     const std::vector<uint16_t> expected = expected_menu(c.selected, c.values);
     EXPECT_TRUE(shown == expected);
-    game_view = view_settings{0, SPEED_NORMAL};
+    game_view.show_counts = 0;
+    game_view.speed = SPEED_NORMAL;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -864,7 +880,8 @@ TEST_F(menu_test, counts_and_speed_apply_on_leaving_and_b0_discards_them)
     EXPECT_EQ(game_view.show_counts, 1);
     EXPECT_EQ(game_view.speed, SPEED_INSTANT);
     EXPECT_EQ(game_state.pits[1], 5) << "the game in progress goes on";
-    game_view = view_settings{0, SPEED_NORMAL};
+    game_view.show_counts = 0;
+    game_view.speed = SPEED_NORMAL;
 }
 
 // The game screen as saved: each 8-bit channel back to the screen's 5-6-5 pixel.
@@ -905,11 +922,11 @@ TEST_F(menu_test, screenshot_saves_the_game_screen_and_goes_back)
 TEST_F(menu_test, screenshot_shows_the_hint_mark)
 {
     set_game_in_progress(); // NORTH to move
-    game_hint = hint_mark{NORTH, 2, 6, 1};
+    game_in_play().hint = hint_mark{NORTH, 2, 6, 1};
     remove("scr/screenshot_0.png");
     tap(100, SCREENSHOT);
     EXPECT_TRUE(run_menu(2000));
-    game_hint = hint_mark{-1, 0, 0, 0};
+    game_in_play().hint = hint_mark{-1, 0, 0, 0};
     const std::vector<uint16_t> saved = saved_pixels("scr/screenshot_0.png");
     ASSERT_EQ(saved.size(), 320u * 240u);
     // The frame inside the cell of column 2 in NORTH's row, left edge two pixels in.

@@ -8,8 +8,9 @@
 #include <sstream>
 #include <tuple>
 
-#include "app/history.h"
+#include "app/game_keeping.h"
 #include "playthrough.h"
+#include "rules/live_game.h"
 #include "ui/saved_game.h"
 
 namespace {
@@ -30,9 +31,9 @@ game_seen seen_now()
     game_seen s;
     s.board.assign(game_state.pits, game_state.pits + 12);
     s.board.insert(s.board.end(), {game_state.store[0], game_state.store[1], game_state.player,
-                                   game_state.game_over, game_story.end_reason});
-    s.moves = game_history.line.moves;
-    s.played = game_history.line.played;
+                                   game_state.game_over, game_in_play().line.now.end_reason});
+    s.moves = game_in_play().line.moves;
+    s.played = game_in_play().line.played;
     return s;
 }
 
@@ -60,10 +61,12 @@ void expect_round_trip()
         ASSERT_EQ(redo_turn(), 1);
         EXPECT_TRUE(seen_now() == finished) << "redo did not come back to the end";
     }
-    // A restart: the start-up's new game, then the kept game taken up.
+    // A restart: the start-up's new game, then the kept game read and taken up.
     new_game();
     std::ofstream("mancala.sav", std::ios::binary) << kept;
-    ASSERT_EQ(history_resume(), 1);
+    game_line restored;
+    ASSERT_EQ(restore_game(restored), 1);
+    live_take_up(restored);
     EXPECT_TRUE(seen_now() == finished) << "the game taken up is not the one kept";
     EXPECT_EQ(undo_turn(), undone);
     EXPECT_TRUE(seen_now() == taken_back) << "undo after the restart took back another turn";

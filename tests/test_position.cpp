@@ -2,8 +2,11 @@
 // as the observer hears it, and a line of play longer than any fixed table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "rules/game_state.h"
 #include "rules/position.h"
@@ -151,6 +154,93 @@ TEST(position_rules, a_third_repetition_ends_the_game_however_long_the_line)
     p.seen.pop_back();
     EXPECT_EQ(times_seen(p), 3);
     EXPECT_TRUE(game_is_done(p, AWARI_RULES));
+}
+
+// The repetition rule's count, read the plain way: back from the latest
+// position over those with as many stones banked, to the first with the same
+// board; its count and one more, else 1.
+int model_occurrences(const std::vector<seen_position> &line, const seen_position &now)
+{
+    for (size_t i = line.size(); i-- > 0;) {
+        const seen_position &e = line[i];
+        if (e.store[0] + e.store[1] != now.store[0] + now.store[1])
+            break;
+        if (std::equal(e.pits, e.pits + 12, now.pits) && e.store[0] == now.store[0] &&
+            e.store[1] == now.store[1] && e.player == now.player)
+            return e.occurrences + 1;
+    }
+    return 1;
+}
+
+void expect_same_line(const seen_line &got, const std::vector<seen_position> &want, int step)
+{
+    ASSERT_EQ(got.size(), want.size()) << "step " << step;
+    for (size_t i = 0; i < want.size(); ++i)
+        ASSERT_EQ(got[i].occurrences, want[i].occurrences) << "step " << step << ", entry " << i;
+}
+
+// Lines of every shape the game and its tests make (played positions, entries
+// put in as they are, lines cut back, copied, swapped and cleared), counted as
+// the plain reading counts them, over boards few enough to recur often and
+// stretches long enough for the index to grow many times.
+TEST(position_rules, occurrences_are_counted_as_the_plain_reading_counts_them)
+{
+    std::mt19937 rng(7);
+    position p = make({4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}, SOUTH);
+    position other = p;
+    std::vector<seen_position> model(p.seen.begin(), p.seen.end());
+    std::vector<seen_position> other_model = model;
+    int repeats = 0;
+    for (int step = 0; step < 60000; ++step) {
+        const unsigned what = rng() % 1000;
+        if (what < 900) {
+            // A board from a small set (or, now and then, a new one), stores
+            // that change about once in a few hundred positions.
+            p.pits[0] = (int)(rng() % 6);
+            p.pits[1] = (int)(rng() % (what < 450 ? 3 : 200));
+            p.player = (int)(rng() % 2);
+            if (rng() % 300 == 0)
+                p.store[rng() % 2] = (int)(rng() % 4);
+            seen_position now{};
+            for (int i = 0; i < 12; ++i)
+                now.pits[i] = (uint8_t)p.pits[i];
+            now.store[0] = (uint8_t)p.store[0];
+            now.store[1] = (uint8_t)p.store[1];
+            now.player = (uint8_t)p.player;
+            const int expected = model_occurrences(model, now);
+            const int got = remember_position(p);
+            ASSERT_EQ(got, expected) << "step " << step;
+            now.occurrences = (uint8_t)std::min(expected, 255);
+            model.push_back(now);
+            repeats += expected > 1;
+        } else if (what < 930 && !model.empty()) {
+            // An earlier entry put in again as it is, count and all.
+            const seen_position again = model[rng() % model.size()];
+            p.seen.push_back(again);
+            model.push_back(again);
+        } else if (what < 960 && !model.empty()) {
+            p.seen.pop_back();
+            model.pop_back();
+        } else if (what < 980) {
+            const size_t keep = model.empty() ? 0 : rng() % (model.size() + 1);
+            p.seen.resize(keep);
+            model.resize(keep);
+        } else if (what < 990) {
+            other = p; // a copy goes on by itself
+            other_model = model;
+        } else if (what < 998) {
+            p.seen.swap(other.seen);
+            model.swap(other_model);
+        } else {
+            p.seen.clear();
+            model.clear();
+        }
+        if (step % 5000 == 0)
+            expect_same_line(p.seen, model, step);
+    }
+    expect_same_line(p.seen, model, -1);
+    expect_same_line(other.seen, other_model, -1);
+    EXPECT_GT(repeats, 10000) << "the boards hardly recurred";
 }
 
 } // namespace

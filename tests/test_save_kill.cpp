@@ -4,6 +4,8 @@
 // killed with SIGKILL at random points, again and again in the same folder,
 // each run taking up the game the last one kept. After every kill the folder
 // must hold the old save or the new one, whole, and at most one temporary file.
+// It runs on the real file system and again with the game's file calls on a
+// stand-in for the handheld's FAT card (no links, no permissions).
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -18,6 +20,7 @@
 #include <unistd.h>
 
 #include "app/startup.h"
+#include "fat_card.h"
 #include "platform/joy_buttons.h"
 #include "platform/platform.h"
 #include "rules/game_state.h"
@@ -101,8 +104,10 @@ void leave(int status)
 
 void no_launcher() {}
 
-[[noreturn]] void run_child(int fd)
+[[noreturn]] void run_child(int fd, bool fat)
 {
+    if (fat)
+        install_fat_card();
     progress_fd = fd;
     platform = {child_ticks_ms, child_pause_us, centred,           stylus_up,
                 leave,          no_launcher,    platform_present_rects, child_sync_file};
@@ -124,7 +129,9 @@ std::string file_text(const std::string &name)
 
 } // namespace
 
-TEST(SaveUnderKill, EveryKillLeavesTheOldOrTheNewSaveAndAtMostOneTemporaryFile)
+class SaveUnderKill : public testing::TestWithParam<bool> {};
+
+TEST_P(SaveUnderKill, EveryKillLeavesTheOldOrTheNewSaveAndAtMostOneTemporaryFile)
 {
     make_temp_dir(true);
     fs::create_directory_symlink(MANCALA_RUN_DIR "/images", "images");
@@ -142,7 +149,7 @@ TEST(SaveUnderKill, EveryKillLeavesTheOldOrTheNewSaveAndAtMostOneTemporaryFile)
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(fds[0]);
-            run_child(fds[1]);
+            run_child(fds[1], GetParam());
         }
         close(fds[1]);
         // A random point of the run: after this many marks (polls and saves).
@@ -188,3 +195,8 @@ TEST(SaveUnderKill, EveryKillLeavesTheOldOrTheNewSaveAndAtMostOneTemporaryFile)
     EXPECT_GT(replaced, RUNS / 10) << "the runs hardly played";
     EXPECT_GT(with_temporary, 0) << "no kill came inside a save";
 }
+
+INSTANTIATE_TEST_SUITE_P(Cards, SaveUnderKill, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "FatCard" : "RealFiles");
+                         });

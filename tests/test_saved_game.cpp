@@ -14,7 +14,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/game_keeping.h"
 #include "rules/game_state.h"
+#include "rules/live_game.h"
+#include "long_game.h"
 #include "rules_model.h"
 #include "test_support.h"
 #include "ui/game_records.h"
@@ -146,6 +149,7 @@ TEST(SavedGame, AnythingButAWholeLegalGameIsRefused)
         good + "extra=1\n",
         replaced("level=4", std::string("level=4\0", 8)),
         replaced("level=4", "level=0000004"),
+        replaced("level=4", "level=04"),        // a leading zero alone
     };
     for (const std::string &text : bad) {
         saved_game game;
@@ -191,7 +195,7 @@ protected:
 TEST_F(SaveFiles, WrittenSafelyAndReadBack)
 {
     saved_game game = random_save(RULES_AWARI, 4, 3, 20);
-    ASSERT_EQ(write_save_file(game), 0);
+    ASSERT_EQ(write_save_file(game), SAVE_WRITTEN);
     EXPECT_EQ(file_text("mancala.sav"), save_text(game));
     EXPECT_FALSE(fs::exists("mancala.sav.new"));
     saved_game read;
@@ -203,7 +207,7 @@ TEST_F(SaveFiles, WrittenSafelyAndReadBack)
     fs::rename("mancala.sav", "keep/game.sav");
     fs::create_symlink("keep/game.sav", "mancala.sav");
     game = random_save(RULES_MANCALA, 5, 4, 10);
-    ASSERT_EQ(write_save_file(game), 0);
+    ASSERT_EQ(write_save_file(game), SAVE_WRITTEN);
     EXPECT_TRUE(fs::is_symlink("mancala.sav"));
     EXPECT_EQ(file_text("keep/game.sav"), save_text(game));
     struct stat info;
@@ -220,12 +224,12 @@ TEST_F(SaveFiles, RecordsNeverOverwriteAndAMissingFolderLosesOnlyThatRecord)
 {
     const saved_game game = random_save(RULES_AWARI, 4, 5, 1000);
     ASSERT_EQ(game.line.now.game_over, GAME_OVER);
-    EXPECT_EQ(write_game_record(game), 1);
+    EXPECT_EQ(write_game_record(game), 0);
     EXPECT_TRUE(fs::is_empty("."));
     fs::create_directory("records");
     write_text("records/game_1.txt", "an earlier run's record\n");
-    ASSERT_EQ(write_game_record(game), 0);
-    ASSERT_EQ(write_game_record(game), 0);
+    ASSERT_EQ(write_game_record(game), 1);
+    ASSERT_EQ(write_game_record(game), 1);
     EXPECT_EQ(file_text("records/game_1.txt"), "an earlier run's record\n");
     const std::string text = file_text("records/game_2.txt");
     EXPECT_EQ(text, file_text("records/game_3.txt"));
@@ -246,12 +250,92 @@ TEST_F(SaveFiles, RecordsNeverOverwriteAndAMissingFolderLosesOnlyThatRecord)
 
     // A full card (no byte may be written): that record is lost, nothing is left of it.
     const int full = with_full_card([&] { return write_game_record(game); });
-    EXPECT_EQ(full, 1);
+    EXPECT_EQ(full, 0);
     std::vector<std::string> names;
     for (const auto &entry : fs::directory_iterator("records"))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"game_1.txt", "game_2.txt", "game_3.txt"}));
-    ASSERT_EQ(write_game_record(game), 0);
+    ASSERT_EQ(write_game_record(game), 1);
     EXPECT_TRUE(fs::exists("records/game_4.txt"));
+}
+
+// The text of a save of Awari moves from 4 stones, `played` of them in effect.
+std::string awari_save_text(const std::vector<int8_t> &moves, size_t played)
+{
+    std::string text = "mancala_save 1\nmode=1\nlevel=1\ncpu_side=1\nrules=0\nstones=4\nmoves=";
+    for (size_t i = 0; i < moves.size(); ++i)
+        text += (i ? " " : "") + std::to_string(moves[i]);
+    return text + "\nplayed=" + std::to_string(played) + "\nend=0 0\n";
+}
+
+// One limit for reader and writer: the longest line the writer writes is one
+// the reader takes; a line one move longer is neither written (the save
+// before it stays) nor taken. The games have no capture, so the whole line is
+// one stretch for the repetition rule.
+TEST_F(SaveFiles, ReaderAndWriterAgreeOnTheLongestSave)
+{
+    const std::vector<int8_t> moves = long_awari_moves(4, SAVE_MAX_MOVES + 1, 3);
+    ASSERT_EQ(moves.size(), (size_t)SAVE_MAX_MOVES + 1);
+    const std::vector<int8_t> longest(moves.begin(), moves.end() - 1);
+
+    const std::string at_limit = awari_save_text(longest, longest.size());
+    // The last move taken back, to be played again: the line is too long all the same.
+    const std::string past_limit = awari_save_text(moves, longest.size());
+    saved_game read;
+    EXPECT_EQ(read_save_text(at_limit.data(), at_limit.size(), read), 1);
+    EXPECT_EQ(read_save_text(past_limit.data(), past_limit.size(), read), 0);
+
+    saved_game game;
+    game.mode = MODE_HUMAN_HUMAN;
+    game.level = 1;
+    game.cpu_side = NORTH;
+    start_line(game.line, RULES_AWARI, 4);
+    for (int8_t pit : longest)
+        ASSERT_EQ(line_play(game.line, pit, nullptr), 1);
+    ASSERT_EQ(write_save_file(game), SAVE_WRITTEN);
+    const std::string kept = file_text("mancala.sav");
+    EXPECT_EQ(kept, at_limit);
+    ASSERT_EQ(read_save_file(read), 1);
+    EXPECT_EQ(read.line.moves, longest);
+
+    ASSERT_EQ(line_play(game.line, moves.back(), nullptr), 1);
+    EXPECT_EQ(write_save_file(game), SAVE_TOO_LONG);
+    // Taken back, the move still counts: it can be played again.
+    ASSERT_EQ(line_go_to(game.line, 10), 1);
+    EXPECT_EQ(write_save_file(game), SAVE_TOO_LONG);
+    EXPECT_EQ(file_text("mancala.sav"), kept);
+}
+
+// The game in play, kept as the program keeps it, grows one move past what a
+// save holds: the player is told once on the event line, the game plays on,
+// and the save before it stays.
+TEST_F(SaveFiles, AGameTooLongToSaveSaysSoOnceAndPlaysOn)
+{
+    const std::vector<int8_t> moves = long_awari_moves(4, SAVE_MAX_MOVES + 2, 5);
+    ASSERT_EQ(moves.size(), (size_t)SAVE_MAX_MOVES + 2);
+    game_state.game_mode = MODE_HUMAN_HUMAN;
+    game_line longest;
+    start_line(longest, RULES_AWARI, 4);
+    for (size_t i = 0; i < (size_t)SAVE_MAX_MOVES; ++i)
+        ASSERT_EQ(line_play(longest, moves[i], nullptr), 1);
+    live_game &game = game_in_play();
+    const play_observer before = game.observer;
+    keep_game_on_card(game);
+    live_take_up(longest);
+    const std::string kept = file_text("mancala.sav");
+    ASSERT_FALSE(kept.empty()) << "the longest game a save holds is kept";
+    EXPECT_EQ(game.notice, nullptr);
+
+    ASSERT_EQ(live_play(moves[SAVE_MAX_MOVES]), 1);
+    const char *told = game.notice;
+    ASSERT_NE(told, nullptr);
+    EXPECT_STREQ(told, "Game too long to save");
+    EXPECT_EQ(file_text("mancala.sav"), kept);
+
+    ASSERT_EQ(live_play(moves[SAVE_MAX_MOVES + 1]), 1);
+    EXPECT_EQ(game.notice, nullptr) << "told once";
+    EXPECT_EQ(game.line.played, SAVE_MAX_MOVES + 2) << "the game plays on";
+    EXPECT_EQ(file_text("mancala.sav"), kept);
+    game.observer = before;
 }

@@ -33,7 +33,7 @@ void check_refused_moves()
         if (move_is_legal(pit_of_cursor(column)))
             continue;
         game_state.cursor[mover] = column;
-        const game_record before = game_state;
+        const game_state_record before = game_state;
         ASSERT_EQ(play_move(), 0);
         ASSERT_TRUE(same_record(game_state, before)) << "column " << column;
     }

@@ -9,6 +9,7 @@
 #include "app/game_loop.h"
 #include "audio_gate.h"
 #include "platform/sound.h"
+#include "rules/live_game.h"
 #include "sound_analysis.h"
 #include "ui_script.h"
 
@@ -96,9 +97,19 @@ protected:
         return heard;
     }
 
-    void set_board(const board &pits, int column)
+    // The game in play begins at these pits (and stores), SOUTH to move with
+    // its cursor in `column`, or `player` to move.
+    void set_board(const board &pits, int column, int south_store = 0, int north_store = 0,
+                   int player = SOUTH)
     {
-        std::copy(pits.begin(), pits.end(), game_state.pits);
+        position start = start_position(0);
+        std::copy(pits.begin(), pits.end(), start.pits);
+        start.store[SOUTH] = south_store;
+        start.store[NORTH] = north_store;
+        start.player = player;
+        start.seen.clear();
+        remember_position(start);
+        live_new_game_at(game_state.game_rules, game_state.init_stones, start);
         game_state.cursor[SOUTH] = column;
     }
 };
@@ -143,7 +154,7 @@ TEST_F(sound_test, the_computers_move_sounds_like_a_humans)
 {
     game_state.game_mode = MODE_HUMAN_CPU;
     game_state.cpu_side = NORTH;
-    game_state.player = NORTH;
+    set_board({4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}, 0, 0, 0, NORTH);
     ASSERT_EQ(open(), 1);
     const std::vector<heard_sound> heard = heard_in(play_until(GAME_MS + 3500));
 
@@ -256,9 +267,7 @@ TEST_P(ending_sound, is_heard_as_the_human_sees_the_result)
     const ending_case &c = GetParam();
     game_state.game_mode = c.mode;
     game_state.cpu_side = c.cpu_side;
-    set_board({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0);
-    game_state.store[SOUTH] = c.south_store;
-    game_state.store[NORTH] = c.north_store;
+    set_board({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, c.south_store, c.north_store);
     ASSERT_EQ(open(), 1);
     // The computer thinks 1.5 s before it finds it cannot move.
     const std::vector<heard_sound> heard = heard_in(play_until(GAME_MS + 3000));

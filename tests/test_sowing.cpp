@@ -96,14 +96,15 @@ TEST_P(sowing_test, plays_the_move)
     const int other = 1 - c.player;
     game_state.cursor[other] = 3;
 
-    game_story.last_pit[other] = 9; // the other side's last move stays as it was
+    live_game &game = game_in_play();
+    game.last_pit[other] = 9; // the other side's last move stays as it was
 
     ASSERT_EQ(play_move(), 1);
 
     const int played = c.player == NORTH ? 11 - c.column : c.column;
-    EXPECT_EQ(game_story.last_side, c.player);
-    EXPECT_EQ(game_story.last_pit[c.player], played);
-    EXPECT_EQ(game_story.last_pit[other], 9);
+    EXPECT_EQ(game.last_side, c.player);
+    EXPECT_EQ(game.last_pit[c.player], played);
+    EXPECT_EQ(game.last_pit[other], 9);
     EXPECT_EQ(live_pits(), c.after);
     EXPECT_EQ(game_state.store[SOUTH], c.south_store);
     EXPECT_EQ(game_state.store[NORTH], c.north_store);
@@ -149,7 +150,7 @@ TEST_P(speed_test, pauses_sum_to_the_chosen_pace)
         EXPECT_EQ(paused, pace.move_us) << "speed " << pace.speed;
         EXPECT_EQ(live_pits(), c.after) << "the same move at any pace";
         fake.pauses_us.clear();
-        report_cpu_thinking();
+        game_in_play().observer.cpu_thinking();
         paused = 0;
         for (uint32_t us : fake.pauses_us)
             paused += us;
@@ -195,14 +196,17 @@ TEST_P(refused_move_test, changes_nothing)
     const refused_case &c = GetParam();
     set_board(c.rules, c.player, c.pits, 3, 7);
     game_state.cursor[c.player] = c.column;
-    game_story = story_record{{2, 8}, NORTH, END_NONE};
-    const game_record before = game_state;
+    live_game &game = game_in_play();
+    game.last_pit[SOUTH] = 2;
+    game.last_pit[NORTH] = 8;
+    game.last_side = NORTH;
+    const game_state_record before = game_state;
 
     EXPECT_EQ(play_move(), 0);
     EXPECT_TRUE(same_record(game_state, before));
-    EXPECT_EQ(game_story.last_pit[SOUTH], 2);
-    EXPECT_EQ(game_story.last_pit[NORTH], 8);
-    EXPECT_EQ(game_story.last_side, NORTH);
+    EXPECT_EQ(game.last_pit[SOUTH], 2);
+    EXPECT_EQ(game.last_pit[NORTH], 8);
+    EXPECT_EQ(game.last_side, NORTH);
     EXPECT_TRUE(fake.pauses_us.empty());
 }
 
@@ -234,11 +238,11 @@ std::ostream &operator<<(std::ostream &out, const try_refused_case &c)
 const try_refused_case try_refused_cases[] = {
     {"illegal_pit",
      [] {
-         game_state.pits[2] = 0;
+         set_board(RULES_AWARI, SOUTH, {4, 4, 0, 4, 4, 4, 4, 4, 4, 4, 4, 4}, 4);
          game_state.cursor[SOUTH] = 2;
      }},
-    {"game_over", [] { game_state.game_over = GAME_OVER; }},
-    {"game_resigned", [] { game_state.game_over = GAME_RESIGNED; }},
+    {"game_over", [] { set_turn(SOUTH, GAME_OVER); }},
+    {"game_resigned", [] { set_turn(SOUTH, GAME_RESIGNED); }},
     {"no_legal_pit", [] { set_board(RULES_AWARI, SOUTH, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}); }},
 };
 
@@ -248,7 +252,7 @@ struct try_refused_test : board_test, testing::WithParamInterface<try_refused_ca
 TEST_P(try_refused_test, changes_nothing)
 {
     GetParam().set_up();
-    const game_record before = game_state;
+    const game_state_record before = game_state;
     EXPECT_EQ(try_move(), 0);
     EXPECT_TRUE(same_record(game_state, before));
     EXPECT_TRUE(fake.pauses_us.empty());

@@ -9,6 +9,7 @@
 #include "cpu/search.h"
 #include "cpu/search_position.h"
 #include "rules/end_game.h"
+#include "rules/live_game.h"
 #include "seen_game.h"
 #include "ui_script.h"
 
@@ -274,7 +275,7 @@ TEST_F(turn_buttons, a_held_button_takes_back_or_replays_one_turn)
 // search's own sowing on its compact board.
 bool follows_by_one_move(const seen_game &a, const seen_game &b)
 {
-    const game_record saved = game_state;
+    const game_state_record saved = game_state;
     memcpy(game_state.pits, a.pits, sizeof a.pits);
     build_search_position();
     game_state = saved;

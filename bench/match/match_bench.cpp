@@ -30,7 +30,7 @@ uint32_t next_random(uint32_t &state)
 // that, the next column whose pit is legal.
 int level_ten_pit(const position &p, int32_t rules)
 {
-    show_position(p);
+    show_position(p); // the levels' search reads the board game_state shows
     game_state.game_rules = rules;
     game_state.level = 10;
     int column = choose_cpu_move();

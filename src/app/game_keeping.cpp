@@ -2,19 +2,15 @@
 
 #include "rules/game_line.h"
 #include "rules/game_state.h"
+#include "rules/live_game.h"
 #include "ui/game_records.h"
 #include "ui/saved_game.h"
 
 namespace {
 
-saved_game game_of(const game_line &line)
+kept_settings settings_kept()
 {
-    saved_game game;
-    game.mode = game_state.game_mode;
-    game.level = game_state.level;
-    game.cpu_side = game_state.cpu_side;
-    game.line = line;
-    return game;
+    return kept_settings{game_state.game_mode, game_state.level, game_state.cpu_side};
 }
 
 // The save holds games from their start; a line taken up from some other
@@ -30,23 +26,31 @@ bool starts_a_game(const game_line &line)
            start.game_over == GAME_PLAYING && start.seen.size() == fresh.seen.size();
 }
 
-} // namespace
-
-void keep_game(const game_line &line)
+void keep(const game_line &line, int counted_now)
 {
-    if (starts_a_game(line))
-        write_save_file(game_of(line));
+    // The player hears once, as the game grows past what a save holds, that
+    // it is no longer kept; it plays on.
+    if (starts_a_game(line) && write_save_file(settings_kept(), line) == SAVE_TOO_LONG &&
+        line.moves.size() == (size_t)SAVE_MAX_MOVES + 1)
+        game_in_play().notice = "Game too long to save";
+    if (counted_now) {
+        const kept_settings settings = settings_kept();
+        saved_game game = {settings.mode, settings.level, settings.cpu_side, line};
+        write_game_record(game);
+    }
 }
 
-void record_game(const game_line &line)
+} // namespace
+
+void keep_game_on_card(live_game &game)
 {
-    write_game_record(game_of(line));
+    game.observer.game_changed = keep;
 }
 
 int restore_game(game_line &line)
 {
     saved_game game;
-    if (!read_save_file(game))
+    if (!take_up_save_file(game))
         return 0;
     game_state.game_mode = game.mode;
     game_state.level = game.level;

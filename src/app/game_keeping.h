@@ -1,19 +1,18 @@
 // The game kept beyond the program: the save written after every change and
-// replayed at start-up, and a record of every finished game.
+// taken up at start-up, and a record of every finished game.
 #pragma once
 
 struct game_line;
+struct live_game;
 
-// Writes the game (its settings and its line, the moves that can be played
-// again included) to the save. A save that cannot be written is skipped: the
-// game goes on, and the next change tries again.
-void keep_game(const game_line &line);
-
-// The game has just been counted at its end: a record of it goes to the
-// records folder (lost silently when that cannot be written).
-void record_game(const game_line &line);
+// From now on every change of the game is written to the save (a save that
+// cannot be written is skipped: the game goes on, and the next change tries
+// again; a game too long for a save says so once on the event line), and
+// every game counted at its end gets a record in the records folder (lost
+// silently when that cannot be written).
+void keep_game_on_card(live_game &game);
 
 // At start-up, after the configuration: when the save holds a game the rules
-// allow, its settings become the game's and `line` the game. 1 when restored,
-// 0 (and nothing changed) otherwise.
+// allow, its settings become the game's and `line` the game. 1 when read,
+// 0 (and nothing changed) otherwise; a save file not taken is kept aside.
 int restore_game(game_line &line);

@@ -1,6 +1,5 @@
 #include "app/game_loop.h"
 
-#include "app/history.h"
 #include "app/hint.h"
 #include "cpu/cpu_turn.h"
 #include "gfx/board_geometry.h"
@@ -10,6 +9,7 @@
 #include "platform/sound.h"
 #include "rules/end_game.h"
 #include "rules/game_state.h"
+#include "rules/live_game.h"
 #include "rules/sowing.h"
 #include "ui/move_list.h"
 #include "ui/options_menu.h"
@@ -74,17 +74,11 @@ int human_move()
 {
     if (game_state.game_over != GAME_PLAYING)
         return 0;
-    const int played = !no_move_left() && history_play(pit_of_cursor(game_state.cursor[game_state.player]));
+    const int played = try_move();
     if (!played)
         play_sound(SOUND_REFUSED); // an empty pit, or one the rules forbid now
     need_redraw = 1;
     return played;
-}
-
-int computer_move()
-{
-    const int column = cpu_pick_column();
-    return column >= 0 && history_play(pit_of_cursor(column));
 }
 
 namespace {
@@ -103,7 +97,7 @@ int play_for_human()
 // The computer's turn, when it is to move: its move played and shown.
 void computer_turn(loop_input &input)
 {
-    if (!cpu_to_move() || !computer_move())
+    if (!cpu_to_move() || !cpu_turn())
         return;
     present_game();
     if (game_state.game_mode == MODE_CPU_CPU)
@@ -115,10 +109,8 @@ void computer_turn(loop_input &input)
 // Counted and drawn once; a finished game is not drawn again every turn.
 void end_if_nobody_can_move()
 {
-    if (no_move_left() && game_state.game_over != GAME_OVER) {
-        history_end_game();
-        need_redraw = 1;
-    }
+    if (no_move_left() && game_state.game_over != GAME_OVER)
+        end_game();
 }
 
 // One sample with something in it, polled until there is one; while the
@@ -201,7 +193,7 @@ int carry_out(const loop_action &action)
         step_volume(action.kind == ACTION_VOLUME_UP ? +1 : -1);
         break;
     case ACTION_MOVE_LIST:
-        move_list_viewer(game_history.line);
+        move_list_viewer(game_in_play().line);
         drop_typed_ahead();
         need_redraw = 1;
         break;
@@ -216,10 +208,8 @@ int carry_out(const loop_action &action)
 
 void game_loop()
 {
-    // The line begins before the first options: a resignation there is a
-    // move of this game. The game taken up at start-up goes on with its whole line.
-    if (!history_take_resumed())
-        history_start();
+    // The game began at start-up (new, or taken up from the save), so a
+    // resignation in these first options is a move of it.
     options_menu();
     loop_input input = {0, 0, 0};
     input_sample sample;

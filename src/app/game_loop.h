@@ -15,9 +15,6 @@ void cursor_right();
 int tap_to_cursor(int x, int y);
 // 1 when a move was played.
 int human_move();
-// The computer's move for the side to move, played on the game's line like
-// the human's; 1 when a move was played.
-int computer_move();
 
 // What a sample asks of the game.
 constexpr int ACTION_NOTHING = 0;

@@ -1,11 +1,11 @@
 #include "app/hint.h"
 
-#include <cstdio>
-
 #include "cpu/cpu_turn.h"
 #include "cpu/master.h"
+#include "rules/board_coords.h"
 #include "rules/end_game.h"
 #include "rules/game_state.h"
+#include "rules/live_game.h"
 
 int choose_hint()
 {
@@ -17,9 +17,10 @@ int choose_hint()
     const master_result analysis = analyse_live_game();
     if (analysis.pit < 0)
         return -1;
-    game_hint.worth = analysis.worth;
-    game_hint.exact = analysis.exact;
-    return column_of_live_pit(analysis.pit);
+    hint_mark &hint = game_in_play().hint;
+    hint.worth = analysis.worth;
+    hint.exact = analysis.exact;
+    return column_of_pit(analysis.pit);
 }
 
 int give_hint()
@@ -30,13 +31,9 @@ int give_hint()
     if (column < 0)
         return 0;
     game_state.cursor[game_state.player] = column;
-    game_hint.side = game_state.player;
-    game_hint.column = column;
+    hint_mark &hint = game_in_play().hint;
+    hint.side = game_state.player;
+    hint.column = column;
     need_redraw = 1;
     return 1;
-}
-
-void clear_hint()
-{
-    game_hint.side = -1;
 }

@@ -1,17 +1,12 @@
 // The hint: in a human's turn, at any level, the pit the master values best
 // for the human (always a legal one), shown by the human's cursor and a mark
-// until the next move, with its worth written under the score.
+// until the position changes, with its worth written under the score.
 #pragma once
 
-#include "gfx/images.h" // the mark, game_hint, which the game screen draws
-
 // Screen column of the legal pit the master values best for the side to move
-// (its worth kept in game_hint); -1 when that side has no move.
+// (its worth kept in the game's hint); -1 when that side has no move.
 int choose_hint();
 
 // In a human's turn: the hint is chosen, the cursor goes to it and the mark
 // is set. 1 when a hint was given.
 int give_hint();
-
-// The mark goes when a move is played or the position changes otherwise.
-void clear_hint();

@@ -1,14 +1,11 @@
 #include "app/play_screen.h"
 
-#include "app/hint.h"
-#include "app/history.h"
 #include "app/step_sounds.h"
 #include "gfx/game_view.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
 #include "platform/platform.h"
-#include "rules/game_state.h"
-#include "rules/play_observer.h"
+#include "rules/live_game.h"
 
 namespace {
 
@@ -19,9 +16,6 @@ constexpr uint32_t THINKING_PAUSE_US = 1500000;
 
 void show_step(const play_step &step, const position &now)
 {
-    // The hint was for the position before the move; its frame must not show over the sowing.
-    clear_hint();
-    note_turn_step(step, now);
     // Stones dropped into a store take no time; the end is drawn by game_ended.
     if (step.kind != STEP_SOWN && step.kind != STEP_CAPTURED) {
         play_step_sound(step, now);
@@ -51,18 +45,9 @@ void pause_for_thinking()
 
 } // namespace
 
-void note_turn_step(const play_step &step, const position &now)
+void show_play_on_screen(live_game &game)
 {
-    if (step.kind == STEP_LIFTED)
-        begin_move(latest_turn, step.side, step.pit, (int)now.seen.size());
-    else
-        note_step(latest_turn, step);
-}
-
-void show_play_on_screen()
-{
-    rules_observer.step_played = show_step;
-    rules_observer.game_started = history_start;
-    rules_observer.game_ended = draw_ended_game;
-    rules_observer.cpu_thinking = pause_for_thinking;
+    game.observer.step_played = show_step;
+    game.observer.game_ended = draw_ended_game;
+    game.observer.cpu_thinking = pause_for_thinking;
 }

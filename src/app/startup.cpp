@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/game_keeping.h"
 #include "app/game_loop.h"
-#include "app/history.h"
 #include "app/play_screen.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
@@ -13,7 +13,15 @@
 #include "platform/platform.h"
 #include "platform/sound.h"
 #include "rules/game_state.h"
+#include "rules/live_game.h"
 #include "ui/config.h"
+
+namespace {
+
+// The game in play, the program's for its whole run.
+live_game the_game;
+
+} // namespace
 
 void start_program()
 {
@@ -27,17 +35,20 @@ void start_program()
 
 int set_defaults()
 {
-    game_state.game_mode = MODE_HUMAN_CPU;
-    game_state.game_rules = RULES_AWARI;
-    game_state.level = 1;
-    game_state.init_stones = 4;
+    set_default_settings();
     game_state.frame_colour = 0;
-    sound_volume = VOLUME_DEFAULT;
     load_config();
     set_volume(sound_volume);
-    show_play_on_screen();
-    // The game kept from the last run, if any, read before anything is kept anew.
-    if (!history_resume())
+    attach_live_game(the_game);
+    show_play_on_screen(the_game);
+    // The game kept from the last run, if any, read before anything is kept
+    // anew; from then on every change is kept, the game's first state too.
+    game_line kept;
+    const bool resumed = restore_game(kept);
+    keep_game_on_card(the_game);
+    if (resumed)
+        live_take_up(kept);
+    else
         new_game();
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "cpu/endgame_table.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -154,13 +156,22 @@ int endgame_load(const char *path)
     loaded.body.clear();
     loaded.tried = true;
     loaded.file = path;
-    struct stat about;
     const size_t expected = ENDGAME_HEADER + endgame_body_size();
-    if (stat(path, &about) != 0 || !S_ISREG(about.st_mode) || (size_t)about.st_size != expected)
+    // Looked at once opened, so nothing can be swapped in between; opening
+    // without O_NONBLOCK would wait for good at a FIFO.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
         return 0;
-    FILE *file = fopen(path, "rb");
-    if (!file)
+    struct stat about;
+    if (fstat(fd, &about) != 0 || !S_ISREG(about.st_mode) || (size_t)about.st_size != expected) {
+        close(fd);
         return 0;
+    }
+    FILE *file = fdopen(fd, "rb");
+    if (!file) {
+        close(fd);
+        return 0;
+    }
     std::vector<uint8_t> bytes(expected);
     const bool read = fread(bytes.data(), 1, expected, file) == expected && fgetc(file) == EOF;
     fclose(file);

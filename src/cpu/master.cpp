@@ -36,30 +36,32 @@ struct table_entry {
 };
 
 constexpr int TABLE_BITS = 16;
-std::vector<table_entry> table;
 
 struct earlier_board {
     uint64_t key;
     master_board board;
 };
 
-struct search_state {
+// The analysis under way, and the positions it searched.
+struct analysis_state {
     const rule_set *rules;
     long nodes;
     long budget;
     bool aborted;
-    bool horizon; // a worth below rests on the evaluation at a horizon
-    bool tables;  // Awari: positions with few stones come from the endgame tables
-    int root_move; // row index of the best move at the root
+    bool horizon;        // a worth below rests on the evaluation at a horizon
+    bool endgame_tables; // Awari: positions with few stones come from the endgame tables
+    int root_move;       // row index of the best move at the root
     // By side and pit: how often a move caused a cut-off, weighted by the
     // plies below it; orders moves the table knows nothing of.
     uint32_t history[2][6];
     master_board line[MAX_PLY + 1];
     std::vector<earlier_board> earlier; // the game's positions since its last capture, by key
     int root_stones; // stones on the board at the root
+    // The table of searched positions, by board_key; the first analysis allocates it.
+    std::vector<table_entry> searched;
 };
 
-search_state s;
+analysis_state analysis;
 
 bool same_board(const master_board &a, const master_board &b)
 {
@@ -78,7 +80,7 @@ uint64_t board_key(const master_board &b)
 
 table_entry &entry_for(const master_board &b)
 {
-    return table[(size_t)(board_key(b) >> (64 - TABLE_BITS))];
+    return analysis.searched[(size_t)(board_key(b) >> (64 - TABLE_BITS))];
 }
 
 bool key_below(const earlier_board &e, uint64_t key)
@@ -93,14 +95,15 @@ bool key_below(const earlier_board &e, uint64_t key)
 bool met_before(const master_board &b, int ply)
 {
     const int stones = master_stones_on_board(b);
-    for (int i = ply - 1; i >= 0 && master_stones_on_board(s.line[i]) == stones; --i)
-        if (same_board(s.line[i], b))
+    for (int i = ply - 1; i >= 0 && master_stones_on_board(analysis.line[i]) == stones; --i)
+        if (same_board(analysis.line[i], b))
             return true;
-    if (stones != s.root_stones)
+    if (stones != analysis.root_stones)
         return false;
     const uint64_t key = board_key(b);
-    auto at = std::lower_bound(s.earlier.begin(), s.earlier.end(), key, key_below);
-    for (; at != s.earlier.end() && at->key == key; ++at)
+    const std::vector<earlier_board> &earlier = analysis.earlier;
+    auto at = std::lower_bound(earlier.begin(), earlier.end(), key, key_below);
+    for (; at != earlier.end() && at->key == key; ++at)
         if (same_board(at->board, b))
             return true;
     return false;
@@ -115,31 +118,31 @@ int horizon_worth(const master_board &)
 
 int search(const master_board &b, int depth, int alpha, int beta, int ply)
 {
-    if (++s.nodes > s.budget) {
-        s.aborted = true;
+    if (++analysis.nodes > analysis.budget) {
+        analysis.aborted = true;
         return 0;
     }
-    s.line[ply] = b;
+    analysis.line[ply] = b;
     // Under rules that sow into the own store no position can come back:
     // until a stone is banked, every move carries stones only forward.
-    if (ply > 0 && !s.rules->sows_own_store && met_before(b, ply))
+    if (ply > 0 && !analysis.rules->sows_own_store && met_before(b, ply))
         return 0;
-    const int legal = master_legal_pits(b, *s.rules);
+    const int legal = master_legal_pits(b, *analysis.rules);
     if (legal == 0)
-        return master_count_gain(b, *s.rules);
+        return master_count_gain(b, *analysis.rules);
     // The root is searched for its best move; below it a table entry is the end.
-    if (ply > 0 && s.tables && master_stones_on_board(b) <= ENDGAME_STONES) {
+    if (ply > 0 && analysis.endgame_tables && master_stones_on_board(b) <= ENDGAME_STONES) {
         int pits[12];
         for (int i = 0; i < 12; ++i)
             pits[i] = b.pits[(6 * b.player + i) % 12];
         int known = 0;
-        const int worth = endgame_worth(s.rules->endgame_file, pits, &known);
+        const int worth = endgame_worth(analysis.rules->endgame_file, pits, &known);
         if (known)
             return worth;
-        s.tables = false; // no table: search these positions like any other
+        analysis.endgame_tables = false; // no table: search these positions like any other
     }
     if (depth == 0 || ply >= MAX_PLY) {
-        s.horizon = true;
+        analysis.horizon = true;
         return horizon_worth(b);
     }
 
@@ -154,7 +157,7 @@ int search(const master_board &b, int depth, int alpha, int beta, int ply)
             if (entry.bound == BOUND_EXACT || (entry.bound == BOUND_LOWER && w >= beta) ||
                 (entry.bound == BOUND_UPPER && w <= alpha)) {
                 if (entry.open)
-                    s.horizon = true;
+                    analysis.horizon = true;
                 return w;
             }
         }
@@ -170,9 +173,11 @@ int search(const master_board &b, int depth, int alpha, int beta, int ply)
         if (!(legal >> k & 1))
             continue;
         child[k] = b;
-        master_play(child[k], *s.rules, row + k);
+        master_play(child[k], *analysis.rules, row + k);
         gain[k] = child[k].store[side] - b.store[side];
-        score[k] = (k == first ? 1 << 30 : 0) + (gain[k] + (child[k].player == side ? 1 : 0)) * (1 << 22) + (int)(s.history[side][k] >> 8);
+        score[k] = (k == first ? 1 << 30 : 0) +
+                   (gain[k] + (child[k].player == side ? 1 : 0)) * (1 << 22) +
+                   (int)(analysis.history[side][k] >> 8);
         int at = count++;
         while (at > 0 && score[order[at - 1]] < score[k]) {
             order[at] = order[at - 1];
@@ -181,8 +186,8 @@ int search(const master_board &b, int depth, int alpha, int beta, int ply)
         order[at] = k;
     }
 
-    const bool outer_horizon = s.horizon;
-    s.horizon = false;
+    const bool outer_horizon = analysis.horizon;
+    analysis.horizon = false;
     const int alpha0 = alpha;
     int best = -INFINITE, best_move = order[0];
     for (int i = 0; i < count; ++i) {
@@ -199,7 +204,7 @@ int search(const master_board &b, int depth, int alpha, int beta, int ply)
                 v = gain[k] + search(child[k], depth, low - gain[k], high - gain[k], ply + 1);
             else
                 v = gain[k] - search(child[k], depth - 1, gain[k] - high, gain[k] - low, ply + 1);
-            if (s.aborted)
+            if (analysis.aborted)
                 return 0;
             if (pass == 0 && (v <= alpha || v >= beta))
                 break;
@@ -210,15 +215,15 @@ int search(const master_board &b, int depth, int alpha, int beta, int ply)
             if (v > alpha)
                 alpha = v;
             if (alpha >= beta) {
-                s.history[side][k] += (uint32_t)(depth * depth);
+                analysis.history[side][k] += (uint32_t)(depth * depth);
                 break;
             }
         }
     }
-    const bool open = s.horizon;
-    s.horizon = outer_horizon || open;
+    const bool open = analysis.horizon;
+    analysis.horizon = outer_horizon || open;
     if (ply == 0)
-        s.root_move = best_move;
+        analysis.root_move = best_move;
 
     entry.player = b.player;
     std::memcpy(entry.pits, b.pits, sizeof b.pits);
@@ -250,20 +255,20 @@ master_result master_analyse(const position &p, const rule_set &rules, long node
     const int legal = master_legal_pits(root, rules);
     if (p.game_over != GAME_PLAYING || legal == 0)
         return result;
-    if (table.empty())
-        table.resize((size_t)1 << TABLE_BITS);
-    std::memset(table.data(), 0, table.size() * sizeof(table_entry));
+    if (analysis.searched.empty())
+        analysis.searched.resize((size_t)1 << TABLE_BITS);
+    std::memset(analysis.searched.data(), 0, analysis.searched.size() * sizeof(table_entry));
 
-    s.rules = &rules;
-    std::memset(s.history, 0, sizeof s.history);
-    s.nodes = 0;
-    s.budget = node_budget;
-    s.aborted = false;
-    s.tables = rules.endgame_file != nullptr;
-    s.earlier.clear();
+    analysis.rules = &rules;
+    std::memset(analysis.history, 0, sizeof analysis.history);
+    analysis.nodes = 0;
+    analysis.budget = node_budget;
+    analysis.aborted = false;
+    analysis.endgame_tables = rules.endgame_file != nullptr;
+    analysis.earlier.clear();
     // The game's line, back to its last capture (the latest is the root itself).
     const int on_board = master_stones_on_board(root);
-    s.root_stones = on_board;
+    analysis.root_stones = on_board;
     for (size_t i = p.seen.size(); i-- > 0;) {
         const seen_position &e = p.seen[i];
         master_board b;
@@ -274,9 +279,9 @@ master_result master_analyse(const position &p, const rule_set &rules, long node
         if (master_stones_on_board(b) != on_board)
             break;
         if (!same_board(b, root))
-            s.earlier.push_back(earlier_board{board_key(b), b});
+            analysis.earlier.push_back(earlier_board{board_key(b), b});
     }
-    std::sort(s.earlier.begin(), s.earlier.end(),
+    std::sort(analysis.earlier.begin(), analysis.earlier.end(),
               [](const earlier_board &x, const earlier_board &y) { return x.key < y.key; });
 
     const int side = root.player;
@@ -286,18 +291,18 @@ master_result master_analyse(const position &p, const rule_set &rules, long node
         if (legal >> k & 1)
             chosen = k;
     for (int depth = 1; depth <= MAX_DEPTH; ++depth) {
-        s.horizon = false;
+        analysis.horizon = false;
         const int worth = search(root, depth, -INFINITE, INFINITE, 0);
-        if (s.aborted)
+        if (analysis.aborted)
             break;
-        chosen = s.root_move;
+        chosen = analysis.root_move;
         result.worth = banked + worth;
         result.depth = depth;
-        result.exact = !s.horizon;
+        result.exact = !analysis.horizon;
         if (result.exact)
             break;
     }
     result.pit = 6 * side + chosen;
-    result.nodes = s.nodes;
+    result.nodes = analysis.nodes;
     return result;
 }

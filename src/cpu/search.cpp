@@ -28,8 +28,6 @@ struct table_entry {
 };
 
 constexpr int TABLE_BITS = 11;
-table_entry table[1 << TABLE_BITS];
-uint8_t generation; // entries of other generations are empty
 
 // Shallow positions are many and cheap to search again: only positions with
 // at least this many plies left go into the table, and only these are ordered.
@@ -37,19 +35,32 @@ constexpr int32_t TABLE_DEPTH = 3;
 constexpr int32_t ORDER_DEPTH = 3;
 static_assert(TABLE_DEPTH >= 2, "positions one ply from the leaves are never stored");
 
-// By plies left: the place in its list of the reply that last refuted a
-// test there. Neighbouring positions often share their refutation.
 constexpr int KILLER_DEPTHS = 64;
-int32_t killer[KILLER_DEPTHS];
+
+// What the search remembers from test to test. The table comes last, so
+// the small fields sit near the record's start, where a processor with short
+// address offsets reaches them directly.
+struct search_memory {
+    // Whether the last test_move to return evaluated its position: its result
+    // is then the exact worth, whatever gamma was.
+    bool evaluated;
+    uint8_t generation; // table entries of other generations are empty
+    // By plies left: the place in its list of the reply that last refuted a
+    // test there. Neighbouring positions often share their refutation.
+    int32_t killer[KILLER_DEPTHS];
+    table_entry table[1 << TABLE_BITS];
+};
+
+search_memory memory;
 
 // Every entry of an earlier search is forgotten: the hooks may have changed.
 void new_search()
 {
-    for (int32_t &k : killer)
+    for (int32_t &k : memory.killer)
         k = 0;
-    if (++generation == 0) {
-        std::memset(table, 0, sizeof table);
-        generation = 1;
+    if (++memory.generation == 0) {
+        std::memset(memory.table, 0, sizeof memory.table);
+        memory.generation = 1;
     }
 }
 
@@ -57,14 +68,10 @@ table_entry &entry_of(const search_key &key, int32_t side, int32_t depth)
 {
     uint64_t h = key.words[0] * 0x9e3779b97f4a7c15ull;
     h ^= (key.words[1] + (uint64_t)(depth * 2 + side)) * 0xc2b2ae3d27d4eb4full;
-    return table[h >> (64 - TABLE_BITS)];
+    return memory.table[h >> (64 - TABLE_BITS)];
 }
 
 int32_t test_move(int32_t side, int32_t *move, int32_t depth, int32_t gamma);
-
-// Whether the last test_move to return evaluated its position: its result is
-// then the exact worth, whatever gamma was.
-bool evaluated;
 
 // The best worth, for side, of the count listed replies searched depth - 1
 // plies further, tested against gamma: the first reply that reaches it ends
@@ -78,7 +85,7 @@ int32_t test_replies(int32_t side, int32_t **list, int32_t count, int32_t depth,
     if (search_hooks.key && depth >= TABLE_DEPTH) {
         banked = search_hooks.key(side, &key);
         entry = &entry_of(key, side, depth);
-        if (entry->generation == generation && entry->words[0] == key.words[0] &&
+        if (entry->generation == memory.generation && entry->words[0] == key.words[0] &&
             entry->words[1] == key.words[1] && entry->depth == depth && entry->side == side) {
             const int64_t v = (int64_t)entry->value + banked;
             if (entry->lower ? v >= gamma : v < gamma)
@@ -109,7 +116,7 @@ int32_t test_replies(int32_t side, int32_t **list, int32_t count, int32_t depth,
     }
 
     // The table's reply first, then the killer, then the others in list order.
-    int32_t &killer_here = killer[depth < KILLER_DEPTHS ? depth : KILLER_DEPTHS - 1];
+    int32_t &killer_here = memory.killer[depth < KILLER_DEPTHS ? depth : KILLER_DEPTHS - 1];
     const int32_t second = killer_here < count && killer_here != first ? killer_here : -1;
     int32_t refutation = -1;
     int32_t rest = 0;
@@ -138,9 +145,9 @@ int32_t test_replies(int32_t side, int32_t **list, int32_t count, int32_t depth,
     // Kept without what was banked, when that fits (it always does in play).
     const int64_t relative = (int64_t)best - banked;
     if (entry && relative >= SEARCH_LOWEST && relative <= SEARCH_HIGHEST) {
-        const bool same = entry->generation == generation && entry->words[0] == key.words[0] &&
-                          entry->words[1] == key.words[1] && entry->depth == depth &&
-                          entry->side == side;
+        const bool same = entry->generation == memory.generation &&
+                          entry->words[0] == key.words[0] && entry->words[1] == key.words[1] &&
+                          entry->depth == depth && entry->side == side;
         entry->words[0] = key.words[0];
         entry->words[1] = key.words[1];
         entry->value = (int32_t)relative;
@@ -150,7 +157,7 @@ int32_t test_replies(int32_t side, int32_t **list, int32_t count, int32_t depth,
         // When every reply failed, the earlier refutation is still the best guess.
         if (refutation >= 0 || !same)
             entry->best = (uint8_t)(refutation >= 0 ? refutation : first);
-        entry->generation = generation;
+        entry->generation = memory.generation;
     }
     return best;
 }
@@ -169,13 +176,13 @@ int32_t test_move(int32_t side, int32_t *move, int32_t depth, int32_t gamma)
     if (depth == 0 || count == 0) {
         // Depth used up, or the side to move is stuck: worth for the mover.
         value = search_hooks.evaluate(side);
-        evaluated = true;
+        memory.evaluated = true;
     } else {
         // An extra turn: the replies are the mover's own. Otherwise at least
         // gamma for side is below 1 - gamma for the replying side.
         value = next == side ? test_replies(next, list, count, depth, gamma)
                              : -test_replies(next, list, count, depth, 1 - gamma);
-        evaluated = false;
+        memory.evaluated = false;
     }
     search_hooks.after_move(side, move);
     search_hooks.pop();
@@ -190,7 +197,7 @@ int32_t exact_or_below(int32_t side, int32_t *move, int32_t depth, int32_t floor
 {
     const int32_t gamma = floor > SEARCH_LOWEST ? floor + 1 : 0;
     const int32_t v = test_move(side, move, depth, gamma);
-    if (evaluated)
+    if (memory.evaluated)
         return v;
     if (v < gamma) {
         if (floor > SEARCH_LOWEST)

@@ -5,6 +5,7 @@
 
 #include "cpu/search.h"
 #include "rules/board_coords.h"
+#include "rules/rule_set.h"
 #include "rules/game_state.h"
 
 search_position search_stack[SEARCH_FRAMES];

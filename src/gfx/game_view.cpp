@@ -1,7 +1,6 @@
 #include "gfx/game_view.h"
 
 view_settings game_view = {0, SPEED_NORMAL};
-turn_note latest_turn = {-1, {}, 0, -1};
 
 uint32_t paced_us(uint32_t design_us)
 {

@@ -1,10 +1,8 @@
-// What the game screen shows beyond the game record: the player's choices of
-// how it is shown (counts on every pit, the pace of moves) and the latest turn.
+// The player's choices of how the game screen shows the play (counts on every
+// pit, the pace of moves) and where the lines under the score stand.
 #pragma once
 
 #include <cstdint>
-
-#include "rules/move_notes.h"
 
 constexpr int SPEED_NORMAL = 0;  // the design's pauses
 constexpr int SPEED_FAST = 1;    // a third of them
@@ -19,9 +17,6 @@ extern view_settings game_view; // counts off, normal speed at start
 
 // A pause of the design's length at the chosen speed.
 uint32_t paced_us(uint32_t design_us);
-
-// The latest turn as the event line tells it; the game fills it as it is played.
-extern turn_note latest_turn;
 
 // Rows of the lines under the score ("North 03 South 12" at 180).
 constexpr int PLAYED_LINE_Y = 194; // "North played 2, 1"

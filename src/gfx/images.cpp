@@ -15,6 +15,7 @@
 #include "gfx/text.h"
 #include "platform/platform.h"
 #include "rules/game_state.h"
+#include "rules/live_game.h"
 
 namespace {
 
@@ -39,26 +40,25 @@ uint32_t pixel_of(rgb_colour c)
 // A picture with its load-pending flag; the flag clears after the first attempt,
 // so a file that failed to load is never looked for again.
 struct full_screen_picture {
-    const char *file;
     screen_picture picture;
     bool load_pending;
 };
 
-full_screen_picture splash_picture = {"./splash.png", {}, true};
-full_screen_picture board_picture = {"./board.png", {}, true};
-full_screen_picture help_picture = {"./help.png", {}, true};
-full_screen_picture background_picture = {"./background.png", {}, true};
+// The game's pictures, each loaded on first use and kept.
+struct picture_cache {
+    full_screen_picture splash, board, help, background;
+    screen_picture arrows[2];
+    bool arrows_load_pending;
+    screen_picture stones[11];
+    bool stones_load_pending;
+};
 
-screen_picture arrow_pictures[2];
-bool arrows_load_pending = true;
+picture_cache pictures = {{{}, true}, {{}, true}, {{}, true}, {{}, true}, {}, true, {}, true};
 
-screen_picture stone_pictures[11];
-bool stones_load_pending = true;
-
-void load_full_screen(full_screen_picture &p, bool is_backdrop)
+void load_full_screen(full_screen_picture &p, const char *file, bool is_backdrop)
 {
     if (p.load_pending && !p.picture.source) {
-        SDL_Surface *loaded = load_picture(p.file);
+        SDL_Surface *loaded = load_picture(file);
         // Backdrop text reads the pixel bytes, so odd layouts become truecolour once, here.
         if (is_backdrop) {
             loaded = make_backdrop_readable(loaded);
@@ -69,9 +69,9 @@ void load_full_screen(full_screen_picture &p, bool is_backdrop)
     }
 }
 
-void draw_full_screen(full_screen_picture &p, bool is_backdrop)
+void draw_full_screen(full_screen_picture &p, const char *file, bool is_backdrop)
 {
-    load_full_screen(p, is_backdrop);
+    load_full_screen(p, file, is_backdrop);
     SDL_Surface *source = p.picture.source;
     if (is_backdrop)
         text_backdrop = source;
@@ -83,9 +83,10 @@ void draw_full_screen(full_screen_picture &p, bool is_backdrop)
 
 void load_arrow_pictures()
 {
-    set_picture_source(arrow_pictures[ARROW_DOWN], load_picture("./images/down-12x12.png"));
-    set_picture_source(arrow_pictures[ARROW_UP], load_picture("./images/up-12x12.png"));
-    if (!arrow_pictures[ARROW_DOWN].source || !arrow_pictures[ARROW_UP].source) {
+    screen_picture *arrows = pictures.arrows;
+    set_picture_source(arrows[ARROW_DOWN], load_picture("./images/down-12x12.png"));
+    set_picture_source(arrows[ARROW_UP], load_picture("./images/up-12x12.png"));
+    if (!arrows[ARROW_DOWN].source || !arrows[ARROW_UP].source) {
         fprintf(stderr, "unable to load up/down arrows png\n");
         quit_program(1);
     }
@@ -96,8 +97,8 @@ void load_stone_pictures()
     for (int n = 0; n <= 10; ++n) {
         char file[64];
         snprintf(file, sizeof file, "./images/stone%02d-50x50.png", n);
-        set_picture_source(stone_pictures[n], load_picture(file));
-        if (!stone_pictures[n].source) {
+        set_picture_source(pictures.stones[n], load_picture(file));
+        if (!pictures.stones[n].source) {
             fprintf(stderr, "unable to load %s\n", file);
             quit_program(1);
         }
@@ -145,26 +146,26 @@ void draw_last_move_marker(int pit)
 // while the side the hint was given to is still to move.
 void draw_hint_mark()
 {
-    if (game_hint.side < 0 || game_hint.side != game_state.player ||
-        game_state.game_over != GAME_PLAYING)
+    const hint_mark &hint = game_in_play().hint;
+    if (hint.side < 0 || hint.side != game_state.player || game_state.game_over != GAME_PLAYING)
         return;
-    const int pit = pit_in_column(game_hint.side, game_hint.column);
+    const int pit = pit_in_column(hint.side, hint.column);
     const int x = pit_left(pit), y = pit_top(pit);
     draw_rect(x + 2, y + 2, 45, 45, pixel_of(HINT_FRAME));
     draw_rect(x + 3, y + 3, 43, 43, pixel_of(HINT_FRAME));
     char line[40];
-    hint_text(line, sizeof line);
+    hint_text(hint, line, sizeof line);
     draw_text(10, 206, line, pixel_of(HINT_FRAME));
 }
 
 } // namespace
 
-void hint_text(char *text, size_t size)
+void hint_text(const hint_mark &hint, char *text, size_t size)
 {
     // Pits are counted 1 to 6 from the left of the screen, as "North played 4" counts them.
-    const int pit = game_hint.column + 1;
-    const int worth = game_hint.worth;
-    if (!game_hint.exact)
+    const int pit = hint.column + 1;
+    const int worth = hint.worth;
+    if (!hint.exact)
         snprintf(text, size, "Pit %d looks %+d", pit, worth);
     else if (worth > 0)
         snprintf(text, size, "Pit %d wins by %d", pit, worth);
@@ -187,82 +188,86 @@ void draw_line(int y, const std::string &text, rgb_colour colour)
 // once the game is counted, how it ended.
 void draw_story()
 {
-    const int side = game_story.last_side;
-    if ((side == SOUTH || side == NORTH) && game_story.last_pit[side] >= 0 &&
-        game_story.last_pit[side] < 12) {
-        const int pit = game_story.last_pit[side];
+    const live_game &game = game_in_play();
+    const turn_note &latest_turn = game.latest_turn;
+    const int side = game.last_side;
+    if ((side == SOUTH || side == NORTH) && game.last_pit[side] >= 0 &&
+        game.last_pit[side] < 12) {
+        const int pit = game.last_pit[side];
         // The turn followed as it was played, when it is the one on the board.
         if (latest_turn.side == side && !latest_turn.moves.empty() &&
             latest_turn.moves.back().pit == pit) {
             draw_line(PLAYED_LINE_Y, turn_played_text(latest_turn), STORY_TEXT);
-            draw_line(EVENT_LINE_Y, turn_events_text(latest_turn), STORY_TEXT);
+            if (!game.notice)
+                draw_line(EVENT_LINE_Y, turn_events_text(latest_turn), STORY_TEXT);
         } else {
             turn_note last_move = {side, {move_note{pit, 0, 0}}, 0, -1};
             draw_line(PLAYED_LINE_Y, turn_played_text(last_move), STORY_TEXT);
         }
     }
+    // A word for the player takes the event line's place.
+    if (game.notice)
+        draw_line(EVENT_LINE_Y, game.notice, STORY_TEXT);
     if (game_state.game_over != GAME_OVER)
         return;
     draw_line(RESULT_LINE_Y, result_text(game_state.store[SOUTH], game_state.store[NORTH]),
               RESULT_TEXT);
-    int own_row = 0;
-    for (int pit = row_start(game_state.player); pit < row_start(game_state.player) + 6; ++pit)
-        own_row += game_state.pits[pit];
-    draw_line(REASON_LINE_Y, end_reason_text(game_story.end_reason, game_state.player, own_row),
+    const position &end = game.line.now;
+    draw_line(REASON_LINE_Y,
+              end_reason_text(end.end_reason, end.player, stones_in_row(end, end.player)),
               STORY_TEXT);
 }
 
 } // namespace
 
-hint_mark game_hint = {-1, 0, 0, 0};
 
 void draw_splash()
 {
-    draw_full_screen(splash_picture, false);
+    draw_full_screen(pictures.splash, "./splash.png", false);
 }
 
 void draw_board_picture()
 {
-    draw_full_screen(board_picture, false);
+    draw_full_screen(pictures.board, "./board.png", false);
 }
 
 void draw_help_picture()
 {
-    draw_full_screen(help_picture, true);
+    draw_full_screen(pictures.help, "./help.png", true);
 }
 
 void draw_background_picture()
 {
-    draw_full_screen(background_picture, true);
+    draw_full_screen(pictures.background, "./background.png", true);
 }
 
 void draw_stones(int x, int y, int count)
 {
-    if (stones_load_pending && !stone_pictures[0].source) {
+    if (pictures.stones_load_pending && !pictures.stones[0].source) {
         load_stone_pictures();
-        stones_load_pending = false;
+        pictures.stones_load_pending = false;
     }
     const int shown = count, left = x, top = y;
     // Above ten, full pits stack one pixel lower right each.
     while (count > 10) {
-        blit_at(stone_pictures[10], x, y, PIT_SIZE);
+        blit_at(pictures.stones[10], x, y, PIT_SIZE);
         ++x;
         ++y;
         count -= 10;
     }
-    blit_at(stone_pictures[count], x, y, PIT_SIZE);
+    blit_at(pictures.stones[count], x, y, PIT_SIZE);
     if (shown > 10 || game_view.show_counts)
         draw_count_plate(left, top, shown);
 }
 
 void draw_arrow(int x, int y, int kind)
 {
-    if (arrows_load_pending && !arrow_pictures[ARROW_DOWN].source) {
+    if (pictures.arrows_load_pending && !pictures.arrows[ARROW_DOWN].source) {
         load_arrow_pictures();
-        arrows_load_pending = false;
+        pictures.arrows_load_pending = false;
     }
     // The down arrow stands just above its anchor row, the up arrow just below.
-    blit_at(arrow_pictures[kind], x - ARROW_SIZE / 2, kind == ARROW_DOWN ? y - ARROW_SIZE : y,
+    blit_at(pictures.arrows[kind], x - ARROW_SIZE / 2, kind == ARROW_DOWN ? y - ARROW_SIZE : y,
             ARROW_SIZE);
 }
 
@@ -280,7 +285,7 @@ void draw_board()
         }
     // The latest move of the side waiting for its turn; the mover's own shows after it moves.
     const int waiting = game_state.player == NORTH ? SOUTH : NORTH;
-    const int marked = game_story.last_pit[waiting];
+    const int marked = game_in_play().last_pit[waiting];
     if (marked >= 0 && marked < 12)
         draw_last_move_marker(marked);
     draw_arrow(arrow_anchor_x(game_state.cursor[NORTH]), NORTH_ARROW_Y, ARROW_DOWN);
@@ -291,9 +296,7 @@ void draw_board()
 
 void draw_status()
 {
-    const char *mode = game_state.game_mode == MODE_HUMAN_CPU     ? "Human vs CPU"
-                       : game_state.game_mode == MODE_HUMAN_HUMAN ? "Human vs Human"
-                                                                  : "CPU vs CPU";
+    const char *mode = game_mode_name(game_state.game_mode);
     draw_text(10, 10, mode, map_rgb(255, 255, 0));
     if (game_state.game_over != GAME_PLAYING)
         draw_text(10, 20, "GAME OVER !", map_rgb(255, 255, 0));
@@ -320,23 +323,23 @@ void draw_game()
 // Only tests call this (declared in their support headers): the game keeps its pictures.
 void forget_pictures()
 {
-    full_screen_picture *pictures[] = {&splash_picture, &board_picture, &help_picture,
-                                       &background_picture};
-    for (full_screen_picture *p : pictures) {
+    full_screen_picture *full_screens[] = {&pictures.splash, &pictures.board, &pictures.help,
+                                           &pictures.background};
+    for (full_screen_picture *p : full_screens) {
         SDL_FreeSurface(p->picture.source);
         set_picture_source(p->picture, nullptr);
         p->load_pending = true;
     }
-    for (screen_picture &picture : arrow_pictures) {
+    for (screen_picture &picture : pictures.arrows) {
         SDL_FreeSurface(picture.source);
         set_picture_source(picture, nullptr);
     }
-    for (screen_picture &picture : stone_pictures) {
+    for (screen_picture &picture : pictures.stones) {
         SDL_FreeSurface(picture.source);
         set_picture_source(picture, nullptr);
     }
-    arrows_load_pending = true;
-    stones_load_pending = true;
+    pictures.arrows_load_pending = true;
+    pictures.stones_load_pending = true;
     forget_backdrop_pixels();
     text_backdrop = nullptr;
 }

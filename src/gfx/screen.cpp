@@ -16,16 +16,24 @@ namespace {
 // What the display shows: the screen as last presented. A frame presents only
 // the tiles whose pixels differ from it, so drawing may redo a whole screen
 // and still hand little to the display.
-std::vector<uint16_t> shown;
-const SDL_Surface *shown_screen;
-int shown_generation = -1;
+struct shown_display {
+    std::vector<uint16_t> pixels;
+    const SDL_Surface *screen; // the surface they were presented from
+    int generation;            // of the video mode they were presented to
+    // Kept from frame to frame so a frame allocates nothing: the rectangles it
+    // presents and which tiles of the band in hand changed.
+    std::vector<SDL_Rect> rects;
+    std::vector<char> changed;
+};
+
+shown_display shown = {{}, nullptr, -1, {}, {}};
 
 constexpr int TILE_WIDTH = 16;
 constexpr int TILE_HEIGHT = 8;
 
 uint16_t *shown_row(int y)
 {
-    return &shown[(size_t)y * screen->w];
+    return &shown.pixels[(size_t)y * screen->w];
 }
 
 void present_whole_screen()
@@ -88,17 +96,17 @@ void flip_screen()
 {
     if (!screen)
         return;
-    if (shown_screen != screen || shown_generation != video_mode_generation ||
-        shown.size() != (size_t)screen->w * screen->h || draw_as_loaded) {
+    if (shown.screen != screen || shown.generation != video_mode_generation ||
+        shown.pixels.size() != (size_t)screen->w * screen->h || draw_as_loaded) {
         // A new display shows nothing of ours yet.
-        shown.assign((size_t)screen->w * screen->h, 0);
-        shown_screen = screen;
-        shown_generation = video_mode_generation;
+        shown.pixels.assign((size_t)screen->w * screen->h, 0);
+        shown.screen = screen;
+        shown.generation = video_mode_generation;
         present_whole_screen();
         return;
     }
-    static std::vector<SDL_Rect> rects;
-    static std::vector<char> changed;
+    std::vector<SDL_Rect> &rects = shown.rects;
+    std::vector<char> &changed = shown.changed;
     rects.clear();
     changed.resize((size_t)(screen->w + TILE_WIDTH - 1) / TILE_WIDTH);
     for (int top = 0; top < screen->h; top += TILE_HEIGHT) {

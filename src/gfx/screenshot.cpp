@@ -61,16 +61,16 @@ int write_png(const char *file_name)
     // Written as a fresh file and renamed over the old one: a FIFO or link
     // planted under the name is replaced, never opened or followed, and a save
     // that fails part way (a full card) leaves the earlier screenshot whole.
-    FILE *file = start_replacement(file_name);
-    if (!file)
+    replacement fresh;
+    if (!start_replacement(file_name, fresh))
         return 0;
     // libpng's own handlers print on the error stream; the player is told on
     // the options screen instead.
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr,
                                               png_error_quietly, png_warning_quietly);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    const bool written = info && write_image(png, info, file);
+    const bool written = info && write_image(png, info, fresh.file);
     if (png)
         png_destroy_write_struct(&png, info ? &info : nullptr);
-    return finish_replacement(file, file_name, written);
+    return finish_replacement(fresh, file_name, written);
 }

@@ -9,27 +9,32 @@
 
 namespace {
 
-uint32_t now_us;
-uint32_t held_buttons;
-uint32_t reported_buttons;
-touch_tracker touch;
-
-// Held bits that were down when input was last absorbed: they are not
-// reported until they come up.
-uint32_t silenced_buttons;
-// The stylus was down when input was last absorbed: its lift is no gesture.
-bool touch_silenced;
-// A MENU press that absorbing stopped at, taken as the next poll's event.
-bool menu_event_waiting;
-SDL_Event menu_event;
-// Buttons and keys queued behind that MENU press and not yet read: they may
-// act in the options, never on the board.
-int typed_ahead;
 constexpr int QUEUE_SIZE = 128; // SDL 1.2 keeps at most this many events
 constexpr uint32_t TYPED_EVENTS = SDL_JOYBUTTONDOWNMASK | SDL_JOYBUTTONUPMASK |
                                   SDL_KEYDOWNMASK | SDL_KEYUPMASK;
-// The last poll took no event and saw the stylus neither come, go nor move.
-bool last_poll_quiet;
+
+// What the polls keep between them.
+struct input_state {
+    uint32_t now_us; // time of the latest poll
+    uint32_t held_buttons;
+    uint32_t reported_buttons;
+    touch_tracker touch;
+    // Held bits that were down when input was last absorbed: they are not
+    // reported until they come up.
+    uint32_t silenced_buttons;
+    // The stylus was down when input was last absorbed: its lift is no gesture.
+    bool touch_silenced;
+    // A MENU press that absorbing stopped at, taken as the next poll's event.
+    bool menu_event_waiting;
+    SDL_Event menu_event;
+    // Buttons and keys queued behind that MENU press and not yet read: they may
+    // act in the options, never on the board.
+    int typed_ahead;
+    // The last poll took no event and saw the stylus neither come, go nor move.
+    bool last_poll_quiet;
+};
+
+input_state input;
 
 struct button_bit {
     int button;
@@ -60,25 +65,25 @@ uint32_t button_bits(int button)
 void take_event(const SDL_Event &event)
 {
     if (event.type == SDL_JOYBUTTONDOWN)
-        held_buttons |= button_bits(event.jbutton.button);
+        input.held_buttons |= button_bits(event.jbutton.button);
     else if (event.type == SDL_JOYBUTTONUP)
-        held_buttons &= ~button_bits(event.jbutton.button);
-    silenced_buttons &= held_buttons;
-    reported_buttons = expand_diagonals(held_buttons & ~silenced_buttons);
+        input.held_buttons &= ~button_bits(event.jbutton.button);
+    input.silenced_buttons &= input.held_buttons;
+    input.reported_buttons = expand_diagonals(input.held_buttons & ~input.silenced_buttons);
 }
 
 // The next event of this poll, translated from the desktop's keys; 0 when none waits.
 int next_event(SDL_Event *event)
 {
-    if (menu_event_waiting) {
-        menu_event_waiting = false;
-        *event = menu_event;
+    if (input.menu_event_waiting) {
+        input.menu_event_waiting = false;
+        *event = input.menu_event;
         return 1;
     }
     if (!SDL_PollEvent(event))
         return 0;
-    if (typed_ahead > 0 && (SDL_EVENTMASK(event->type) & TYPED_EVENTS))
-        --typed_ahead;
+    if (input.typed_ahead > 0 && (SDL_EVENTMASK(event->type) & TYPED_EVENTS))
+        --input.typed_ahead;
     // On a desktop the keyboard stands in for the handheld's buttons.
     platform_translate_event(event);
     return 1;
@@ -108,42 +113,42 @@ uint32_t expand_diagonals(uint32_t held)
 int sample_input(input_sample *sample)
 {
     *sample = input_sample{};
-    now_us = platform.ticks_ms() * 1000u;
+    input.now_us = platform.ticks_ms() * 1000u;
     stick_step();
 
     SDL_Event event;
     const bool took_event = next_event(&event);
     if (took_event)
         take_event(event);
-    sample->buttons = reported_buttons;
-    sample->time_us = now_us;
+    sample->buttons = input.reported_buttons;
+    sample->time_us = input.now_us;
 
-    const touch_tracker before = touch;
+    const touch_tracker before = input.touch;
     int x = 0, y = 0;
     const uint8_t mouse = platform.mouse_state(&x, &y);
-    touch_step(&touch, mouse, x, y, now_us);
-    if (touch_silenced && touch.touch_state != TOUCH_DOWN) {
+    touch_step(&input.touch, mouse, x, y, input.now_us);
+    if (input.touch_silenced && input.touch.touch_state != TOUCH_DOWN) {
         // The press began while the game could not answer: its lift is no tap or swipe.
-        touch_silenced = false;
-        touch.touch_state &= TOUCH_UP;
+        input.touch_silenced = false;
+        input.touch.touch_state &= TOUCH_UP;
     }
-    sample->touch = touch.touch_state;
-    sample->touch_x = touch.touch_cur_x;
-    sample->touch_y = touch.touch_cur_y;
-    last_poll_quiet = !took_event && touch.touch_state == before.touch_state &&
-                      touch.touch_cur_x == before.touch_cur_x &&
-                      touch.touch_cur_y == before.touch_cur_y;
+    sample->touch = input.touch.touch_state;
+    sample->touch_x = input.touch.touch_cur_x;
+    sample->touch_y = input.touch.touch_cur_y;
+    input.last_poll_quiet = !took_event && input.touch.touch_state == before.touch_state &&
+                            input.touch.touch_cur_x == before.touch_cur_x &&
+                            input.touch.touch_cur_y == before.touch_cur_y;
     return sample->buttons != 0;
 }
 
 int poll_was_quiet()
 {
-    return last_poll_quiet;
+    return input.last_poll_quiet;
 }
 
 void rest_if_quiet()
 {
-    if (last_poll_quiet)
+    if (input.last_poll_quiet)
         platform.pause_us(IDLE_PAUSE_US);
 }
 
@@ -165,70 +170,57 @@ void absorb_input()
 {
     stick_step();
     SDL_Event event;
-    while (!menu_event_waiting && next_event(&event)) {
+    while (!input.menu_event_waiting && next_event(&event)) {
         if (is_menu_press(event)) {
-            menu_event_waiting = true;
-            menu_event = event;
+            input.menu_event_waiting = true;
+            input.menu_event = event;
             break;
         }
         take_event(event);
     }
-    if (menu_event_waiting) {
+    if (input.menu_event_waiting) {
         // All still queued was pressed while the game was busy, also on an
         // earlier absorb that MENU has waited through.
         SDL_Event queued[QUEUE_SIZE];
-        typed_ahead = SDL_PeepEvents(queued, QUEUE_SIZE, SDL_PEEKEVENT, TYPED_EVENTS);
-        if (typed_ahead < 0)
-            typed_ahead = 0;
+        input.typed_ahead = SDL_PeepEvents(queued, QUEUE_SIZE, SDL_PEEKEVENT, TYPED_EVENTS);
+        if (input.typed_ahead < 0)
+            input.typed_ahead = 0;
     }
-    silenced_buttons = held_buttons;
-    reported_buttons = 0;
+    input.silenced_buttons = input.held_buttons;
+    input.reported_buttons = 0;
 
     int x = 0, y = 0;
-    if (platform.mouse_state(&x, &y)) {
-        touch_silenced = true;
-        if (touch.touch_state != TOUCH_DOWN) {
-            touch.touch_start_x = (uint16_t)x;
-            touch.touch_start_y = (uint16_t)y;
-            touch.touch_start_us = now_us;
-        }
-        touch.touch_state = TOUCH_DOWN;
-        touch.touch_cur_x = (uint16_t)x;
-        touch.touch_cur_y = (uint16_t)y;
-    } else if (touch.touch_state == TOUCH_DOWN) {
+    const uint8_t mouse = platform.mouse_state(&x, &y);
+    if (mouse) {
+        input.touch_silenced = true;
+        touch_step(&input.touch, mouse, x, y, input.now_us);
+    } else if (input.touch.touch_state == TOUCH_DOWN) {
         // Lifted while nobody polled: that gesture is gone with the rest.
-        touch = touch_tracker{};
-        touch.touch_start_us = now_us;
+        input.touch = touch_tracker{};
+        input.touch.touch_start_us = input.now_us;
     }
 }
 
 void drop_typed_ahead()
 {
-    if (typed_ahead == 0)
+    if (input.typed_ahead == 0)
         return;
     SDL_Event event;
-    while (typed_ahead > 0 && SDL_PeepEvents(&event, 1, SDL_GETEVENT, TYPED_EVENTS) == 1) {
-        --typed_ahead;
+    while (input.typed_ahead > 0 &&
+           SDL_PeepEvents(&event, 1, SDL_GETEVENT, TYPED_EVENTS) == 1) {
+        --input.typed_ahead;
         platform_translate_event(&event);
         take_event(event);
     }
-    typed_ahead = 0;
+    input.typed_ahead = 0;
     // A key typed ahead and still held stays silent until it comes up.
-    silenced_buttons = held_buttons;
-    reported_buttons = 0;
+    input.silenced_buttons = input.held_buttons;
+    input.reported_buttons = 0;
 }
 
 void reset_input()
 {
-    now_us = 0;
-    held_buttons = 0;
-    reported_buttons = 0;
-    silenced_buttons = 0;
-    touch_silenced = false;
-    menu_event_waiting = false;
-    typed_ahead = 0;
-    last_poll_quiet = false;
-    touch = touch_tracker{};
+    input = input_state{};
     reset_stick();
     platform_reset_keyboard();
 }

@@ -4,8 +4,6 @@
 
 #include <SDL.h>
 
-#include <cstring>
-
 #include "platform/joy_buttons.h"
 #include "platform/platform.h"
 
@@ -42,8 +40,12 @@ int button_of_key(SDLKey key)
 // Keys are alternative labels for one button: the button is down while any
 // of its keys is, so letting go of Return while X is still held keeps button 1
 // held. A key already down is a window-system repeat and is not a new press.
-bool key_down[SDLK_LAST];
-int keys_holding[JOY_BUTTON_COUNT];
+struct held_keys {
+    bool down[SDLK_LAST];          // by key
+    int holding[JOY_BUTTON_COUNT]; // by button: how many of its keys are down
+};
+
+held_keys keys;
 
 } // namespace
 
@@ -62,12 +64,12 @@ int platform_translate_event(SDL_Event *event)
     if (button == NO_BUTTON || key < 0 || key >= SDLK_LAST)
         return 0;
     const bool pressed = event->type == SDL_KEYDOWN;
-    if (key_down[key] == pressed)
+    if (keys.down[key] == pressed)
         return 0;
-    key_down[key] = pressed;
-    keys_holding[button] += pressed ? 1 : -1;
+    keys.down[key] = pressed;
+    keys.holding[button] += pressed ? 1 : -1;
     // Only the first key down and the last key up move the button.
-    if (keys_holding[button] != (pressed ? 1 : 0))
+    if (keys.holding[button] != (pressed ? 1 : 0))
         return 0;
     make_joy_button_event(event, button, pressed);
     return 1;
@@ -75,6 +77,5 @@ int platform_translate_event(SDL_Event *event)
 
 void platform_reset_keyboard()
 {
-    std::memset(key_down, 0, sizeof key_down);
-    std::memset(keys_holding, 0, sizeof keys_holding);
+    keys = held_keys{};
 }

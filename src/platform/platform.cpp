@@ -39,9 +39,18 @@ constexpr uint8_t STYLUS_BUTTONS = 0xff; // the touch screen, whatever button it
 constexpr uint8_t STYLUS_BUTTONS = SDL_BUTTON_LMASK; // not the right button, not the wheel
 #endif
 
-// A stylus press seen in SDL's mouse button events since the last read, and where.
-bool press_seen;
-int press_x, press_y;
+// What this layer keeps of the display and the stylus between calls.
+struct device_state {
+    SDL_Surface *window; // the display itself; equals the screen when unscaled
+    // The screen drawn into when the window is scaled. SDL_Quit frees the window
+    // but not this, so a new video mode frees the one before.
+    SDL_Surface *off_screen;
+    // A stylus press seen in SDL's mouse button events since the last read, and where.
+    bool press_seen;
+    int press_x, press_y;
+};
+
+device_state devices;
 
 uint8_t real_mouse_state(int *x, int *y)
 {
@@ -54,12 +63,12 @@ uint8_t real_mouse_state(int *x, int *y)
         for (int i = 0; i < count; ++i)
             platform_note_mouse_event(&events[i]);
     uint8_t buttons = SDL_GetMouseState(x, y) & STYLUS_BUTTONS;
-    if (!buttons && press_seen) {
+    if (!buttons && devices.press_seen) {
         buttons = SDL_BUTTON_LMASK;
-        *x = press_x;
-        *y = press_y;
+        *x = devices.press_x;
+        *y = devices.press_y;
     }
-    press_seen = false;
+    devices.press_seen = false;
     *x /= WINDOW_SCALE;
     *y /= WINDOW_SCALE;
     return buttons;
@@ -76,11 +85,6 @@ void real_start_launcher()
         return;
     execl("/usr/gp2x/gp2xmenu", "/usr/gp2x/gp2xmenu", (char *)nullptr);
 }
-
-SDL_Surface *window; // the display itself; equals the screen when unscaled
-// The screen drawn into when the window is scaled. SDL_Quit frees the window
-// but not this, so a new video mode frees the one before.
-SDL_Surface *off_screen;
 
 } // namespace
 
@@ -129,14 +133,15 @@ const char *platform_error()
 SDL_Surface *platform_set_video_mode()
 {
     ++video_mode_generation;
-    window = SDL_SetVideoMode(320 * WINDOW_SCALE, 240 * WINDOW_SCALE, 16, SDL_SWSURFACE);
-    if (!window || WINDOW_SCALE == 1)
-        return window;
+    devices.window = SDL_SetVideoMode(320 * WINDOW_SCALE, 240 * WINDOW_SCALE, 16, SDL_SWSURFACE);
+    if (!devices.window || WINDOW_SCALE == 1)
+        return devices.window;
     SDL_WM_SetCaption("Mancala", "Mancala");
     // The game draws into a 5-6-5 surface of the handheld's size; only presenting scales it.
-    SDL_FreeSurface(off_screen);
-    off_screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, 16, 0xF800, 0x07E0, 0x001F, 0);
-    return off_screen;
+    SDL_FreeSurface(devices.off_screen);
+    devices.off_screen =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, 16, 0xF800, 0x07E0, 0x001F, 0);
+    return devices.off_screen;
 }
 
 namespace {
@@ -144,6 +149,7 @@ namespace {
 // Whole-factor scaling of one rectangle: each screen pixel becomes a WINDOW_SCALE square.
 void scale_into_window(SDL_Surface *surface, const SDL_Rect &r)
 {
+    SDL_Surface *window = devices.window;
     const SDL_PixelFormat *from = surface->format;
     const SDL_PixelFormat *to = window->format;
     // The window was asked for 16 bits a pixel, which SDL always grants.
@@ -175,16 +181,16 @@ void platform_present_rects(SDL_Surface *surface, const SDL_Rect *rects, int cou
 {
     if (!surface || count <= 0)
         return;
-    if (surface == window || !window) {
+    if (surface == devices.window || !devices.window) {
         SDL_UpdateRects(surface, count, const_cast<SDL_Rect *>(rects));
         return;
     }
-    if (SDL_MUSTLOCK(window) && SDL_LockSurface(window) < 0)
+    if (SDL_MUSTLOCK(devices.window) && SDL_LockSurface(devices.window) < 0)
         return;
     for (int i = 0; i < count; ++i)
         scale_into_window(surface, rects[i]);
-    if (SDL_MUSTLOCK(window))
-        SDL_UnlockSurface(window);
+    if (SDL_MUSTLOCK(devices.window))
+        SDL_UnlockSurface(devices.window);
     SDL_Rect scaled[64];
     for (int done = 0; done < count;) {
         const int batch = count - done < 64 ? count - done : 64;
@@ -195,7 +201,7 @@ void platform_present_rects(SDL_Surface *surface, const SDL_Rect *rects, int cou
             scaled[i].w = (Uint16)(r.w * WINDOW_SCALE);
             scaled[i].h = (Uint16)(r.h * WINDOW_SCALE);
         }
-        SDL_UpdateRects(window, batch, scaled);
+        SDL_UpdateRects(devices.window, batch, scaled);
         done += batch;
     }
 }
@@ -207,9 +213,9 @@ void platform_note_mouse_event(const SDL_Event *event)
     const int button = event->button.button;
     if (button < 1 || button > 8 || !(SDL_BUTTON(button) & STYLUS_BUTTONS))
         return;
-    press_seen = true;
-    press_x = event->button.x;
-    press_y = event->button.y;
+    devices.press_seen = true;
+    devices.press_x = event->button.x;
+    devices.press_y = event->button.y;
 }
 
 void make_joy_button_event(SDL_Event *event, int button, int pressed)

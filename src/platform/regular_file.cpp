@@ -1,19 +1,22 @@
 #include "platform/regular_file.h"
 
-#include <climits>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/card.h"
+
 namespace {
 
-// Always the same name beside the file, so a replacement cut short leaves at
-// most one stray, which the next one removes.
-const char TEMP_SUFFIX[] = ".new";
+// Names beside the file, tried in turn; the first is the usual one, so a
+// write cut short leaves at most one stray, which the next write removes.
+constexpr int TEMP_NAMES = 4;
 
-bool temp_name_of(const char *name, char *temp_name, size_t size)
+bool temp_name_of(const char *name, int which, char *temp_name, size_t size)
 {
-    const int length = snprintf(temp_name, size, "%s%s", name, TEMP_SUFFIX);
+    const int length = which == 0 ? snprintf(temp_name, size, "%s.new", name)
+                                  : snprintf(temp_name, size, "%s.%d.new", name, which);
     return length > 0 && (size_t)length < size;
 }
 
@@ -22,7 +25,7 @@ bool temp_name_of(const char *name, char *temp_name, size_t size)
 FILE *open_regular_file(const char *name)
 {
     // Without O_NONBLOCK, opening a FIFO waits for a writer that never comes.
-    const int fd = open(name, O_RDONLY | O_NONBLOCK);
+    const int fd = card.open(name, O_RDONLY | O_NONBLOCK, 0);
     if (fd < 0)
         return nullptr;
     struct stat info;
@@ -37,33 +40,45 @@ FILE *open_regular_file(const char *name)
     return file;
 }
 
-FILE *start_replacement(const char *name)
+int create_temporary(const char *name, char *temp_name, size_t size)
 {
-    char temp_name[PATH_MAX];
-    if (!temp_name_of(name, temp_name, sizeof temp_name))
-        return nullptr;
-    unlink(temp_name);
-    // O_EXCL makes a new file or fails: it neither follows a link nor opens a FIFO.
-    const int fd = open(temp_name, O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd < 0)
-        return nullptr;
-    FILE *file = fdopen(fd, "wb");
-    if (!file) {
-        close(fd);
-        unlink(temp_name);
+    for (int which = 0; which < TEMP_NAMES; ++which) {
+        if (!temp_name_of(name, which, temp_name, size))
+            return -1;
+        card.unlink(temp_name);
+        // O_EXCL makes a new file or fails: it neither follows a link nor opens a FIFO.
+        const int fd = card.open(temp_name, O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST)
+            return -1; // no folder, no room: another name would fare no better
     }
-    return file;
+    return -1;
 }
 
-int finish_replacement(FILE *file, const char *name, bool written)
+int start_replacement(const char *name, replacement &fresh)
 {
-    char temp_name[PATH_MAX];
-    temp_name_of(name, temp_name, sizeof temp_name); // it fitted when the file was made
+    fresh.file = nullptr;
+    const int fd = create_temporary(name, fresh.temp_name, sizeof fresh.temp_name);
+    if (fd < 0)
+        return 0;
+    fresh.file = fdopen(fd, "wb");
+    if (!fresh.file) {
+        close(fd);
+        card.unlink(fresh.temp_name);
+        return 0;
+    }
+    return 1;
+}
+
+int finish_replacement(replacement &fresh, const char *name, bool written)
+{
     // A short write can also surface only when the buffered tail is flushed.
-    written = written && fflush(file) == 0 && fsync(fileno(file)) == 0;
-    written = fclose(file) == 0 && written;
-    if (written && rename(temp_name, name) == 0)
+    written = written && fflush(fresh.file) == 0 && fsync(fileno(fresh.file)) == 0;
+    written = fclose(fresh.file) == 0 && written;
+    fresh.file = nullptr;
+    if (written && card.rename(fresh.temp_name, name) == 0)
         return 1;
-    unlink(temp_name);
+    card.unlink(fresh.temp_name);
     return 0;
 }

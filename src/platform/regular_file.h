@@ -1,6 +1,8 @@
 // Opening the game's own files for reading, and replacing them whole.
 #pragma once
 
+#include <climits>
+#include <cstddef>
 #include <cstdio>
 
 // Opens a file for reading only when it is a regular file. A FIFO would block
@@ -8,17 +10,29 @@
 // anything else that is not a plain file, count as missing: null.
 FILE *open_regular_file(const char *name);
 
-// A file is replaced whole or not at all: its new content goes to a fresh file
-// beside it, named with ".new" added, which is renamed over the name only when
-// every byte reached the disk. Whatever stood under the temporary name is
-// removed first, unopened, so a FIFO or device there can neither block nor
-// swallow the write, and a symbolic link there is not followed.
+// A fresh, empty file beside `name` to write its new content into: "NAME.new",
+// or when something that cannot be removed stands there (a folder), the first
+// of "NAME.1.new" to "NAME.3.new" that can be made. Whatever stood under the
+// name tried is removed first, unopened: a FIFO or a device there can neither
+// block nor swallow the write, a symbolic link is not followed, and a write cut
+// short earlier leaves nothing behind for long. Its descriptor, open for
+// writing, and its name in `temp_name`; -1 when none can be made (no folder, a
+// full or read-only card).
+int create_temporary(const char *name, char *temp_name, size_t size);
 
-// The fresh file, open for writing; null when it cannot be made.
-FILE *start_replacement(const char *name);
+// A file is replaced whole or not at all: its new content goes to a fresh
+// file beside it (create_temporary), which is renamed over the name only when
+// every byte reached the card.
+struct replacement {
+    FILE *file; // null when no fresh file could be made
+    char temp_name[PATH_MAX];
+};
 
-// Closes the file. When `written` holds and the data reached the disk, renames
+// The fresh file for `name`, open for writing; 1 when made, else 0.
+int start_replacement(const char *name, replacement &fresh);
+
+// Closes the file. When `written` holds and the data reached the card, renames
 // it over `name`, which replaces a link, FIFO or device of that name rather than
 // writing into it, and returns 1. Otherwise removes it, so `name` keeps its old
 // content, and returns 0.
-int finish_replacement(FILE *file, const char *name, bool written);
+int finish_replacement(replacement &fresh, const char *name, bool written);

@@ -8,11 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/card.h"
 #include "platform/platform.h"
+#include "platform/regular_file.h"
 
 namespace {
 
-const char TEMP_SUFFIX[] = ".new";
 constexpr int MAX_LINKS = 16; // a longer chain of symbolic links is taken as a loop
 
 // The file to write: `path` itself, or the file at the end of its chain of
@@ -23,12 +24,12 @@ bool find_target(const char *file, char *path, size_t size)
     snprintf(path, size, "%s", file);
     for (int hops = 0; hops <= MAX_LINKS; ++hops) {
         struct stat info;
-        if (lstat(path, &info) != 0)
+        if (card.lstat(path, &info) != 0)
             return errno == ENOENT; // a link may lead to a file not made yet
         if (!S_ISLNK(info.st_mode))
             return true;
         char link[PATH_MAX];
-        const ssize_t length = readlink(path, link, sizeof link - 1);
+        const ssize_t length = card.readlink(path, link, sizeof link - 1);
         if (length < 0)
             return false;
         link[length] = '\0';
@@ -68,28 +69,26 @@ int write_file_safely(const char *path, const char *data, size_t size)
 {
     char target[PATH_MAX];
     if (!find_target(path, target, sizeof target))
-        return 1;
+        return 0;
     // A file made read-only is kept as it is; its permission bits carry over otherwise.
     // The bits are looked at too, since access() lets the superuser write anything.
     struct stat old_file;
-    const bool exists = stat(target, &old_file) == 0;
+    const bool exists = card.stat(target, &old_file) == 0;
     if (exists && (!S_ISREG(old_file.st_mode) || (old_file.st_mode & 0222) == 0 ||
-                   access(target, W_OK) != 0))
-        return 1;
+                   card.access(target, W_OK) != 0))
+        return 0;
     // Written beside the old file and renamed over it, so that a failure at any
     // point leaves the old content whole rather than a truncated file.
-    char temp_name[PATH_MAX + sizeof TEMP_SUFFIX];
-    snprintf(temp_name, sizeof temp_name, "%s%s", target, TEMP_SUFFIX);
-    unlink(temp_name);
-    const int fd = open(temp_name, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    char temp_name[PATH_MAX];
+    const int fd = create_temporary(target, temp_name, sizeof temp_name);
     if (fd < 0)
-        return 1;
+        return 0;
     if (exists)
-        fchmod(fd, old_file.st_mode & 07777);
+        card.fchmod(fd, old_file.st_mode & 07777); // a FAT card has no such bits: nothing to keep
     const bool written = write_and_sync(fd, data, size);
-    if (close(fd) != 0 || !written || rename(temp_name, target) != 0) {
-        unlink(temp_name);
-        return 1;
+    if (close(fd) != 0 || !written || card.rename(temp_name, target) != 0) {
+        card.unlink(temp_name);
+        return 0;
     }
-    return 0;
+    return 1;
 }

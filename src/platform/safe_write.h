@@ -5,13 +5,13 @@
 
 #include <cstddef>
 
-// Writes `data` as the file `path`: into a temporary file beside it (the name
-// and ".new", always the same, so a write cut short leaves at most one stray,
-// which the next write replaces), synced, then renamed over the old file. The
-// old file's permission bits carry over, a read-only file is kept as it is,
-// and a symbolic link is written through to the file it leads to, the link
-// staying as it is. 0 when the file was written, 1 when not (the old file is
-// then unchanged).
+// Writes `data` as the file `path`: into a temporary file beside it
+// (create_temporary in platform/regular_file.h), synced, then renamed over the
+// old file. Where the file system has them, the old file's permission bits
+// carry over, a read-only file is kept as it is, and a symbolic link is
+// written through to the file it leads to, the link staying as it is; none of
+// that is needed on a card without them. 1 when the file was written, 0 when
+// not (the old file is then unchanged).
 int write_file_safely(const char *path, const char *data, size_t size);
 
 // Writes all of `data` to an open file and syncs it; true when it reached the card.

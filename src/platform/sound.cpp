@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/regular_file.h"
+
 int32_t sound_volume = VOLUME_DEFAULT;
 
 namespace {
@@ -22,10 +24,15 @@ constexpr int DROP_ORDER_LENGTH = sizeof DROP_ORDER / sizeof DROP_ORDER[0];
 // No sound of the game is near this long; a bigger file is not one of them.
 constexpr long LARGEST_FILE = 1 << 20;
 
-bool audio_open;
-Mix_Chunk *chunks[SOUND_FILE_COUNT];
-int16_t *samples[SOUND_FILE_COUNT]; // what each chunk plays, owned here
-int next_drop;
+// The device while it is open, and the sounds loaded into it.
+struct open_audio {
+    bool open;
+    Mix_Chunk *chunks[SOUND_FILE_COUNT];
+    int16_t *samples[SOUND_FILE_COUNT]; // what each chunk plays, owned here
+    int next_drop;                      // place in DROP_ORDER of the next drop
+};
+
+open_audio audio;
 
 uint32_t little_endian(const uint8_t *bytes, int count)
 {
@@ -40,7 +47,7 @@ uint32_t little_endian(const uint8_t *bytes, int count)
 // rather than by the library, so no damaged file reaches a decoder.
 int16_t *read_wav(const char *name, uint32_t *sample_count)
 {
-    FILE *file = fopen(name, "rb");
+    FILE *file = open_regular_file(name); // a FIFO would hold the start for good
     if (!file)
         return nullptr;
     uint8_t *bytes = (uint8_t *)malloc(LARGEST_FILE);
@@ -111,7 +118,7 @@ bool open_device_quietly()
 
 int open_sound()
 {
-    if (audio_open)
+    if (audio.open)
         return 1;
     if (!open_device_quietly())
         return 0;
@@ -119,43 +126,44 @@ int open_sound()
     Mix_AllocateChannels(CHANNELS);
     for (int i = 0; i < SOUND_FILE_COUNT; ++i) {
         uint32_t count = 0;
-        samples[i] = read_wav(SOUND_FILES[i], &count);
-        chunks[i] = samples[i] ? Mix_QuickLoad_RAW((Uint8 *)samples[i], count * 2) : nullptr;
+        audio.samples[i] = read_wav(SOUND_FILES[i], &count);
+        audio.chunks[i] =
+            audio.samples[i] ? Mix_QuickLoad_RAW((Uint8 *)audio.samples[i], count * 2) : nullptr;
     }
     Mix_ChannelFinished(pause_when_silent);
-    next_drop = 0;
-    audio_open = true;
+    audio.next_drop = 0;
+    audio.open = true;
     set_volume(sound_volume);
     return 1;
 }
 
 void close_sound()
 {
-    if (!audio_open)
+    if (!audio.open)
         return;
-    audio_open = false;
+    audio.open = false;
     Mix_ChannelFinished(nullptr);
     Mix_CloseAudio();
     for (int i = 0; i < SOUND_FILE_COUNT; ++i) {
-        if (chunks[i])
-            Mix_FreeChunk(chunks[i]);
-        free(samples[i]);
-        chunks[i] = nullptr;
-        samples[i] = nullptr;
+        if (audio.chunks[i])
+            Mix_FreeChunk(audio.chunks[i]);
+        free(audio.samples[i]);
+        audio.chunks[i] = nullptr;
+        audio.samples[i] = nullptr;
     }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void play_sound(int sound)
 {
-    if (!audio_open || sound_volume == VOLUME_OFF || sound < 0 || sound >= SOUND_COUNT)
+    if (!audio.open || sound_volume == VOLUME_OFF || sound < 0 || sound >= SOUND_COUNT)
         return;
     int index = sound_file_index(sound);
     if (sound == SOUND_DROP) {
-        index = DROP_ORDER[next_drop];
-        next_drop = (next_drop + 1) % DROP_ORDER_LENGTH;
+        index = DROP_ORDER[audio.next_drop];
+        audio.next_drop = (audio.next_drop + 1) % DROP_ORDER_LENGTH;
     }
-    if (!chunks[index] || Mix_PlayChannel(-1, chunks[index], 0) < 0)
+    if (!audio.chunks[index] || Mix_PlayChannel(-1, audio.chunks[index], 0) < 0)
         return;
     SDL_PauseAudio(0); // after the sound is on its channel, so an ending one cannot pause it
 }
@@ -163,7 +171,7 @@ void play_sound(int sound)
 void set_volume(int level)
 {
     sound_volume = level < VOLUME_OFF ? VOLUME_OFF : level > VOLUME_HIGHEST ? VOLUME_HIGHEST : level;
-    if (!audio_open)
+    if (!audio.open)
         return;
     Mix_Volume(-1, LEVEL_VOLUME[sound_volume]);
     if (sound_volume == VOLUME_OFF)

@@ -1,51 +1,54 @@
 #include "rules/end_game.h"
 
 #include "rules/game_state.h"
-#include "rules/play_observer.h"
-#include "rules/position.h"
-#include "rules/repetition.h"
+#include "rules/live_game.h"
+
+namespace {
+
+const position &now()
+{
+    return game_in_play().line.now;
+}
+
+const rule_set &rules_in_play()
+{
+    return rules_for(game_in_play().line.rules);
+}
+
+} // namespace
 
 int move_is_legal(int pit)
 {
-    position live = take_live_position();
-    const int legal = pit_is_legal(live, rules_for(game_state.game_rules), pit);
-    put_live_position(live);
-    return legal;
+    return pit_is_legal(now(), rules_in_play(), pit);
 }
 
 // A position that has come up a third time ends the game like a side that
 // cannot move: the rows are counted as they stand.
 int no_move_left()
 {
-    position live = take_live_position();
-    const int done = game_is_done(live, rules_for(game_state.game_rules));
-    put_live_position(live);
-    return done;
+    return game_is_done(now(), rules_in_play());
 }
 
 void final_count()
 {
     // The pits keep their stones, so the board still shows what was counted.
-    position live = take_live_position();
-    live.store[SOUTH] += stones_in_row(live, SOUTH);
-    live.store[NORTH] += stones_in_row(live, NORTH);
-    put_live_position(live);
+    position counted = now();
+    counted.store[SOUTH] += stones_in_row(counted, SOUTH);
+    counted.store[NORTH] += stones_in_row(counted, NORTH);
+    show_position(counted);
 }
 
 void end_game()
 {
-    const bool counted = game_state.game_over == GAME_OVER;
-    if (!counted) {
-        position live = take_live_position();
-        count_game(live, rules_for(game_state.game_rules), &live_game_observer);
-        put_live_position(live);
-    }
+    if (live_finish())
+        need_redraw = 1;
     // Drawn now, presented by the game loop at its next turn.
-    report_game_ended();
+    const play_observer &observer = game_in_play().observer;
+    if (observer.game_ended)
+        observer.game_ended();
 }
 
 void resign_game()
 {
-    if (game_state.game_over == GAME_PLAYING)
-        game_state.game_over = GAME_RESIGNED;
+    live_resign();
 }

@@ -11,6 +11,10 @@ constexpr int MODE_HUMAN_CPU = 0;
 constexpr int MODE_HUMAN_HUMAN = 1;
 constexpr int MODE_CPU_CPU = 2;
 
+// What the options, the game screen and the records call a mode; any other
+// number is named as the last, as it always has been.
+const char *game_mode_name(int mode);
+
 constexpr int RULES_AWARI = 0;
 constexpr int RULES_MANCALA = 1;
 

@@ -4,14 +4,15 @@
 
 namespace {
 
-// Plays one entry of the line; 0 when the rules refuse it.
+// Plays one entry of the line; 0 when the rules refuse it. A resignation
+// leaves the game to be counted, as a game without a legal move is.
 int apply(position &p, const rule_set &rules, int move, const play_observer *observer)
 {
     if (move == MOVE_RESIGN) {
         if (p.game_over != GAME_PLAYING)
             return 0;
         resign_position(p);
-        return count_game(p, rules, observer);
+        return 1;
     }
     if (game_is_done(p, rules))
         return 0;
@@ -59,7 +60,7 @@ int line_resign(game_line &line, const play_observer *observer)
 int line_finish(game_line &line, const play_observer *observer)
 {
     const rule_set &rules = rules_for(line.rules);
-    if (line.now.game_over != GAME_PLAYING || !game_is_done(line.now, rules))
+    if (line.now.game_over == GAME_OVER || !game_is_done(line.now, rules))
         return 0;
     return count_game(line.now, rules, observer);
 }
@@ -74,7 +75,7 @@ position line_position_at(const game_line &line, int count, const play_observer 
     position p = line.start;
     for (int i = 0; i < count; ++i)
         apply(p, rules, line.moves[i], observer);
-    if (p.game_over == GAME_PLAYING && game_is_done(p, rules))
+    if (p.game_over != GAME_OVER && game_is_done(p, rules))
         count_game(p, rules, observer);
     return p;
 }

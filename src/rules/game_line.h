@@ -31,10 +31,11 @@ void start_line_at(game_line &line, int rules, int stones, const position &start
 // step; the moves that could have been played again are dropped. 0, and
 // nothing changed, when the rules refuse it.
 int line_play(game_line &line, int pit, const play_observer *observer);
-// The side to move gives up; the game is counted. 0 when it was not being played.
+// The side to move gives up; line_finish counts the game. 0 when it was not
+// being played.
 int line_resign(game_line &line, const play_observer *observer);
-// Counts the game once it is done (no legal move, a third repetition); 1 when
-// it was counted now.
+// Counts the game once it is done (no legal move, a third repetition, a
+// resignation); 1 when it was counted now.
 int line_finish(game_line &line, const play_observer *observer);
 
 // The position after the first `count` moves of the line, counted when done;

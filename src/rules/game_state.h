@@ -1,16 +1,18 @@
-// The one record of the game in progress and its settings. How pits, sides
-// and screen columns are numbered: rules/board_coords.h.
+// The game's settings and what the screen shows of the game in play. The
+// settings (mode, rules, level, stones), the side the computer plays and the
+// cursors are kept here; the board and the turn are a view of the game in
+// play (rules/live_game.h), written by the rules alone after every step. How
+// pits, sides and screen columns are numbered: rules/board_coords.h.
 #pragma once
 
 #include <cstdint>
 
 #include "rules/game_facts.h"
-#include "rules/position.h"
 
-struct game_record {
+struct game_state_record {
     int32_t screenshot_no; // next screenshot file, 0 to 9
     int32_t game_mode;
-    int32_t game_rules;   // any non-zero value plays the Mancala rules
+    int32_t game_rules;   // a rule set's number (rules/rule_set.h)
     int32_t level;        // search depth of the computer
     int32_t game_over;
     int32_t init_stones;  // stones in every pit at the start
@@ -22,32 +24,9 @@ struct game_record {
     int32_t pits[12];
 };
 
-extern game_record game_state;
+extern game_state_record game_state;
 extern int32_t need_redraw;        // starts at 1
 
-// What the game screen tells beyond the board; new_game clears it.
-struct story_record {
-    int32_t last_pit[2]; // pit each side played last, -1 before its first move
-    int32_t last_side;   // side that made the latest move, -1 before any
-    int32_t end_reason;  // one of END_*
-};
-
-extern story_record game_story;
-
-int new_game();
-// Appends the live board's position to the line played (repetition.h); returns
-// how often it has now occurred.
-int record_position();
-
-// The live game as a position value: game_state's pits, stores, side to move
-// and end state with the line played. The line moves into the value and back,
-// so taking and putting back cost nothing whatever the game's length.
-position take_live_position();
-void put_live_position(position &p);
-// Tells the installed observer each step of the live game, after showing the
-// position reached in game_state, so what it draws is the board as sown.
-extern const play_observer live_game_observer;
-// Shows a position in game_state (pits, stores, side to move, end state).
-void show_position(const position &p);
+// new_game, which sets up a new game in play: rules/live_game.h.
 int pit_of_cursor(int column);
 int cpu_to_move();

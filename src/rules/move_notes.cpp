@@ -1,6 +1,7 @@
 #include "rules/move_notes.h"
 
-#include "rules/game_state.h"
+#include "rules/board_coords.h"
+#include "rules/game_facts.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ std::string number(int n)
 // The pit as the screen numbers it, 1 to 6 from the left.
 std::string pit_name(int pit)
 {
-    return number(pit_screen_column(pit) + 1);
+    return number(column_of_pit(pit) + 1);
 }
 
 // A move continues the turn when its side moved just before it (the line of
@@ -39,11 +40,6 @@ void note_replayed_step(const play_step &step, const position &)
 const play_observer replay_observer = {note_replayed_step, nullptr, nullptr, nullptr};
 
 } // namespace
-
-int pit_screen_column(int pit)
-{
-    return pit < 6 ? pit : 11 - pit;
-}
 
 void clear_turn(turn_note &turn)
 {

@@ -26,10 +26,6 @@ struct turn_note {
     int32_t seen;                // length of the line of positions when its latest move began
 };
 
-// Screen column (0 at the left) of a pit: SOUTH's pit c in column c, NORTH's
-// pit p in column 11 - p.
-int pit_screen_column(int pit);
-
 void clear_turn(turn_note &turn);
 // A move of `side` from `pit` begins, `seen` the length of the line of
 // positions before it: it joins the turn when the same side moves again after

@@ -1,13 +1,15 @@
 // How a move reaches the screen and the speaker: the rules tell an observer
 // each step they take and what it is (a stone into a pit or a store, a
-// capture, an extra turn, the end of the game), and the game installs one
-// that draws, presents, pauses or plays a sound. With no observer the rules
-// play silently, so they, the search and self-play run with no screen.
+// capture, an extra turn, the end of the game), and the game in play carries
+// one that draws, presents, pauses, plays a sound and keeps the game on the
+// card. With no observer the rules play silently, so they, the search and
+// self-play run with no screen.
 #pragma once
 
 #include <cstdint>
 
 struct position;
+struct game_line;
 
 // What a step did; a move tells STEP_LIFTED first, then its stones one by one.
 constexpr int STEP_LIFTED = 5;     // the mover took the `stones` of `pit` in hand: a move begins
@@ -25,24 +27,21 @@ struct play_step {
     int32_t reason; // END_* with STEP_GAME_OVER, else END_NONE
 };
 
+// Each hook may be null.
 struct play_observer {
     // A step has been taken; `now` is the position just after it.
     void (*step_played)(const play_step &step, const position &now);
-    // new_game has set up a new game.
-    void (*game_started)();
     // end_game has counted the game, or found it counted: the final position
     // is to be drawn (the game loop presents it).
     void (*game_ended)();
     // The computer is about to choose its move: the game lets the player see
     // that it thinks before the move is shown.
     void (*cpu_thinking)();
+    // The game in play has changed (a move, the end, a resignation, a new
+    // game, a turn taken back or played again); `counted_now` when the change
+    // counted the game at its end.
+    void (*game_changed)(const game_line &line, int counted_now);
 };
 
-// The observer of the live game, installed by the game; all null at start.
-extern play_observer rules_observer;
-
-// Call the given observer, if any, and its hook, if set.
+// Calls the observer's hook, if the observer and the hook are there.
 void report_step(const play_observer *observer, const play_step &step, const position &now);
-void report_game_started();
-void report_game_ended();
-void report_cpu_thinking();

@@ -1,6 +1,7 @@
 #include "rules/position.h"
 
 #include <cstring>
+#include <utility>
 
 #include "rules/board_coords.h"
 #include "rules/game_facts.h"
@@ -16,10 +17,8 @@ int mover_owns(int side, int pit)
 // Reports one step of the move to the observer.
 void tell(const play_observer *observer, const position &p, int kind, int pit, int stones)
 {
-    if (!observer || !observer->step_played)
-        return;
     const play_step step = {kind, p.player, pit, stones, END_NONE};
-    observer->step_played(step, p);
+    report_step(observer, step, p);
 }
 
 // Drops stones one by one from the pit after `origin`; returns the pit the
@@ -83,6 +82,26 @@ bool same_board(const seen_position &a, const seen_position &b)
     return std::memcmp(a.pits, b.pits, sizeof a.pits) == 0 &&
            std::memcmp(a.store, b.store, sizeof a.store) == 0 && a.player == b.player;
 }
+
+int banked(const seen_position &p)
+{
+    return p.store[0] + p.store[1];
+}
+
+uint64_t board_hash(const seen_position &p)
+{
+    // FNV-1a over the bytes that tell boards apart.
+    uint8_t bytes[15];
+    std::memcpy(bytes, p.pits, 12);
+    std::memcpy(bytes + 12, p.store, 2);
+    bytes[14] = p.player;
+    uint64_t hash = 14695981039346656037ull;
+    for (uint8_t b : bytes)
+        hash = (hash ^ b) * 1099511628211ull;
+    return hash ^ hash >> 29;
+}
+
+constexpr size_t MIN_SLOTS = 16; // a power of two, as every size of the index
 
 } // namespace
 
@@ -167,13 +186,18 @@ int play_pit(position &p, const rule_set &rules, int pit, const play_observer *o
     return 1;
 }
 
+int reason_to_end(const position &p)
+{
+    return p.game_over == GAME_RESIGNED ? END_RESIGNED
+           : times_seen(p) >= 3         ? END_REPETITION
+                                        : END_NO_MOVE;
+}
+
 int count_game(position &p, const rule_set &rules, const play_observer *observer)
 {
     if (p.game_over == GAME_OVER)
         return 0;
-    p.end_reason = p.game_over == GAME_RESIGNED ? END_RESIGNED
-                   : times_seen(p) >= 3         ? END_REPETITION
-                                                : END_NO_MOVE;
+    p.end_reason = reason_to_end(p);
     // The pits keep their stones, so the board still shows what was counted.
     if (rules.rows_to_owner_at_end) {
         const int south = stones_in_row(p, SOUTH);
@@ -182,10 +206,8 @@ int count_game(position &p, const rule_set &rules, const play_observer *observer
         p.store[NORTH] += north;
     }
     p.game_over = GAME_OVER;
-    if (observer && observer->step_played) {
-        const play_step step = {STEP_GAME_OVER, p.player, -1, 0, p.end_reason};
-        observer->step_played(step, p);
-    }
+    const play_step step = {STEP_GAME_OVER, p.player, -1, 0, p.end_reason};
+    report_step(observer, step, p);
     return 1;
 }
 
@@ -203,20 +225,84 @@ int remember_position(position &p)
     now.store[0] = (uint8_t)p.store[0];
     now.store[1] = (uint8_t)p.store[1];
     now.player = (uint8_t)p.player;
-    // Stones never leave a store, so a position can only recur among those
-    // since the stores last changed: the search stops at the first earlier one.
-    const int banked = now.store[0] + now.store[1];
-    int occurrences = 1;
-    for (size_t i = p.seen.size(); i-- > 0;) {
-        const seen_position &earlier = p.seen[i];
-        if (earlier.store[0] + earlier.store[1] != banked)
-            break;
-        if (same_board(earlier, now)) {
-            occurrences = earlier.occurrences + 1;
-            break;
-        }
-    }
+    const seen_position *earlier = p.seen.latest_same(now);
+    const int occurrences = earlier ? earlier->occurrences + 1 : 1;
     now.occurrences = (uint8_t)(occurrences < 255 ? occurrences : 255);
     p.seen.push_back(now);
     return occurrences;
+}
+
+void seen_line::resize(size_t count)
+{
+    entries.resize(count);
+    // Built again from the stretch the line now ends with, when next needed.
+    slots.clear();
+    stretch_start = indexed = used = 0;
+}
+
+void seen_line::swap(seen_line &other)
+{
+    entries.swap(other.entries);
+    slots.swap(other.slots);
+    std::swap(stretch_start, other.stretch_start);
+    std::swap(indexed, other.indexed);
+    std::swap(used, other.used);
+}
+
+const seen_position *seen_line::latest_same(const seen_position &board)
+{
+    if (entries.empty() || banked(entries.back()) != banked(board))
+        return nullptr;
+    index_new_entries();
+    const size_t mask = slots.size() - 1;
+    for (size_t at = board_hash(board) & mask; slots[at] != 0; at = (at + 1) & mask) {
+        const seen_position &entry = entries[slots[at] - 1];
+        if (same_board(entry, board))
+            return &entry;
+    }
+    return nullptr;
+}
+
+void seen_line::index_new_entries()
+{
+    if (slots.empty()) {
+        // Index lost (a shorter line) or never made: find where the last stretch begins.
+        stretch_start = entries.size() - 1;
+        while (stretch_start > 0 && banked(entries[stretch_start - 1]) == banked(entries.back()))
+            --stretch_start;
+        indexed = stretch_start;
+        used = 0;
+        slots.assign(MIN_SLOTS, 0);
+    }
+    for (; indexed < entries.size(); ++indexed) {
+        if (banked(entries[indexed]) != banked(entries[stretch_start])) {
+            stretch_start = indexed;
+            used = 0;
+            slots.assign(MIN_SLOTS, 0);
+        }
+        add_to_index(indexed);
+    }
+}
+
+void seen_line::add_to_index(size_t entry)
+{
+    if (2 * (used + 1) > slots.size()) {
+        // At most half full, so that a search for a board missing stops soon.
+        std::vector<uint32_t> old(2 * slots.size(), 0);
+        old.swap(slots);
+        used = 0;
+        for (uint32_t taken : old)
+            if (taken != 0)
+                add_to_index(taken - 1);
+    }
+    const size_t mask = slots.size() - 1;
+    size_t at = board_hash(entries[entry]) & mask;
+    for (; slots[at] != 0; at = (at + 1) & mask) {
+        if (same_board(entries[slots[at] - 1], entries[entry])) {
+            slots[at] = (uint32_t)entry + 1; // the latest stands for the board now
+            return;
+        }
+    }
+    slots[at] = (uint32_t)entry + 1;
+    ++used;
 }

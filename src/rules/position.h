@@ -6,6 +6,7 @@
 // Pits and sides are numbered as rules/board_coords.h says.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,49 @@ struct seen_position {
     uint8_t occurrences; // how often it had occurred when it was met (at most 255)
 };
 
+// The line of positions met so far, latest last. Only the positions since the
+// stores last changed (the last stretch) can equal a new one, as stones never
+// leave a store; an index of that stretch finds the latest equal position at
+// once however long the stretch grows, so a game of many moves without a
+// capture replays in time proportional to its length. The index lives beside
+// the positions and is copied with them (it is a few bytes per position of
+// the last stretch); it is kept private so that nothing can change the line
+// without the index knowing.
+class seen_line {
+public:
+    size_t size() const { return entries.size(); }
+    bool empty() const { return entries.empty(); }
+    const seen_position &operator[](size_t i) const { return entries[i]; }
+    const seen_position &back() const { return entries.back(); }
+    std::vector<seen_position>::const_iterator begin() const { return entries.begin(); }
+    std::vector<seen_position>::const_iterator end() const { return entries.end(); }
+
+    // Appends a position as it is, its occurrences included.
+    void push_back(const seen_position &entry) { entries.push_back(entry); }
+    void pop_back() { resize(entries.size() - 1); }
+    // Keeps the first `count` positions.
+    void resize(size_t count);
+    void clear() { resize(0); }
+    void swap(seen_line &other);
+
+    // The latest position of the last stretch with the pits, stores and side
+    // to move of `board`, when `board` would belong to that stretch; null
+    // when there is none.
+    const seen_position *latest_same(const seen_position &board);
+
+private:
+    void index_new_entries();
+    void add_to_index(size_t entry);
+
+    std::vector<seen_position> entries;
+    // Open addressing over the last stretch: each distinct board's latest
+    // entry, as its number plus one; 0 is a free slot. Empty until needed.
+    std::vector<uint32_t> slots;
+    size_t stretch_start = 0; // first entry of the last stretch
+    size_t indexed = 0;       // entries before this one are in `slots`
+    size_t used = 0;          // slots taken
+};
+
 struct position {
     int32_t pits[12];
     int32_t store[2];
@@ -28,7 +72,7 @@ struct position {
     int32_t game_over;  // GAME_PLAYING, GAME_OVER or GAME_RESIGNED
     int32_t end_reason; // END_*: END_NONE until the game is counted
     // Every position since the start, the latest last; as long as the game is.
-    std::vector<seen_position> seen;
+    seen_line seen;
 };
 
 // The start of a game: `stones` in every pit, SOUTH to move, the line holding
@@ -55,6 +99,9 @@ int game_is_done(const position &p, const rule_set &rules);
 // not be played or the game is not being played.
 int play_pit(position &p, const rule_set &rules, int pit, const play_observer *observer);
 
+// Why a game that game_is_done says is over ends: END_RESIGNED,
+// END_REPETITION or END_NO_MOVE.
+int reason_to_end(const position &p);
 // The end, once game_is_done says so: the game is counted (each side banks
 // what is left in its row), its reason kept, and STEP_GAME_OVER told. 0 when
 // it was counted already.

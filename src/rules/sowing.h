@@ -1,5 +1,5 @@
-// Plays one move on the live board, reporting every stone and capture step
-// to the play observer.
+// A move of the game in play, from the pit under the cursor of the side to
+// move; every stone and capture step is shown as it happens.
 #pragma once
 
 int play_move();

@@ -1,47 +1,35 @@
 #include "ui/config.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <strings.h>
+#include <vector>
 
-#include "gfx/game_view.h"
 #include "platform/regular_file.h"
-#include "platform/sound.h"
 #include "platform/safe_write.h"
-#include "rules/game_state.h"
+#include "ui/option_rows.h"
 
 namespace {
 
 const char CONFIG_FILE[] = "./mancala.cfg";
-// Four short lines are all the game writes; a generous allowance for hand
+// A few short lines are all the game writes; a generous allowance for hand
 // edits, past which a huge file (or one that never ends) is not read.
 constexpr long CONFIG_READ_LIMIT = 64 * 1024;
 
-struct config_key {
-    const char *name;
-    int32_t *field;
-    long lowest, highest; // what the options menu offers
-};
-
 // A hand-edited file must not drive the search or the stone pictures past what
-// they are built for, so every value is brought into the menu's range.
-const config_key config_keys[] = {
-    {"mancala_game_mode", &game_state.game_mode, MODE_HUMAN_CPU, MODE_CPU_CPU},
-    {"mancala_game_rules", &game_state.game_rules, RULES_AWARI, RULES_MANCALA},
-    {"mancala_level", &game_state.level, LEVEL_LOWEST, LEVEL_MASTER},
-    {"mancala_init_stones", &game_state.init_stones, STONES_LOWEST, STONES_HIGHEST},
-    // Beyond the first four: older readers skip keys they do not know.
-    {"mancala_sound", &sound_volume, VOLUME_OFF, VOLUME_HIGHEST},
-    // How the game screen shows the play; after the four settings of old files.
-    {"mancala_counts", &game_view.show_counts, 0, 1},
-    {"mancala_speed", &game_view.speed, SPEED_NORMAL, SPEED_INSTANT},
-};
-
-long clamp(long value, long lowest, long highest)
+// they are built for, so every value is brought into the menu's range: first
+// read as the game plays it, where the setting says how (any rule set but 0
+// plays Mancala, a negative one too), else to the nearer end.
+int32_t value_in_range(const menu_setting &setting, long value)
 {
-    return value < lowest ? lowest : value > highest ? highest : value;
+    int32_t read = (int32_t)std::max<long>(INT32_MIN, std::min<long>(INT32_MAX, value));
+    if (setting.read_as)
+        read = setting.read_as(read);
+    return read < setting.lowest ? setting.lowest : read > setting.highest ? setting.highest : read;
 }
 
 void read_config_line(char *line)
@@ -54,18 +42,15 @@ void read_config_line(char *line)
     if (!equals)
         return;
     *equals = '\0';
-    long value = strtol(equals + 1, nullptr, 10);
-    for (const config_key &key : config_keys) {
-        if (strcasecmp(line, key.name) == 0) {
-            // Any rule set but 0 plays Mancala, a negative one too.
-            if (key.field == &game_state.game_rules && value != RULES_AWARI)
-                value = RULES_MANCALA;
-            *key.field = (int32_t)clamp(value, key.lowest, key.highest);
+    const long value = strtol(equals + 1, nullptr, 10);
+    for (const menu_item &item : menu_items) {
+        const menu_setting &setting = item.setting;
+        if (setting.config_key && strcasecmp(line, setting.config_key) == 0) {
+            *setting.home = value_in_range(setting, value);
             return;
         }
     }
 }
-
 
 } // namespace
 
@@ -87,10 +72,26 @@ int load_config()
     return 0;
 }
 
+void set_default_settings()
+{
+    for (const menu_item &item : menu_items)
+        if (item.setting.config_key)
+            *item.setting.home = item.setting.default_value;
+}
+
 int save_config()
 {
+    // The rows' order on the screen is not the file's: the design's file has
+    // the level before the stones.
+    std::vector<const menu_setting *> kept;
+    for (const menu_item &item : menu_items)
+        if (item.setting.config_key)
+            kept.push_back(&item.setting);
+    std::stable_sort(kept.begin(), kept.end(), [](const menu_setting *a, const menu_setting *b) {
+        return a->config_line < b->config_line;
+    });
     std::string text;
-    for (const config_key &key : config_keys)
-        text += std::string(key.name) + "=" + std::to_string(*key.field) + "\n";
-    return write_file_safely(CONFIG_FILE, text.data(), text.size());
+    for (const menu_setting *setting : kept)
+        text += std::string(setting->config_key) + "=" + std::to_string(*setting->home) + "\n";
+    return write_file_safely(CONFIG_FILE, text.data(), text.size()) ? 0 : 1;
 }

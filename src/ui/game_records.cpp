@@ -1,25 +1,24 @@
 #include "ui/game_records.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/card.h"
+#include "platform/regular_file.h"
 #include "platform/safe_write.h"
 #include "rules/game_state.h"
 #include "rules/move_notes.h"
 
 namespace {
 
-// Numbers below this were found taken in this run; the next record looks on from it.
-int next_number = 1;
 constexpr int MAX_RECORDS = 1000000;
 
 const char *mode_name(int mode)
 {
-    return mode == MODE_HUMAN_CPU     ? "Human vs CPU"
-           : mode == MODE_HUMAN_HUMAN ? "Human vs Human"
-                                      : "CPU vs CPU";
+    return game_mode_name(mode);
 }
 
 } // namespace
@@ -40,31 +39,35 @@ std::string game_record_text(const saved_game &game)
 int write_game_record(const saved_game &game)
 {
     const std::string text = game_record_text(game);
-    // Written whole under a fixed temporary name, then linked to the first free
-    // number: a link never replaces an earlier file, and a record cut short
-    // (by a full disk or the end of the battery) never gets a number.
-    const char temp_name[] = "./records/record.new";
-    unlink(temp_name);
-    const int fd = open(temp_name, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    // Written whole under a temporary name first, so that a record cut short
+    // (by a full card or the end of the battery) never gets a number.
+    char temp_name[PATH_MAX];
+    const int fd = create_temporary("./records/record", temp_name, sizeof temp_name);
     if (fd < 0)
-        return 1; // no folder, no room: this record is lost
+        return 0; // no folder, no room: this record is lost
     const bool written = write_and_sync(fd, text.data(), text.size());
     if (close(fd) != 0 || !written) {
-        unlink(temp_name);
-        return 1;
+        card.unlink(temp_name);
+        return 0;
     }
-    int result = 1;
-    for (; next_number < MAX_RECORDS; ++next_number) {
+    // The number is taken by making its file, which succeeds for one name
+    // only and never over an earlier file; the record then takes its place
+    // (cut between the two, an empty file holds the number).
+    for (int number = 1; number < MAX_RECORDS; ++number) {
         char name[64];
-        snprintf(name, sizeof name, "./records/game_%d.txt", next_number);
-        if (link(temp_name, name) == 0) {
-            ++next_number;
-            result = 0;
-            break;
+        snprintf(name, sizeof name, "./records/game_%d.txt", number);
+        const int taken = card.open(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (taken >= 0) {
+            close(taken);
+            if (card.rename(temp_name, name) != 0) {
+                card.unlink(name);
+                break;
+            }
+            return 1;
         }
         if (errno != EEXIST)
             break;
     }
-    unlink(temp_name);
-    return result;
+    card.unlink(temp_name);
+    return 0;
 }

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gfx/game_view.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
 #include "gfx/screenshot.h"
@@ -13,13 +12,14 @@
 #include "platform/sound.h"
 #include "rules/end_game.h"
 #include "rules/game_state.h"
+#include "rules/live_game.h"
 #include "ui/config.h"
 #include "ui/help_viewer.h"
 #include "ui/menu_repeat.h"
 
 int menu_selected = MENU_BACK;
-int menu_mode, menu_rules, menu_level, menu_stones;
-int menu_counts, menu_speed;
+int32_t menu_values[MENU_ITEM_COUNT];
+menu_box menu_boxes[MENU_ITEM_COUNT];
 
 namespace {
 
@@ -40,54 +40,39 @@ void show_message_for_a_second(const char *text, uint32_t colour)
     platform.pause_us(1000000);
 }
 
-void mode_value(char *text, size_t size)
+// What row `item` shows and steps: its working value, or the setting itself.
+int32_t *value_of(int item)
 {
-    snprintf(text, size, "%s",
-             menu_mode == MODE_HUMAN_CPU     ? "Human vs CPU"
-             : menu_mode == MODE_HUMAN_HUMAN ? "Human vs Human"
-                                             : "CPU vs CPU");
+    return has_working_value(menu_items[item]) ? &menu_values[item] : menu_items[item].setting.home;
 }
 
-void rules_value(char *text, size_t size)
+void write_setting(const menu_setting &setting, int value)
 {
-    snprintf(text, size, "%s", menu_rules == RULES_AWARI ? "Awari" : "Mancala");
-}
-
-void stones_value(char *text, size_t size)
-{
-    snprintf(text, size, "%d", menu_stones);
-}
-
-void level_value(char *text, size_t size)
-{
-    if (menu_level == LEVEL_MASTER)
-        snprintf(text, size, "Master");
+    if (setting.set)
+        setting.set(value);
     else
-        snprintf(text, size, "%d", menu_level);
+        *setting.home = value;
 }
 
-void sound_value(char *text, size_t size)
+// Wraps at both ends, and brings any value from outside the range back into it.
+int stepped(const menu_setting &setting, int value, int direction)
 {
-    if (sound_volume == VOLUME_OFF)
-        snprintf(text, size, "Off");
+    if (setting.read_as)
+        value = setting.read_as(value);
+    if (direction > 0)
+        return value >= setting.lowest && value < setting.highest ? value + 1 : setting.lowest;
+    return value > setting.lowest && value <= setting.highest ? value - 1 : setting.highest;
+}
+
+void value_text(int item, char *text, size_t size)
+{
+    const menu_setting &setting = menu_items[item].setting;
+    const int value = *value_of(item);
+    const char *name = setting.name ? setting.name(value) : nullptr;
+    if (name)
+        snprintf(text, size, "%s", name);
     else
-        snprintf(text, size, "%d", (int)sound_volume);
-}
-
-void counts_value(char *text, size_t size)
-{
-    snprintf(text, size, "%s", menu_counts ? "On" : "Off");
-}
-
-void speed_value(char *text, size_t size)
-{
-    snprintf(text, size, "%s",
-             menu_speed == SPEED_FAST ? "Fast" : menu_speed == SPEED_INSTANT ? "Instant" : "Normal");
-}
-
-void screenshot_value(char *text, size_t size)
-{
-    snprintf(text, size, "%d", (int)game_state.screenshot_no);
+        snprintf(text, size, "%d", value);
 }
 
 // The picture shows the game screen, drawn here and saved before the menu is
@@ -145,55 +130,39 @@ bool exit_program(uint32_t *)
     return false;
 }
 
-} // namespace
-
-// Label, row, colour, value and its width, stepper, action, once per press, hit box.
-// Gaps after the screenshot, help and save-config lines set the groups apart.
-menu_item menu_items[MENU_ITEM_COUNT] = {
-    {"Game mode       : ", 15, 192, 192, 192, mode_value, 15,
-     step_mode, nullptr, false, 0, 0, 0, 0},
-    {"Game rules      : ", 25, 192, 192, 192, rules_value, 8,
-     toggle_rules, nullptr, false, 0, 0, 0, 0},
-    {"Initial stones  : ", 35, 192, 192, 192, stones_value, 4,
-     step_stones, nullptr, false, 0, 0, 0, 0},
-    {"Level           : ", 45, 192, 192, 192, level_value, 6,
-     step_level, nullptr, false, 0, 0, 0, 0},
-    {"Save Screenshot : ", 55, 192, 192, 192, screenshot_value, 4,
-     nullptr, save_screenshot, false, 0, 0, 0, 0},
-    {"Help", 75, 0, 255, 0, nullptr, 0,
-     nullptr, show_help, false, 0, 0, 0, 0},
-    {"New game", 95, 192, 192, 192, nullptr, 0,
-     nullptr, start_new_game, false, 0, 0, 0, 0},
-    {"Resign game", 105, 192, 192, 192, nullptr, 0,
-     nullptr, resign, false, 0, 0, 0, 0},
-    {"Back to game", 115, 192, 192, 192, nullptr, 0,
-     nullptr, back_to_game, false, 0, 0, 0, 0},
-    {"Save config", 125, 192, 192, 192, nullptr, 0,
-     nullptr, save_settings, true, 0, 0, 0, 0},
-    {"Exit", 145, 255, 0, 0, nullptr, 0,
-     nullptr, exit_program, false, 0, 0, 0, 0},
-    {"Sound           : ", 165, 192, 192, 192, sound_value, 4,
-     step_sound, nullptr, false, 0, 0, 0, 0},
-    // How the game screen shows the play, in the free rows under the design's.
-    {"Counts          : ", 175, 192, 192, 192, counts_value, 3,
-     toggle_counts, nullptr, false, 0, 0, 0, 0},
-    {"Speed           : ", 185, 192, 192, 192, speed_value, 7,
-     step_speed, nullptr, false, 0, 0, 0, 0},
-};
-
-namespace {
+// Runs an action row; returns true when the menu is to be left.
+bool run_action(int action, uint32_t *held_buttons)
+{
+    switch (action) {
+    case ACTION_SCREENSHOT:
+        return save_screenshot(held_buttons);
+    case ACTION_HELP:
+        return show_help(held_buttons);
+    case ACTION_NEW_GAME:
+        return start_new_game(held_buttons);
+    case ACTION_RESIGN:
+        return resign(held_buttons);
+    case ACTION_BACK:
+        return back_to_game(held_buttons);
+    case ACTION_SAVE_CONFIG:
+        return save_settings(held_buttons);
+    case ACTION_EXIT:
+        return exit_program(held_buttons);
+    default:
+        return false;
+    }
+}
 
 // Acts on the highlighted item; returns 1 when the menu is to be left.
 int activate_item(int direction, uint32_t *prev_buttons)
 {
-    const menu_item &item = menu_items[menu_selected];
-    if (item.step) {
-        item.step(direction);
+    if (is_setting_row(menu_items[menu_selected])) {
+        step_item(menu_selected, direction);
         play_sound(SOUND_MENU_CHOOSE); // after the step, so a new volume is heard
         return 0;
     }
     play_sound(SOUND_MENU_CHOOSE);
-    return item.act && item.act(prev_buttons) ? 1 : 0;
+    return run_action(menu_items[menu_selected].action, prev_buttons) ? 1 : 0;
 }
 
 // The stylus highlights the item under it; a tap also activates it, stepping a
@@ -202,7 +171,7 @@ int activate_item(int direction, uint32_t *prev_buttons)
 int handle_touch(const input_sample *sample, uint32_t *prev_buttons)
 {
     for (int i = 0; i < MENU_ITEM_COUNT; ++i) {
-        int half = menu_hit(&menu_items[i], sample);
+        int half = menu_hit(&menu_boxes[i], sample);
         if (!half)
             continue;
         menu_selected = i;
@@ -219,7 +188,7 @@ int handle_touch(const input_sample *sample, uint32_t *prev_buttons)
 int handle_buttons(uint32_t buttons, bool repeated, uint32_t *prev_buttons)
 {
     if (buttons == BTN_RIGHT || buttons == BTN_LEFT) {
-        if (!menu_items[menu_selected].step)
+        if (!is_setting_row(menu_items[menu_selected]))
             return 0;
         return activate_item(buttons == BTN_RIGHT ? +1 : -1, prev_buttons);
     }
@@ -252,109 +221,67 @@ void leave_menu()
 
 } // namespace
 
-void set_item_box(menu_item *item, int x, int y, int height)
+void set_item_box(menu_box *box, const char *label, int x, int y, int height)
 {
-    item->x1 = x;
-    item->y1 = y + 1;
-    item->x2 = x + font_width * (int)strlen(item->label) + 12;
-    item->y2 = y + height - 2;
+    box->x1 = x;
+    box->y1 = y + 1;
+    box->x2 = x + font_width * (int)strlen(label) + 12;
+    box->y2 = y + height - 2;
 }
 
-int menu_hit(const menu_item *item, const input_sample *sample)
+int menu_hit(const menu_box *box, const input_sample *sample)
 {
     const int x = sample->touch_x;
     const int y = sample->touch_y;
-    if (x < item->x1 || x > item->x2 || y < item->y1 || y > item->y2)
+    if (x < box->x1 || x > box->x2 || y < box->y1 || y > box->y2)
         return 0;
-    return x > (item->x1 + item->x2) / 2 ? 1 : -1;
+    return x > (box->x1 + box->x2) / 2 ? 1 : -1;
 }
 
 void draw_options_menu()
 {
     draw_background_picture();
     for (int i = 0; i < MENU_ITEM_COUNT; ++i) {
-        menu_item &item = menu_items[i];
+        const menu_item &item = menu_items[i];
         const uint32_t colour = i == menu_selected ? map_rgb(0, 255, 255)
                                                    : map_rgb(item.red, item.green, item.blue);
         draw_text_on_backdrop(10, item.y, item.label, colour);
-        set_item_box(&item, 10, item.y, 10);
+        set_item_box(&menu_boxes[i], item.label, 10, item.y, 10);
         // A setting is tapped on its halves, so its box takes in the value column too.
-        if (item.step)
-            item.x2 = VALUE_X + font_width * item.value_width - 1;
-        if (item.value) {
+        if (is_setting_row(item))
+            menu_boxes[i].x2 = VALUE_X + font_width * item.value_width - 1;
+        if (item.setting.home) {
             char value[32];
-            item.value(value, sizeof value);
+            value_text(i, value, sizeof value);
             pad_text(value, item.value_width);
             draw_text_on_backdrop(VALUE_X, item.y, value, colour);
         }
     }
 }
 
-// The steppers wrap at both ends and bring any out-of-range value back into range.
-void step_mode(int direction)
+void step_item(int item, int direction)
 {
-    if (direction > 0)
-        menu_mode = menu_mode < MODE_CPU_CPU ? menu_mode + 1 : MODE_HUMAN_CPU;
+    const menu_setting &setting = menu_items[item].setting;
+    int32_t *value = value_of(item);
+    const int next = stepped(setting, *value, direction);
+    if (has_working_value(menu_items[item]))
+        *value = next;
     else
-        menu_mode = menu_mode > MODE_HUMAN_CPU ? menu_mode - 1 : MODE_CPU_CPU;
-}
-
-void step_stones(int direction)
-{
-    if (direction > 0)
-        menu_stones = menu_stones < STONES_HIGHEST ? menu_stones + 1 : STONES_LOWEST;
-    else
-        menu_stones = menu_stones > STONES_LOWEST ? menu_stones - 1 : STONES_HIGHEST;
-}
-
-void step_level(int direction)
-{
-    if (direction > 0)
-        menu_level = menu_level < LEVEL_MASTER ? menu_level + 1 : LEVEL_LOWEST;
-    else
-        menu_level = menu_level > LEVEL_LOWEST ? menu_level - 1 : LEVEL_MASTER;
-}
-
-void step_sound(int direction)
-{
-    if (direction > 0)
-        set_volume(sound_volume < VOLUME_HIGHEST ? sound_volume + 1 : VOLUME_OFF);
-    else
-        set_volume(sound_volume > VOLUME_OFF ? sound_volume - 1 : VOLUME_HIGHEST);
-}
-
-void toggle_rules(int)
-{
-    menu_rules = (menu_rules == RULES_AWARI || menu_rules == RULES_MANCALA) ? 1 - menu_rules
-                                                                              : RULES_AWARI;
-}
-
-void toggle_counts(int)
-{
-    menu_counts = !menu_counts;
-}
-
-void step_speed(int direction)
-{
-    if (direction > 0)
-        menu_speed = menu_speed >= SPEED_NORMAL && menu_speed < SPEED_INSTANT ? menu_speed + 1
-                                                                                : SPEED_NORMAL;
-    else
-        menu_speed = menu_speed > SPEED_NORMAL && menu_speed <= SPEED_INSTANT ? menu_speed - 1
-                                                                                : SPEED_INSTANT;
+        write_setting(setting, next);
 }
 
 // A new mode or level plays on in the running game; new rules or stones need a new board.
 void apply_menu_settings()
 {
-    const bool board_changed = game_state.game_rules != menu_rules ||
-                               game_state.init_stones != menu_stones;
-    game_state.game_mode = menu_mode;
-    game_state.game_rules = menu_rules;
-    game_state.level = menu_level;
-    game_state.init_stones = menu_stones;
-    game_view.show_counts = menu_counts;
-    game_view.speed = menu_speed;
+    bool board_changed = false;
+    for (int i = 0; i < MENU_ITEM_COUNT; ++i) {
+        const menu_setting &setting = menu_items[i].setting;
+        if (!has_working_value(menu_items[i]))
+            continue;
+        if (setting.applies == APPLY_NEW_GAME && *setting.home != menu_values[i])
+            board_changed = true;
+        write_setting(setting, menu_values[i]);
+    }
     if (board_changed)
         new_game();
 }
@@ -373,12 +300,9 @@ void confirm_exit()
 void options_menu()
 {
     drain_input();
-    menu_mode = game_state.game_mode;
-    menu_rules = game_state.game_rules;
-    menu_level = game_state.level;
-    menu_stones = game_state.init_stones;
-    menu_counts = game_view.show_counts;
-    menu_speed = game_view.speed;
+    for (int i = 0; i < MENU_ITEM_COUNT; ++i)
+        if (has_working_value(menu_items[i]))
+            menu_values[i] = *menu_items[i].setting.home;
     uint32_t prev_buttons = 0;
     uint32_t prev_us = 0;
     input_sample sample;

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <vector>
 
+#include "platform/card.h"
 #include "platform/regular_file.h"
 #include "platform/safe_write.h"
 #include "rules/game_state.h"
@@ -11,11 +13,16 @@
 namespace {
 
 const char SAVE_FILE[] = "./mancala.sav";
+const char UNREAD_FILE[] = "./mancala.sav.unread";
 const char VERSION_LINE[] = "mancala_save ";
-// Far beyond any game (one that cycles ends on its third repetition); a
-// longer file is not a save.
+// A longer file is not a save: the longest line written is far shorter.
 constexpr size_t SAVE_MAX_BYTES = 1 << 20;
-constexpr int SAVE_MAX_MOVES = 100000;
+static_assert(SAVE_MAX_MOVES * 3 + 200 < (int)SAVE_MAX_BYTES,
+              "a line of SAVE_MAX_MOVES moves, two digits and a blank each, fits the file");
+
+// A save was found that could not be read nor kept aside: writing over it
+// would destroy it.
+bool unread_save_in_the_way = false;
 
 // One line of the text, without its line feed.
 struct text_reader {
@@ -98,10 +105,15 @@ bool parse_moves(const std::string &text, std::vector<int8_t> &moves)
 
 } // namespace
 
-std::string save_text(const saved_game &game)
+std::string save_text(const kept_settings &game, const game_line &line)
 {
-    const game_line &line = game.line;
-    const position end = line_position_at(line, line.played);
+    // The end the moves in effect lead to, as a reader replaying them counts it.
+    const position &now = line.now;
+    int game_over = now.game_over, end_reason = now.end_reason;
+    if (game_over != GAME_OVER && game_is_done(now, rules_for(line.rules))) {
+        game_over = GAME_OVER;
+        end_reason = reason_to_end(now);
+    }
     std::string text = VERSION_LINE + std::to_string(SAVE_VERSION) + "\n";
     text += "mode=" + std::to_string(game.mode) + "\n";
     text += "level=" + std::to_string(game.level) + "\n";
@@ -115,8 +127,13 @@ std::string save_text(const saved_game &game)
         text += line.moves[i] == MOVE_RESIGN ? std::string("r") : std::to_string(line.moves[i]);
     }
     text += "\nplayed=" + std::to_string(line.played) + "\n";
-    text += "end=" + std::to_string(end.game_over) + " " + std::to_string(end.end_reason) + "\n";
+    text += "end=" + std::to_string(game_over) + " " + std::to_string(end_reason) + "\n";
     return text;
+}
+
+std::string save_text(const saved_game &game)
+{
+    return save_text(kept_settings{game.mode, game.level, game.cpu_side}, game.line);
 }
 
 int read_save_text(const char *text, size_t size, saved_game &game)
@@ -136,7 +153,7 @@ int read_save_text(const char *text, size_t size, saved_game &game)
     if (!take_number(reader, "mode", MODE_HUMAN_CPU, MODE_CPU_CPU, mode) ||
         !take_number(reader, "level", LEVEL_LOWEST, LEVEL_MASTER, level) ||
         !take_number(reader, "cpu_side", SOUTH, NORTH, cpu_side) ||
-        !take_number(reader, "rules", RULES_AWARI, RULES_MANCALA, rules) ||
+        !take_number(reader, "rules", 0, RULE_SET_COUNT - 1, rules) ||
         !take_number(reader, "stones", STONES_LOWEST, STONES_HIGHEST, stones) ||
         !take_field(reader, "moves", moves) ||
         !take_number(reader, "played", 0, SAVE_MAX_MOVES, played) ||
@@ -164,8 +181,17 @@ int read_save_text(const char *text, size_t size, saved_game &game)
 
 int write_save_file(const saved_game &game)
 {
-    const std::string text = save_text(game);
-    return write_file_safely(SAVE_FILE, text.data(), text.size());
+    return write_save_file(kept_settings{game.mode, game.level, game.cpu_side}, game.line);
+}
+
+int write_save_file(const kept_settings &settings, const game_line &line)
+{
+    if ((long)line.moves.size() > SAVE_MAX_MOVES)
+        return SAVE_TOO_LONG;
+    if (unread_save_in_the_way)
+        return SAVE_NOT_WRITTEN;
+    const std::string text = save_text(settings, line);
+    return write_file_safely(SAVE_FILE, text.data(), text.size()) ? SAVE_WRITTEN : SAVE_NOT_WRITTEN;
 }
 
 int read_save_file(saved_game &game)
@@ -177,4 +203,17 @@ int read_save_file(saved_game &game)
     const size_t size = fread(text.data(), 1, text.size(), file);
     fclose(file);
     return read_save_text(text.data(), size, game);
+}
+
+int take_up_save_file(saved_game &game)
+{
+    unread_save_in_the_way = false;
+    if (read_save_file(game))
+        return 1;
+    // Only a file can be lost: no save, a FIFO or a folder holds nothing to keep.
+    struct stat info;
+    if (card.stat(SAVE_FILE, &info) == 0 && S_ISREG(info.st_mode) &&
+        card.rename(SAVE_FILE, UNREAD_FILE) != 0)
+        unread_save_in_the_way = true;
+    return 0;
 }

@@ -15,7 +15,9 @@
 //     end=0 0             game state and end reason after them (0 0 while playing)
 //
 // A file that is not exactly this, or whose moves the rules do not allow, or
-// whose end does not follow from its moves, is not taken at all.
+// whose end does not follow from its moves, is not taken at all. Nor is it
+// written over: at start-up such a save is kept aside as "./mancala.sav.unread"
+// (in place of an older one) before the new game is saved.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +27,16 @@
 #include "rules/game_line.h"
 
 constexpr int SAVE_VERSION = 1;
+// The longest line a save holds, moves to play again included; the reader
+// refuses a longer one and the writer does not write it. Far beyond any game
+// played by hand: one ends at its third repetition, and even a game of this
+// length without a capture is taken up in a fraction of a second.
+constexpr int SAVE_MAX_MOVES = 100000;
+
+// What write_save_file did.
+constexpr int SAVE_NOT_WRITTEN = 0; // the card refused it: the old save stays
+constexpr int SAVE_WRITTEN = 1;
+constexpr int SAVE_TOO_LONG = 2;    // more than SAVE_MAX_MOVES moves: not written, the old save stays
 
 struct saved_game {
     int32_t mode;
@@ -33,14 +45,31 @@ struct saved_game {
     game_line line; // `now` is the position after the moves in effect
 };
 
+// What a save keeps beside the line, for writing a line where it is.
+struct kept_settings {
+    int32_t mode;
+    int32_t level;
+    int32_t cpu_side;
+};
+
 // The file's text for a game.
+std::string save_text(const kept_settings &settings, const game_line &line);
 std::string save_text(const saved_game &game);
 // Reads a save's text: 1 and `game` filled (its line at the moves in effect)
 // when the text is a whole save of a game the rules allow; 0 and `game`
 // untouched otherwise.
 int read_save_text(const char *text, size_t size, saved_game &game);
 
-// Writes "./mancala.sav" safely; 0 when written, 1 when not (the old file stays).
+// Writes "./mancala.sav" safely: SAVE_WRITTEN, SAVE_NOT_WRITTEN or SAVE_TOO_LONG
+// (then the old file stays). Also SAVE_NOT_WRITTEN while a save that
+// take_up_save_file did not take could not be kept aside.
+int write_save_file(const kept_settings &settings, const game_line &line);
 int write_save_file(const saved_game &game);
 // Reads "./mancala.sav"; 1 when it holds a valid game, else 0 and `game` untouched.
 int read_save_file(saved_game &game);
+// At start-up: read_save_file, and when "./mancala.sav" is a file that it does
+// not take (another version's, damaged), that file is renamed
+// "./mancala.sav.unread", replacing an older one, so that the new game's save
+// does not destroy it. Should that rename fail, the save is not written in
+// this run. 1 when a game was taken, else 0.
+int take_up_save_file(saved_game &game);

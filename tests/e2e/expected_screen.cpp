@@ -16,6 +16,7 @@
 
 #include "app/game_loop.h"
 #include "app/startup.h"
+#include "cpu/cpu_turn.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
 #include "gfx/screenshot.h"
@@ -72,7 +73,7 @@ int main(int argc, char **argv)
                 fprintf(stderr, "step %d: the pit under the cursor cannot be played\n", step);
                 return 1;
             }
-            while (cpu_to_move() && computer_move()) {
+            while (cpu_to_move() && cpu_turn()) {
             }
         } else {
             fprintf(stderr, "no step called %s\n", what);

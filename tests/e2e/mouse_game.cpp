@@ -20,7 +20,7 @@
 
 #include "app/game_loop.h"
 #include "app/startup.h"
-#include "app/history.h"
+#include "cpu/cpu_turn.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
 #include "gfx/screenshot.h"
@@ -28,6 +28,7 @@
 #include "platform/platform.h"
 #include "rules/end_game.h"
 #include "rules/game_state.h"
+#include "rules/live_game.h"
 
 namespace {
 
@@ -49,10 +50,10 @@ void answer_and_end()
     for (;;) {
         if (no_move_left()) {
             if (game_state.game_over != GAME_OVER)
-                history_end_game();
+                end_game();
             return;
         }
-        if (!cpu_to_move() || !computer_move())
+        if (!cpu_to_move() || !cpu_turn())
             return;
     }
 }

@@ -12,7 +12,7 @@
 #include "rules/end_game.h"
 #include "rules/game_state.h"
 #include "rules/play_observer.h"
-#include "rules/repetition.h"
+#include "rules/live_game.h"
 #include "rules/sowing.h"
 #include "rules_model.h"
 
@@ -40,10 +40,19 @@ void note_thinking()
     cursor_when_thinking = game_state.cursor[game_state.player];
 }
 
+// The game the rules play, attached as the program attaches its own.
+live_game &the_game()
+{
+    static live_game game;
+    attach_live_game(game);
+    return game;
+}
+
 struct rules_test : testing::Test {
     void SetUp() override
     {
-        game_state = game_record{};
+        the_game().observer = play_observer{nullptr, nullptr, nullptr, nullptr};
+        game_state = game_state_record{};
         game_state.game_mode = MODE_CPU_CPU;
         game_state.level = 1;
         game_state.init_stones = 4;
@@ -51,20 +60,21 @@ struct rules_test : testing::Test {
         reports.clear();
         pits_when_thinking.clear();
         cursor_when_thinking = -1;
-        rules_observer = play_observer{note_step, nullptr, note_end, note_thinking};
+        the_game().observer = play_observer{note_step, note_end, note_thinking, nullptr};
     }
-    void TearDown() override { rules_observer = play_observer{nullptr, nullptr, nullptr, nullptr}; }
+    void TearDown() override { the_game().observer = play_observer{nullptr, nullptr, nullptr, nullptr}; }
 };
 
 void set_position(int rules, int player, const std::array<int32_t, 12> &pits)
 {
     game_state.game_rules = rules;
-    game_state.player = player;
+    position start = start_position(0);
     for (int p = 0; p < 12; ++p)
-        game_state.pits[p] = pits[p];
-    game_state.store[SOUTH] = game_state.store[NORTH] = 0;
-    clear_positions();
-    record_position();
+        start.pits[p] = pits[(size_t)p];
+    start.player = player;
+    start.seen.clear();
+    remember_position(start);
+    live_new_game_at(rules, game_state.init_stones, start);
 }
 
 struct step_case {
@@ -132,7 +142,9 @@ TEST_F(rules_test, the_computer_reports_its_thinking_before_it_chooses)
 
 TEST_F(rules_test, no_thinking_when_the_computer_has_no_move)
 {
-    game_state.game_over = GAME_OVER;
+    resign_game();
+    end_game();
+    reports.clear();
     const int moved = cpu_turn();
     EXPECT_EQ(moved, 0);
     EXPECT_EQ(reports, "");
@@ -161,12 +173,12 @@ struct silent_game_test : testing::TestWithParam<silent_game_case> {};
 // of the rules.
 TEST_P(silent_game_test, whole_games_follow_the_rules_model)
 {
-    rules_observer = play_observer{nullptr, nullptr, nullptr, nullptr};
+    the_game().observer = play_observer{nullptr, nullptr, nullptr, nullptr};
     const silent_game_case c = GetParam();
     srand(7);
     int plies = 0;
     for (int game = 0; game < 5; ++game) {
-        game_state = game_record{};
+        game_state = game_state_record{};
         game_state.game_mode = MODE_CPU_CPU;
         game_state.game_rules = c.rules;
         game_state.level = 2;
@@ -177,7 +189,7 @@ TEST_P(silent_game_test, whole_games_follow_the_rules_model)
             const int mover = game_state.player;
             ASSERT_EQ(cpu_turn(), 1);
             ++plies;
-            const int pit = game_story.last_pit[mover];
+            const int pit = the_game().last_pit[mover];
             ASSERT_TRUE(model_legal(model, pit)) << "ply " << ply << " pit " << pit;
             model = model_play(model, pit, c.rules == RULES_MANCALA);
             for (int p = 0; p < 12; ++p)

@@ -24,6 +24,7 @@
 
 #include "app/game_loop.h"
 #include "app/startup.h"
+#include "cpu/cpu_turn.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
 #include "input_script.h"
@@ -159,7 +160,7 @@ void session_leave(int status)
     set_defaults();
     cursor_right();
     human_move();
-    while (cpu_to_move() && computer_move()) {
+    while (cpu_to_move() && cpu_turn()) {
     }
     draw_game();
     const SDL_PixelFormat *format = screen->format;

@@ -87,7 +87,7 @@ struct game_watch {
     bool finished = false; // the final count was seen and checked
     model_position model;  // the game as the rules say it stands
     std::map<model_position, int> occurrences;
-    game_record last{};   // the live record at the last settled look
+    game_state_record last{};   // the live record at the last settled look
     bool thinking = false;   // the computer has paused to think and not yet moved
     bool left_game = false;  // another screen was shown since the last look at the game
     bool deliberate = false; // the human to move has made an input on this turn's screen
@@ -120,7 +120,7 @@ struct game_watch {
     }
 
     // Whether the side to move is played by a human in the mode of the record.
-    static bool human_side(const game_record &r, int side)
+    static bool human_side(const game_state_record &r, int side)
     {
         if (r.game_mode == MODE_HUMAN_HUMAN)
             return true;

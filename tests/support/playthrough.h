@@ -18,6 +18,7 @@
 
 #include "../ui_script.h"
 #include "app/game_loop.h"
+#include "rules/live_game.h"
 #include "event_watch.h"
 #include "game_watch.h"
 
@@ -90,11 +91,11 @@ public:
         original_pause() = platform.pause_us;
         platform.pause_us = pause_hook;
         fake.on_tick = tick_hook;
-        original_step() = rules_observer.step_played;
-        rules_observer.step_played = step_hook;
+        original_step() = game_in_play().observer.step_played;
+        game_in_play().observer.step_played = step_hook;
         clear_screen(map_rgb(0, 0, 0));
         run_until_stopped(game_loop);
-        rules_observer.step_played = original_step();
+        game_in_play().observer.step_played = original_step();
         fake.on_tick = nullptr;
         platform.pause_us = original_pause();
         for (int button : held)
@@ -192,7 +193,7 @@ public:
     // Where to tap on a menu item: its right half, well inside the box.
     static std::pair<int, int> item_point(int item)
     {
-        const menu_item &m = menu_items[item];
+        const menu_box &m = menu_boxes[item];
         return {m.x2 - 3, (m.y1 + m.y2) / 2};
     }
 
@@ -374,15 +375,7 @@ private:
             plan_game();
     }
 
-    int menu_value(int item) const
-    {
-        switch (item) {
-        case MENU_GAME_MODE: return menu_mode;
-        case MENU_GAME_RULES: return menu_rules;
-        case MENU_INITIAL_STONES: return menu_stones;
-        default: return menu_level;
-        }
-    }
+    int menu_value(int item) const { return menu_values[item]; }
 
     int wanted_value(int item) const
     {

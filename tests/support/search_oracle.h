@@ -72,6 +72,7 @@ inline int32_t *engine_best_move(const search_hook_table &hooks, int32_t side, i
 
 #include "cpu/search_position.h"
 #include "rules/game_state.h"
+#include "rules/live_game.h"
 
 // Sets game_state to the position reached from the start with `stones` in
 // every pit after up to `plies` moves, each a pit picked by a small private
@@ -82,7 +83,8 @@ inline void play_random_position(int32_t rules, int32_t stones, int32_t plies, u
 {
     game_state.game_rules = rules;
     game_state.init_stones = stones;
-    new_game();
+    // The search reads the board game_state shows.
+    show_position(start_position(stones));
     build_search_position();
     search_apply_fn sow = rules == RULES_AWARI ? sow_awari : sow_mancala;
     int32_t side = SOUTH;

@@ -1,0 +1,230 @@
+#include "rules/live_game.h"
+
+#include <cassert>
+
+#include "rules/game_state.h"
+
+namespace {
+
+live_game *attached = nullptr;
+
+// The latest move of each side and the event line's turn, as the steps come.
+void note(live_game &game, const play_step &step, const position &now)
+{
+    if (step.kind == STEP_LIFTED) {
+        game.last_pit[step.side] = step.pit;
+        game.last_side = step.side;
+        begin_move(game.latest_turn, step.side, step.pit, (int)now.seen.size());
+    } else {
+        note_step(game.latest_turn, step);
+    }
+}
+
+void show_and_tell(const play_step &step, const position &now)
+{
+    live_game &game = game_in_play();
+    // The hint was for the position before the move; its frame must not show over the sowing.
+    if (step.kind == STEP_LIFTED)
+        clear_hint();
+    note(game, step, now);
+    show_position(now);
+    report_step(&game.observer, step, now);
+}
+
+void note_only(const play_step &step, const position &now)
+{
+    note(game_in_play(), step, now);
+}
+
+// Steps of the game in play: noted, shown in game_state, told to the game's observer.
+const play_observer LIVE_STEPS = {show_and_tell, nullptr, nullptr, nullptr};
+// Steps of a replay that moves along the line: only noted.
+const play_observer REPLAY_STEPS = {note_only, nullptr, nullptr, nullptr};
+
+void forget_story(live_game &game)
+{
+    game.last_pit[SOUTH] = game.last_pit[NORTH] = -1;
+    game.last_side = -1;
+    clear_turn(game.latest_turn);
+    game.hint.side = -1;
+}
+
+// What the player sees now stays with this point of the line, for undo.
+void mark_point(live_game &game)
+{
+    const line_mark mark = {{game_state.cursor[SOUTH], game_state.cursor[NORTH]},
+                            game.line.now.player};
+    game.marks.resize(game.line.played);
+    game.marks.push_back(mark);
+}
+
+void tell_changed(live_game &game, int counted_now)
+{
+    show_position(game.line.now);
+    clear_hint();
+    game.notice = nullptr;
+    if (game.observer.game_changed)
+        game.observer.game_changed(game.line, counted_now);
+}
+
+// The line went on from where it stood: a new point to come back to.
+void went_on(live_game &game, int counted_now)
+{
+    mark_point(game);
+    tell_changed(game, counted_now);
+}
+
+void begun(live_game &game)
+{
+    game.marks.clear();
+    forget_story(game);
+    game_state.cursor[SOUTH] = game_state.cursor[NORTH] = 0;
+    went_on(game, 0);
+}
+
+// Where an undo may stop: any point before the newest (the game went on
+// from there), in "Human vs CPU" one where the human is to move.
+bool turn_starts_at(const live_game &game, int index)
+{
+    const line_mark &mark = game.marks[index];
+    if (game_state.game_mode == MODE_HUMAN_CPU)
+        return mark.player != game_state.cpu_side;
+    return game_state.game_mode == MODE_HUMAN_HUMAN;
+}
+
+// The point `index` of the line in effect, its latest turn noted on the way.
+void go_to(live_game &game, int index)
+{
+    forget_story(game);
+    game.line.now = line_position_at(game.line, index, &REPLAY_STEPS);
+    game.line.played = index;
+    show_position(game.line.now);
+    game_state.cursor[SOUTH] = game.marks[index].cursor[SOUTH];
+    game_state.cursor[NORTH] = game.marks[index].cursor[NORTH];
+}
+
+} // namespace
+
+// The one place game_state's board and turn are written.
+void show_position(const position &p)
+{
+    for (int pit = 0; pit < 12; ++pit)
+        game_state.pits[pit] = p.pits[pit];
+    game_state.store[SOUTH] = p.store[SOUTH];
+    game_state.store[NORTH] = p.store[NORTH];
+    game_state.player = p.player;
+    game_state.game_over = p.game_over;
+}
+
+void attach_live_game(live_game &game)
+{
+    attached = &game;
+}
+
+live_game &game_in_play()
+{
+    assert(attached && "the program attaches its game at start-up");
+    return *attached;
+}
+
+int new_game()
+{
+    game_state.cpu_side = NORTH;
+    live_new_game(game_state.game_rules, game_state.init_stones);
+    return 0;
+}
+
+void live_new_game(int rules, int stones)
+{
+    live_game &game = game_in_play();
+    start_line(game.line, rules, stones);
+    begun(game);
+}
+
+void live_new_game_at(int rules, int stones, const position &start)
+{
+    live_game &game = game_in_play();
+    start_line_at(game.line, rules, stones, start);
+    begun(game);
+}
+
+void live_take_up(const game_line &line)
+{
+    live_game &game = game_in_play();
+    game.line = line;
+    // Who was to move at each point, for undo; the cursors start at the left.
+    game.marks.clear();
+    const rule_set &rules = rules_for(line.rules);
+    position p = line.start;
+    for (int8_t move : line.moves) {
+        game.marks.push_back(line_mark{{0, 0}, p.player});
+        if (move == MOVE_RESIGN)
+            resign_position(p); // the last entry of a legal line
+        else
+            play_pit(p, rules, move, nullptr);
+    }
+    game.marks.push_back(line_mark{{0, 0}, p.player});
+    go_to(game, line.played);
+    tell_changed(game, 0);
+}
+
+int live_play(int pit)
+{
+    live_game &game = game_in_play();
+    if (!line_play(game.line, pit, &LIVE_STEPS))
+        return 0;
+    went_on(game, 0);
+    return 1;
+}
+
+int live_resign()
+{
+    live_game &game = game_in_play();
+    if (!line_resign(game.line, &LIVE_STEPS))
+        return 0;
+    went_on(game, 0);
+    return 1;
+}
+
+int live_finish()
+{
+    live_game &game = game_in_play();
+    if (!line_finish(game.line, &LIVE_STEPS))
+        return 0;
+    went_on(game, 1);
+    return 1;
+}
+
+int undo_turn()
+{
+    live_game &game = game_in_play();
+    for (int index = game.line.played - 1; index >= 0; --index) {
+        if (turn_starts_at(game, index)) {
+            go_to(game, index);
+            tell_changed(game, 0);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int redo_turn()
+{
+    live_game &game = game_in_play();
+    const int length = (int)game.line.moves.size();
+    if (game_state.game_mode == MODE_CPU_CPU || game.line.played >= length)
+        return 0;
+    // Forward to the next turn, or to the end of the line (the end of the
+    // game, say) when no turn follows.
+    int index = game.line.played + 1;
+    while (index < length && !turn_starts_at(game, index))
+        ++index;
+    go_to(game, index);
+    tell_changed(game, 0);
+    return 1;
+}
+
+void clear_hint()
+{
+    game_in_play().hint.side = -1;
+}

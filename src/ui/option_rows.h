@@ -1,0 +1,79 @@
+// The options screen's rows, top to bottom, one each: how the row looks, the
+// setting it shows and steps, or the action it runs. The menu (options_menu.h)
+// and the configuration file (config.h) work over this table alone, so a new
+// option is one row here plus the int32_t it sets.
+#pragma once
+
+#include <cstdint>
+
+// When a value the player steps to reaches the setting.
+constexpr int APPLY_AT_ONCE = 0;    // as it is stepped, so the player hears it (the sound)
+constexpr int APPLY_ON_LEAVING = 1; // from its working value, when the menu is left applying them
+constexpr int APPLY_NEW_GAME = 2;   // likewise, and a change starts a new game on a new board
+
+struct menu_setting {
+    int32_t *home;                  // the setting itself; null for a row without a value
+    int lowest, highest;            // what the row steps through, wrapping at both ends
+    int default_value;              // before the configuration file is read
+    const char *(*name)(int value); // the value's name; null, or a null name, shows the number
+    // How a value outside the range plays, where the game reads one its own way
+    // (the rule set: any number but 0 is Mancala); null: stepping or the file
+    // brings it to an end of the range.
+    int (*read_as)(int value);
+    const char *config_key; // its line in mancala.cfg, or null when it is not kept
+    int config_line;        // where that line stands in the file, from 0
+    int applies;            // APPLY_*
+    void (*set)(int value); // writes the setting so it is heard or seen; null: it is stored
+};
+
+// What an action row does when chosen; the menu runs it.
+constexpr int ACTION_NONE = 0; // a setting row: chosen, it steps
+constexpr int ACTION_SCREENSHOT = 1;
+constexpr int ACTION_HELP = 2;
+constexpr int ACTION_NEW_GAME = 3;
+constexpr int ACTION_RESIGN = 4;
+constexpr int ACTION_BACK = 5;
+constexpr int ACTION_SAVE_CONFIG = 6;
+constexpr int ACTION_EXIT = 7;
+
+struct menu_item {
+    const char *label;
+    int y;                // text row
+    int red, green, blue; // colour when not highlighted
+    int value_width;      // characters of the value column, padded with spaces; 0: none
+    menu_setting setting; // the value shown after the label, if any
+    int action;           // ACTION_*
+    bool once_per_press;  // a held X or B2 does not run the action again
+};
+
+// Positions of the rows on the screen, top to bottom.
+constexpr int MENU_GAME_MODE = 0;
+constexpr int MENU_GAME_RULES = 1;
+constexpr int MENU_INITIAL_STONES = 2;
+constexpr int MENU_LEVEL = 3;
+constexpr int MENU_SCREENSHOT = 4;
+constexpr int MENU_HELP = 5;
+constexpr int MENU_NEW_GAME = 6;
+constexpr int MENU_RESIGN = 7;
+constexpr int MENU_BACK = 8;
+constexpr int MENU_SAVE_CONFIG = 9;
+constexpr int MENU_EXIT = 10;
+// Rows added later take free rows below "Exit", so the rows above keep their places.
+constexpr int MENU_SOUND = 11;
+constexpr int MENU_COUNTS = 12;
+constexpr int MENU_SPEED = 13;
+constexpr int MENU_ITEM_COUNT = 14;
+
+extern const menu_item menu_items[MENU_ITEM_COUNT];
+
+// A setting row is stepped by left, right, X, B2 and a tap; an action row is run.
+inline bool is_setting_row(const menu_item &item)
+{
+    return item.setting.home && item.action == ACTION_NONE;
+}
+
+// A setting applied on leaving is stepped on a working value, not on the setting.
+inline bool has_working_value(const menu_item &item)
+{
+    return is_setting_row(item) && item.setting.applies != APPLY_AT_ONCE;
+}
