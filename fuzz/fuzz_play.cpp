@@ -31,6 +31,7 @@
 #include "rules/game_state.h"
 #include "rules/live_game.h"
 #include "rules/play_observer.h"
+#include "test_pictures.h"
 #include "ui/help_viewer.h"
 #include "ui/options_menu.h"
 
@@ -234,12 +235,6 @@ int fuzz_sync_file(int)
     return 0;
 }
 
-void write_picture(const char *file, int red, int green, int blue)
-{
-    clear_screen(map_rgb(red, green, blue));
-    write_png(file);
-}
-
 std::string folder;
 
 void open_screen()
@@ -294,19 +289,7 @@ void make_folder()
     atexit([] { std::filesystem::remove_all(folder); });
     open_screen();
     select_font_6x10();
-    mkdir("images", 0755);
-    mkdir("scr", 0755);
-    for (int n = 0; n <= 10; ++n) {
-        char file[64];
-        snprintf(file, sizeof file, "./images/stone%02d-50x50.png", n);
-        write_picture(file, 20 * n, 100, 50);
-    }
-    write_picture("./images/down-12x12.png", 250, 250, 250);
-    write_picture("./images/up-12x12.png", 240, 240, 240);
-    const backdrop_colours &c = test_backdrops();
-    write_picture("./board.png", c.game[0], c.game[1], c.game[2]);
-    write_picture("./background.png", c.menu[0], c.menu[1], c.menu[2]);
-    write_picture("./help.png", c.help[0], c.help[1], c.help[2]);
+    write_test_pictures();
     FILE *help = fopen("help.txt", "w");
     if (!help)
         abort();

@@ -1,8 +1,12 @@
 #!/bin/sh
-# Installs, from Debian's packages, whatever the build, the tests and the
-# end-to-end run need and this machine lacks. Needs root (or sudo).
+# Installs, from Debian's packages (scripts/packages.sh), whatever the build,
+# the tests and the end-to-end run need and this machine lacks; with "arm",
+# also what the cross build for the handheld needs. Needs root (or sudo).
+# Usage: install-deps.sh [arm]
 set -e
-packages="cmake g++ clang libclang-rt-dev pkg-config libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libpng-dev googletest libgtest-dev xvfb xdotool xfonts-base valgrind"
+. "$(dirname "$0")/packages.sh"
+packages="$tools $libraries"
+[ "${1:-}" = arm ] && packages="$packages $cross_tools"
 missing=""
 for package in $packages; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing="$missing $package"
@@ -12,4 +16,5 @@ as_root=""
 [ "$(id -u)" -eq 0 ] || as_root="sudo"
 echo "Installing:$missing"
 $as_root apt-get update -qq
+# shellcheck disable=SC2086
 DEBIAN_FRONTEND=noninteractive $as_root apt-get install -y -qq $missing

@@ -6,34 +6,24 @@
 # target's sysroot in build-arm/sysroot from Debian's armel packages through a
 # private apt configuration (its own lists, cache and an empty package
 # database in build-arm/apt): the host's own package state stays as it was.
-# The X-window test needs a display and is left out; in its place the handheld
-# build plays a scripted session under the emulator, and its screenshot must
-# match, pixel for pixel, the one the same session gives on this machine.
+# The X-window tests need a display and are left out; in their place the
+# handheld build plays a scripted session under the emulator, and its
+# screenshot must match, pixel for pixel, the one the same session gives on
+# this machine.
 set -e
 cd "$(dirname "$0")/.."
 . scripts/stage.sh
 top="$(pwd)"
-sh scripts/install-deps.sh
+# What the native build needs, and the cross compiler and the user-mode emulator.
+sh scripts/install-deps.sh arm
+. scripts/packages.sh
 jobs="$(nproc)"
-
-# The host's tools: the cross compiler and the user-mode emulator.
-missing=""
-for package in g++-arm-linux-gnueabi qemu-user; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing="$missing $package"
-done
-if [ -n "$missing" ]; then
-    as_root=""
-    [ "$(id -u)" -eq 0 ] || as_root="sudo"
-    echo "Installing:$missing"
-    $as_root apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $as_root apt-get install -y -qq $missing
-fi
 
 build="$top/build-arm"
 sysroot="$build/sysroot"
 apt="$build/apt"
-# What the build links against; apt adds what these need in turn.
-wanted="libc6-dev libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libpng-dev libgtest-dev"
+# What the build links against, as on this machine; apt adds what these need in turn.
+wanted="libc6-dev $libraries"
 
 if [ "$(cat "$sysroot/.packages" 2>/dev/null)" != "$wanted" ]; then
     stage "Assembling the armel sysroot in $sysroot"

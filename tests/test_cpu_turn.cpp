@@ -153,40 +153,45 @@ INSTANTIATE_TEST_SUITE_P(both_sides, retry_test, testing::ValuesIn(retry_cases),
                              return std::string(info.param.name);
                          });
 
-// What the board and the search storage looked like when the computer paused.
+// What the computer's pause saw: whether the search had tossed any coin yet,
+// and where the cursor stood.
 struct seen_at_pause {
     bool paused;
-    bool searched; // the search had set up its move lists
+    bool tossed;
     int cursor;
 };
 seen_at_pause at_pause;
+unsigned seed_before_turn;
 
 void watching_pause(uint32_t us)
 {
-    if (us == THINKING_US && !at_pause.paused)
-        at_pause = seen_at_pause{true, move_lists[0][0] != nullptr,
-                                 game_state.cursor[game_state.player]};
+    if (us == THINKING_US && !at_pause.paused) {
+        const bool tossed = !rand_calls_since(seed_before_turn, 0);
+        srand(seed_before_turn); // the coins as they were: none tossed
+        at_pause = seen_at_pause{true, tossed, game_state.cursor[game_state.player]};
+    }
     fake.pauses_us.push_back(us);
 }
 
 // The pause comes first: the time the search takes adds to it, and the
-// cursor moves only once the search has chosen.
+// cursor moves only once the search has chosen. At the opening the search
+// settles its ties with five coin tosses (see the cases below), every one
+// after the pause.
 TEST_F(board_test, pause_comes_before_the_search_and_the_cursor_move)
 {
-    set_board(RULES_AWARI, SOUTH, {0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0});
+    set_turn(SOUTH);
     game_state.cursor[SOUTH] = 2;
-    for (auto &lists : move_lists)
-        for (int32_t *&handle : lists)
-            handle = nullptr;
+    seed_before_turn = seed_for_tosses(5, 1); // every toss odd: column 0
     at_pause = {};
     platform.pause_us = watching_pause;
+    srand(seed_before_turn);
 
     ASSERT_EQ(cpu_turn(), 1);
     EXPECT_TRUE(at_pause.paused);
-    EXPECT_FALSE(at_pause.searched);
+    EXPECT_FALSE(at_pause.tossed) << "the search ran before the pause";
     EXPECT_EQ(at_pause.cursor, 2);
-    EXPECT_EQ(game_state.cursor[SOUTH], 5) << "pit 5 captures the 2 it makes in pit 6";
-    EXPECT_NE(move_lists[0][0], nullptr);
+    EXPECT_TRUE(rand_calls_since(seed_before_turn, 5)) << "five tosses, after the pause";
+    EXPECT_EQ(game_state.cursor[SOUTH], 0);
 }
 
 // At the opening every Awari move is worth nothing at level 1, so the five

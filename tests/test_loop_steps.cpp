@@ -23,7 +23,7 @@ struct read_case {
     uint32_t repeat_mask, repeat_us; // the last mask accepted and when
     int kind;                        // the action read
     int column;                      // for ACTION_PLAY_COLUMN
-    uint32_t mask_after;             // the repeat mask afterwards
+    uint32_t mask_after, us_after;   // the last mask accepted and when, afterwards
 };
 
 void PrintTo(const read_case &c, std::ostream *os)
@@ -34,49 +34,55 @@ void PrintTo(const read_case &c, std::ostream *os)
 constexpr uint32_t LONG_AGO = NOW_US - 1000000;
 
 const read_case read_cases[] = {
-    {"nothing", 0, 0, 0, 0, true, SOUTH, 0, 0, ACTION_NOTHING, 0, 0},
-    {"x_plays", BTN_X, 0, 0, 0, true, SOUTH, 0, 0, ACTION_PLAY, 0, BTN_X},
-    {"b2_plays", BTN_B2, 0, 0, 0, true, SOUTH, 0, 0, ACTION_PLAY, 0, BTN_B2},
+    {"no_input_does_nothing", 0, 0, 0, 0, true, SOUTH, 0, 0, ACTION_NOTHING, 0, 0, 0},
+    {"x_plays", BTN_X, 0, 0, 0, true, SOUTH, 0, 0, ACTION_PLAY, 0, BTN_X, NOW_US},
+    {"b2_plays", BTN_B2, 0, 0, 0, true, SOUTH, 0, 0, ACTION_PLAY, 0, BTN_B2, NOW_US},
     {"x_with_left_plays", BTN_X | BTN_LEFT, 0, 0, 0, true, SOUTH, 0, 0, ACTION_PLAY, 0,
-     BTN_X | BTN_LEFT},
-    {"left", BTN_LEFT, 0, 0, 0, true, SOUTH, 0, 0, ACTION_CURSOR_LEFT, 0, BTN_LEFT},
-    {"right", BTN_RIGHT, 0, 0, 0, true, NORTH, 0, 0, ACTION_CURSOR_RIGHT, 0, BTN_RIGHT},
+     BTN_X | BTN_LEFT, NOW_US},
+    {"left_moves_the_cursor_left", BTN_LEFT, 0, 0, 0, true, SOUTH, 0, 0, ACTION_CURSOR_LEFT, 0,
+     BTN_LEFT, NOW_US},
+    {"right_moves_norths_cursor_right", BTN_RIGHT, 0, 0, 0, true, NORTH, 0, 0,
+     ACTION_CURSOR_RIGHT, 0, BTN_RIGHT, NOW_US},
     {"right_with_up_does_nothing", BTN_RIGHT | BTN_UP, 0, 0, 0, true, SOUTH, 0, 0,
-     ACTION_NOTHING, 0, BTN_RIGHT | BTN_UP},
-    {"up_does_nothing", BTN_UP, 0, 0, 0, true, SOUTH, 0, 0, ACTION_NOTHING, 0, BTN_UP},
-    {"b4_undoes", BTN_B4, 0, 0, 0, true, SOUTH, 0, 0, ACTION_UNDO, 0, BTN_B4},
-    {"b5_redoes", BTN_B5, 0, 0, 0, true, SOUTH, 0, 0, ACTION_REDO, 0, BTN_B5},
-    {"b3_hints", BTN_B3, 0, 0, 0, true, SOUTH, 0, 0, ACTION_HINT, 0, BTN_B3},
+     ACTION_NOTHING, 0, BTN_RIGHT | BTN_UP, NOW_US},
+    {"up_does_nothing", BTN_UP, 0, 0, 0, true, SOUTH, 0, 0, ACTION_NOTHING, 0, BTN_UP, NOW_US},
+    {"b4_undoes", BTN_B4, 0, 0, 0, true, SOUTH, 0, 0, ACTION_UNDO, 0, BTN_B4, NOW_US},
+    {"b5_redoes", BTN_B5, 0, 0, 0, true, SOUTH, 0, 0, ACTION_REDO, 0, BTN_B5, NOW_US},
+    {"b3_hints", BTN_B3, 0, 0, 0, true, SOUTH, 0, 0, ACTION_HINT, 0, BTN_B3, NOW_US},
     {"menu_opens_the_options", BTN_MENU, 0, 0, 0, true, SOUTH, 0, 0, ACTION_OPTIONS, 0,
-     BTN_MENU},
+     BTN_MENU, NOW_US},
     {"menu_in_the_computers_turn", BTN_MENU, 0, 0, 0, false, NORTH, 0, 0, ACTION_OPTIONS, 0,
-     BTN_MENU},
-    {"x_in_the_computers_turn", BTN_X, 0, 0, 0, false, NORTH, 0, 0, ACTION_NOTHING, 0, BTN_X},
+     BTN_MENU, NOW_US},
+    {"x_in_the_computers_turn", BTN_X, 0, 0, 0, false, NORTH, 0, 0, ACTION_NOTHING, 0, BTN_X,
+     NOW_US},
     {"left_in_the_computers_turn", BTN_LEFT, 0, 0, 0, false, NORTH, 0, 0, ACTION_NOTHING, 0,
-     BTN_LEFT},
+     BTN_LEFT, NOW_US},
     // Pit cells are 50 pixels square from (10, 56); NORTH's row above SOUTH's.
-    {"tap_on_souths_row", 0, TOUCH_TAP, 85, 131, true, SOUTH, 0, 0, ACTION_PLAY_COLUMN, 1, 0},
+    {"tap_on_souths_row", 0, TOUCH_TAP, 85, 131, true, SOUTH, 0, 0, ACTION_PLAY_COLUMN, 1, 0, 0},
     {"tap_at_the_last_pixel", 0, TOUCH_TAP, 309, 155, true, SOUTH, 0, 0, ACTION_PLAY_COLUMN, 5,
+     0, 0},
+    {"tap_right_of_the_board", 0, TOUCH_TAP, 310, 131, true, SOUTH, 0, 0, ACTION_NOTHING, 0, 0,
      0},
-    {"tap_right_of_the_board", 0, TOUCH_TAP, 310, 131, true, SOUTH, 0, 0, ACTION_NOTHING, 0, 0},
-    {"tap_below_the_board", 0, TOUCH_TAP, 85, 156, true, SOUTH, 0, 0, ACTION_NOTHING, 0, 0},
-    {"tap_on_the_other_row", 0, TOUCH_TAP, 85, 81, true, SOUTH, 0, 0, ACTION_NOTHING, 0, 0},
-    {"tap_on_norths_row", 0, TOUCH_TAP, 10, 56, true, NORTH, 0, 0, ACTION_PLAY_COLUMN, 0, 0},
-    {"tap_in_the_computers_turn", 0, TOUCH_TAP, 85, 81, false, NORTH, 0, 0, ACTION_NOTHING, 0, 0},
-    {"touch_without_a_tap", 0, TOUCH_DOWN, 85, 131, true, SOUTH, 0, 0, ACTION_NOTHING, 0, 0},
+    {"tap_below_the_board", 0, TOUCH_TAP, 85, 156, true, SOUTH, 0, 0, ACTION_NOTHING, 0, 0, 0},
+    {"tap_on_the_other_row", 0, TOUCH_TAP, 85, 81, true, SOUTH, 0, 0, ACTION_NOTHING, 0, 0, 0},
+    {"tap_on_norths_row", 0, TOUCH_TAP, 10, 56, true, NORTH, 0, 0, ACTION_PLAY_COLUMN, 0, 0, 0},
+    {"tap_in_the_computers_turn", 0, TOUCH_TAP, 85, 81, false, NORTH, 0, 0, ACTION_NOTHING, 0, 0,
+     0},
+    {"touch_without_a_tap", 0, TOUCH_DOWN, 85, 131, true, SOUTH, 0, 0, ACTION_NOTHING, 0, 0, 0},
     {"tap_before_menu", BTN_MENU, TOUCH_TAP, 85, 131, true, SOUTH, 0, 0, ACTION_PLAY_COLUMN, 1,
-     BTN_MENU},
-    // The same mask again acts only more than 200 ms after it was last accepted.
+     BTN_MENU, NOW_US},
+    // The same mask again acts only more than 200 ms after it was last accepted,
+    // and is not taken as accepted meanwhile.
     {"same_mask_within_200_ms", BTN_RIGHT, 0, 0, 0, true, SOUTH, BTN_RIGHT, NOW_US - 200000,
-     ACTION_NOTHING, 0, BTN_RIGHT},
+     ACTION_NOTHING, 0, BTN_RIGHT, NOW_US - 200000},
     {"same_mask_after_200_ms", BTN_RIGHT, 0, 0, 0, true, SOUTH, BTN_RIGHT, NOW_US - 200001,
-     ACTION_CURSOR_RIGHT, 0, BTN_RIGHT},
+     ACTION_CURSOR_RIGHT, 0, BTN_RIGHT, NOW_US},
     {"other_mask_within_200_ms", BTN_LEFT, 0, 0, 0, true, SOUTH, BTN_RIGHT, NOW_US - 10000,
-     ACTION_CURSOR_LEFT, 0, BTN_LEFT},
+     ACTION_CURSOR_LEFT, 0, BTN_LEFT, NOW_US},
     {"a_repeated_mask_hides_the_tap", BTN_RIGHT, TOUCH_TAP, 85, 131, true, SOUTH, BTN_RIGHT,
-     NOW_US - 10000, ACTION_NOTHING, 0, BTN_RIGHT},
+     NOW_US - 10000, ACTION_NOTHING, 0, BTN_RIGHT, NOW_US - 10000},
     {"no_buttons_keep_the_repeat", 0, TOUCH_DOWN, 85, 131, true, SOUTH, BTN_RIGHT, LONG_AGO,
-     ACTION_NOTHING, 0, BTN_RIGHT},
+     ACTION_NOTHING, 0, BTN_RIGHT, LONG_AGO},
 };
 
 class read_action_case : public testing::TestWithParam<read_case> {};
@@ -93,9 +99,7 @@ TEST_P(read_action_case, reads_the_action_the_sample_asks_for)
     }
     EXPECT_EQ(input.last_buttons, c.buttons);
     EXPECT_EQ(input.repeat_mask, c.mask_after);
-    const bool accepted = c.buttons && c.mask_after == c.buttons &&
-                          !(c.repeat_mask == c.buttons && NOW_US - c.repeat_us <= 200000);
-    EXPECT_EQ(input.repeat_time, accepted ? NOW_US : c.repeat_us);
+    EXPECT_EQ(input.repeat_time, c.us_after);
 }
 
 INSTANTIATE_TEST_SUITE_P(loop, read_action_case, testing::ValuesIn(read_cases),
@@ -145,11 +149,11 @@ void pit_2_empty_under_the_cursor()
 }
 
 const carry_case carry_cases[] = {
-    {"nothing", nothing_first, {ACTION_NOTHING, 0}, 0,
+    {"doing_nothing_changes_nothing", nothing_first, {ACTION_NOTHING, 0}, 0,
      {GAME_PLAYING, SOUTH, {0, 0}, {0, 0}, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}}},
     {"cursor_left_wraps", nothing_first, {ACTION_CURSOR_LEFT, 0}, 0,
      {GAME_PLAYING, SOUTH, {5, 0}, {0, 0}, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}}},
-    {"cursor_right", nothing_first, {ACTION_CURSOR_RIGHT, 0}, 0,
+    {"cursor_right_moves_one_column", nothing_first, {ACTION_CURSOR_RIGHT, 0}, 0,
      {GAME_PLAYING, SOUTH, {1, 0}, {0, 0}, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}}},
     {"play_the_pit_under_the_cursor", nothing_first, {ACTION_PLAY, 0}, 1,
      {GAME_PLAYING, NORTH, {0, 0}, {0, 0}, {0, 5, 5, 5, 5, 4, 4, 4, 4, 4, 4, 4}}},
@@ -160,11 +164,11 @@ const carry_case carry_cases[] = {
     {"a_tap_on_an_empty_pit_moves_the_cursor_only", pit_2_empty, {ACTION_PLAY_COLUMN, 2}, 0,
      {GAME_PLAYING, SOUTH, {2, 0}, {0, 0}, {4, 4, 0, 4, 4, 4, 4, 4, 4, 4, 4, 4}}},
     // Back to the start, with the cursors it had there.
-    {"undo", south_played_1, {ACTION_UNDO, 0}, 0,
+    {"undo_takes_back_the_turn", south_played_1, {ACTION_UNDO, 0}, 0,
      {GAME_PLAYING, SOUTH, {0, 0}, {0, 0}, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}}},
     {"undo_at_the_start_does_nothing", nothing_first, {ACTION_UNDO, 0}, 0,
      {GAME_PLAYING, SOUTH, {0, 0}, {0, 0}, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}}},
-    {"redo", south_played_1_and_took_it_back, {ACTION_REDO, 0}, 0,
+    {"redo_plays_the_turn_again", south_played_1_and_took_it_back, {ACTION_REDO, 0}, 0,
      {GAME_PLAYING, NORTH, {1, 0}, {0, 0}, {4, 0, 5, 5, 5, 5, 4, 4, 4, 4, 4, 4}}},
 };
 

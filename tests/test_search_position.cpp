@@ -1,13 +1,21 @@
 // The compact board and its rule hooks, written in live pit numbers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <numeric>
 #include <ostream>
+#include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "cpu/search_position.h"
+#include "rules/board_coords.h"
 #include "rules/game_state.h"
+#include "rules/position.h"
+#include "rules/rule_set.h"
 #include "test_support.h"
 
 namespace {
@@ -51,9 +59,6 @@ TEST(SearchPosition, RecordZeroHoldsReversedRowsAndEmptyStores)
     const std::vector<int> expected = {6, 5, 4, 3, 2, 1, 12, 11, 10, 9, 8, 7, 0, 0};
     EXPECT_EQ(std::vector<int>(search_stack[0].counts, search_stack[0].counts + 14), expected);
     EXPECT_EQ(search_depth, 0);
-    for (int d = 0; d < SEARCH_FRAMES; ++d)
-        for (int j = 0; j < 6; ++j)
-            EXPECT_EQ(move_lists[d][j], &move_slots[d][j]);
 }
 
 TEST(SearchPosition, PushCopiesAndPopAbandonsTheCopy)
@@ -76,7 +81,6 @@ TEST(SearchPosition, GenerateListsNonEmptyPitsInRowIndexOrder)
     int32_t count = -1;
     int32_t **list = generate_moves(SOUTH, &count);
     ASSERT_EQ(count, 2);
-    EXPECT_EQ(list, move_lists[0]);
     EXPECT_EQ(*list[0], 2); // pit 3
     EXPECT_EQ(*list[1], 5); // pit 0
     list = generate_moves(NORTH, &count);
@@ -89,15 +93,36 @@ TEST(SearchPosition, GenerateListsNonEmptyPitsInRowIndexOrder)
     EXPECT_EQ(count, 0);
 }
 
-TEST(SearchPosition, EachDepthListsIntoItsOwnSlots)
+// The search holds on to the moves of every position on its path while it
+// lists those of the positions below: each depth's list must stay as it was.
+TEST(SearchPosition, ListingDeeperLeavesEveryShallowerListAsItWas)
 {
-    set_board({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
-    int32_t count = 0;
-    int32_t **root = generate_moves(SOUTH, &count);
-    push_position();
-    int32_t **deeper = generate_moves(NORTH, &count);
-    EXPECT_EQ(root, move_lists[0]);
-    EXPECT_EQ(deeper, move_lists[1]);
+    set_board({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    std::vector<int32_t **> lists;
+    std::vector<std::vector<int32_t>> listed;
+    for (int depth = 0; depth < SEARCH_FRAMES; ++depth) {
+        if (depth > 0)
+            push_position();
+        // SOUTH's row indexes holding a stone spell depth + 1 in binary, so
+        // no two depths list the same moves.
+        int8_t *c = search_stack[search_depth].counts;
+        std::vector<int32_t> moves;
+        for (int k = 0; k < 6; ++k) {
+            c[k] = (int8_t)((depth + 1) >> k & 1);
+            if (c[k])
+                moves.push_back(k);
+        }
+        int32_t count = 0;
+        lists.push_back(generate_moves(SOUTH, &count));
+        ASSERT_EQ(count, (int32_t)moves.size()) << "depth " << depth;
+        listed.push_back(moves);
+    }
+    for (int depth = 0; depth < SEARCH_FRAMES; ++depth) {
+        std::vector<int32_t> still;
+        for (size_t i = 0; i < listed[depth].size(); ++i)
+            still.push_back(*lists[depth][i]);
+        EXPECT_EQ(still, listed[depth]) << "depth " << depth;
+    }
 }
 
 struct sow_case {
@@ -119,7 +144,8 @@ void PrintTo(const sow_case &c, std::ostream *out)
 
 class SearchSowing : public testing::TestWithParam<sow_case> {};
 
-TEST_P(SearchSowing, MatchesTheLiveRules)
+// Moves whose outcome was worked out by hand, each named for what it shows.
+TEST_P(SearchSowing, LeavesTheBoardWorkedOutByHand)
 {
     const sow_case &c = GetParam();
     set_board(c.before, c.rules);
@@ -188,6 +214,120 @@ INSTANTIATE_TEST_SUITE_P(Cases, SearchSowing, testing::ValuesIn(sow_cases),
                          [](const testing::TestParamInfo<sow_case> &info) {
                              return std::string(info.param.name);
                          });
+
+std::string describe(const position &p)
+{
+    std::ostringstream out;
+    out << (p.player == SOUTH ? "SOUTH" : "NORTH") << " to move, pits";
+    for (int32_t pit : p.pits)
+        out << ' ' << pit;
+    out << ", stores " << p.store[SOUTH] << ' ' << p.store[NORTH];
+    return out.str();
+}
+
+// The compact board holding a live position: each row from its far end.
+void load_compact(const position &p)
+{
+    int8_t *c = search_stack[search_depth].counts;
+    for (int i = 0; i < 12; ++i)
+        c[i] = (int8_t)p.pits[pit_of_search_index(i)];
+    c[SEARCH_STORE + SOUTH] = (int8_t)p.store[SOUTH];
+    c[SEARCH_STORE + NORTH] = (int8_t)p.store[NORTH];
+}
+
+// What differs between the compact board and a live position, or "".
+std::string compact_differs(const position &p)
+{
+    const int8_t *c = search_stack[search_depth].counts;
+    std::ostringstream out;
+    for (int i = 0; i < 12; ++i)
+        if (c[i] != p.pits[pit_of_search_index(i)])
+            out << " pit " << pit_of_search_index(i) << ": " << (int)c[i] << " not "
+                << p.pits[pit_of_search_index(i)] << ';';
+    for (int side : {SOUTH, NORTH})
+        if (c[SEARCH_STORE + side] != p.store[side])
+            out << " store " << side << ": " << (int)c[SEARCH_STORE + side] << " not "
+                << p.store[side] << ';';
+    return out.str();
+}
+
+// Positions as games reach them and beyond: 0 to 15 stones a pit, so that
+// pits lap the board, with at most the 96 stones of the biggest game.
+position random_position(std::mt19937 &rng)
+{
+    position p = start_position(0);
+    std::array<int, 12> order;
+    std::iota(order.begin(), order.end(), 0);
+    std::shuffle(order.begin(), order.end(), rng);
+    int left = 96;
+    for (int pit : order) {
+        p.pits[pit] = std::uniform_int_distribution<int>(0, std::min(15, left))(rng);
+        left -= p.pits[pit];
+    }
+    p.store[SOUTH] = std::uniform_int_distribution<int>(0, left)(rng);
+    p.store[NORTH] = std::uniform_int_distribution<int>(0, left - p.store[SOUTH])(rng);
+    p.player = std::uniform_int_distribution<int>(SOUTH, NORTH)(rng);
+    p.seen.clear();
+    remember_position(p);
+    return p;
+}
+
+// The levels' hooks against the live rules, move by move: every pit the live
+// rules allow (the hooks know nothing of must-feed) played on both, from the
+// same position, must leave the same pits, stores and side to move.
+TEST(SearchSowing, MatchesTheLiveRules)
+{
+    struct rules_pair {
+        int32_t number;
+        const rule_set &rules;
+    };
+    const rules_pair both[] = {{RULES_AWARI, AWARI_RULES}, {RULES_MANCALA, MANCALA_RULES}};
+    for (const rules_pair &r : both) {
+        SCOPED_TRACE(r.rules.name);
+        const search_hook_table hooks = game_search_hooks(r.number);
+        std::mt19937 rng(20240611u + (unsigned)r.number);
+        int moves = 0, laps = 0, banked = 0, extra_turns = 0;
+        for (int n = 0; n < 3000; ++n) {
+            const position start = random_position(rng);
+            const int side = start.player;
+            set_board({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, r.number); // lists and depth set up
+            load_compact(start);
+            int32_t count = 0;
+            int32_t **list = hooks.generate(side, &count);
+            for (int pit = row_start(side); pit < row_start(side) + 6; ++pit) {
+                if (!pit_is_legal(start, r.rules, pit))
+                    continue;
+                int32_t *move = nullptr;
+                for (int32_t i = 0; i < count; ++i)
+                    if (pit_of_search_index(6 * side + *list[i]) == pit)
+                        move = list[i];
+                ASSERT_NE(move, nullptr)
+                    << "no compact move for pit " << pit << "; " << describe(start);
+
+                position live = start;
+                ASSERT_EQ(play_pit(live, r.rules, pit, nullptr), 1);
+                hooks.push();
+                const int32_t next = hooks.apply(side, move);
+                const std::string differs = compact_differs(live);
+                hooks.pop();
+                ASSERT_EQ(differs, "") << "pit " << pit << " played from " << describe(start);
+                ASSERT_EQ(next, live.player) << "pit " << pit << " played from " << describe(start);
+                ASSERT_EQ(compact_differs(start), "") << "pop left the played position";
+
+                ++moves;
+                laps += start.pits[pit] >= 12;
+                banked += live.store[side] != start.store[side];
+                extra_turns += live.player == side;
+            }
+        }
+        // The positions reach what the rules do on the way: laps, stones banked
+        // and, where the rules give them, extra turns.
+        EXPECT_GT(moves, 5000);
+        EXPECT_GT(laps, 100);
+        EXPECT_GT(banked, 1000);
+        EXPECT_EQ(extra_turns > 100, r.rules.store_gives_extra_turn != 0);
+    }
+}
 
 TEST(SearchPosition, EvaluationSweepsAFinishedPosition)
 {

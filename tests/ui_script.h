@@ -29,6 +29,7 @@
 #include "platform/joy_buttons.h"
 #include "platform/platform.h"
 #include "rules/game_state.h"
+#include "test_pictures.h"
 #include "test_support.h"
 #include "ui/help_viewer.h"
 #include "ui/options_menu.h"
@@ -128,14 +129,6 @@ inline std::vector<uint16_t> screen_pixels()
     return pixels;
 }
 
-// One-colour picture files under the game's names, written by the game's own
-// PNG writer from the screen.
-inline void write_picture(const char *file, int red, int green, int blue)
-{
-    clear_screen(map_rgb(red, green, blue));
-    write_png(file);
-}
-
 // A folder holding every picture the game reads, with a "scr" folder for
 // screenshots; the working directory of every test.
 inline const std::string &picture_folder()
@@ -144,18 +137,7 @@ inline const std::string &picture_folder()
     if (!folder.empty())
         return folder;
     folder = make_temp_dir(true, true); // kept for every test of the program
-    mkdir("images", 0755);
-    mkdir("scr", 0755);
-    for (int n = 0; n <= 10; ++n) {
-        char file[64];
-        snprintf(file, sizeof file, "./images/stone%02d-50x50.png", n);
-        write_picture(file, 20 * n, 100, 50);
-    }
-    write_picture("./images/down-12x12.png", 250, 250, 250);
-    write_picture("./images/up-12x12.png", 240, 240, 240);
-    write_picture("./board.png", 0, 0, 128);
-    write_picture("./background.png", 64, 0, 0);
-    write_picture("./help.png", 0, 64, 0);
+    write_test_pictures();
     return folder;
 }
 

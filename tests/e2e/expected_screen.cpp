@@ -1,12 +1,17 @@
-// Checks a screenshot written by the running game against the game screen that
-// the game's own code draws for the same play: from the start with the settings
-// of the run folder, SOUTH moves its cursor one column right and plays that pit,
-// then the computer answers. Usage: expected_screen RUN_FOLDER SCREENSHOT.png
+// The game screens a window test must see, drawn by the game's own code
+// without a window: from the start that the run folder's settings give, the
+// screen as the game shows it, then again after each step:
+//   right  the cursor of the side to move one column right
+//   move   the pit under that cursor played, and the computer's answers
+// Writes OUT_FOLDER/0.png for the start and OUT_FOLDER/N.png after step N; the
+// game kept in the run folder is removed first, as the window's game starts
+// without one. Usage: expected_screen RUN_FOLDER OUT_FOLDER STEP...
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <unistd.h>
 
 #include "app/game_loop.h"
@@ -14,21 +19,35 @@
 #include "cpu/cpu_turn.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
-#include "screen_compare.h"
+#include "gfx/screenshot.h"
 #include "gfx/text.h"
 #include "platform/platform.h"
 #include "rules/game_state.h"
 
+namespace {
+
+bool write_frame(const std::string &folder, int number)
+{
+    draw_game();
+    const std::string file = folder + "/" + std::to_string(number) + ".png";
+    if (write_png(file.c_str()))
+        return true;
+    fprintf(stderr, "cannot write %s\n", file.c_str());
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
-    if (argc != 3) {
-        fprintf(stderr, "usage: %s RUN_FOLDER SCREENSHOT.png\n", argv[0]);
+    if (argc < 3) {
+        fprintf(stderr, "usage: %s RUN_FOLDER OUT_FOLDER [right|move]...\n", argv[0]);
         return 2;
     }
-    SDL_Surface *shot = IMG_Load(argv[2]);
-    if (!shot) {
-        fprintf(stderr, "cannot read %s: %s\n", argv[2], IMG_GetError());
-        return 1;
+    char out[4096];
+    if (!realpath(argv[2], out)) {
+        perror(argv[2]);
+        return 2;
     }
     if (chdir(argv[1]) != 0) {
         perror(argv[1]);
@@ -41,24 +60,31 @@ int main(int argc, char **argv)
         return 2;
     }
     select_font_6x10();
-    remove("mancala.sav"); // the game the window kept: the same play is replayed from a new game
+    remove("mancala.sav");
     set_defaults();
-    cursor_right();
-    human_move();
-    while (cpu_to_move() && cpu_turn()) {
-    }
-    draw_game();
-
-    if (shot->w != 320 || shot->h != 240 || shot->format->BytesPerPixel != 3) {
-        fprintf(stderr, "screenshot is %dx%d with %d bytes a pixel\n", shot->w, shot->h,
-                shot->format->BytesPerPixel);
+    if (!write_frame(out, 0))
         return 1;
+    for (int step = 1; step < argc - 2; ++step) {
+        const char *what = argv[step + 2];
+        if (strcmp(what, "right") == 0) {
+            cursor_right();
+        } else if (strcmp(what, "move") == 0) {
+            if (!human_move()) {
+                fprintf(stderr, "step %d: the pit under the cursor cannot be played\n", step);
+                return 1;
+            }
+            while (cpu_to_move() && cpu_turn()) {
+            }
+        } else {
+            fprintf(stderr, "no step called %s\n", what);
+            return 2;
+        }
+        if (!write_frame(out, step))
+            return 1;
     }
-    const int differing = count_differing_pixels(shot);
     printf("pits:");
     for (int pit : game_state.pits)
         printf(" %d", pit);
-    printf("; %d of 76800 pixels differ\n", differing);
-    SDL_FreeSurface(shot);
-    return differing ? 1 : 0;
+    printf("\n");
+    return 0;
 }

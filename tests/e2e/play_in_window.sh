@@ -2,49 +2,66 @@
 # Plays the real program in a real X window, as a user would: ends the splash
 # with a key, leaves the options with "Back to game", plays a move with the keys,
 # saves a screenshot from the options, checks it against the expected game
-# screen, then leaves through "Exit" and its confirmation.
-# Usage: play_in_window.sh RUN_FOLDER EXPECTED_SCREEN_PROGRAM
+# screen, then leaves through "Exit" and its confirmation. Each key waits for
+# the window to show the screen the one before it brought: the game screens
+# as the game's own code draws them for that play (expected_screen), the
+# options by their backdrop and highlighted line.
+# Usage: play_in_window.sh RUN_FOLDER SCREEN_CHECK_PROGRAM EXPECTED_SCREEN_PROGRAM
 set -eu
 run_folder="$1"
-expected_screen="$2"
-limit=30 # seconds any one step may take
+screen_check="$2"
+expected_screen="$3"
+limit=30 # seconds any one wait may take
 
 work="$(mktemp -d /tmp/mancala-e2e-XXXXXX)"
 . "$(dirname "$0")/window_game.sh"
 trap stop_window_game EXIT
 trap 'exit 1' INT TERM # a killed run still takes its X server and game with it
 
-# A fresh copy of the run folder: pictures, help text, an empty scr, no saved settings.
+# A fresh copy of the run folder: pictures, help text, an empty scr, no saved
+# settings and no game kept; and another for the game played without a window.
 cp -r "$run_folder" "$work/run"
-rm -f "$work/run/mancala.cfg" "$work/run"/scr/*
+rm -rf "$work/run/mancala.cfg" "$work/run/mancala.sav" "$work/run"/scr/* "$work/run"/records/*
+cp -r "$work/run" "$work/twin"
+mkdir "$work/expected"
+"$expected_screen" "$work/twin" "$work/expected" right move >/dev/null
 
 start_window_game
 
-press() { xdotool key --delay 150 "$@"; }
-
-press Return               # ends the splash
-press Return               # "Back to game" is highlighted when the options open
-press Right Return         # SOUTH plays the pit in column 1; the computer answers
-press Escape               # the options again
-press Up Up Up Up Return   # "Save Screenshot"
+window_shows "the splash" is "$work/run/splash.png"
+xdotool key Return # ends the splash
+options_show $BACK_LINE
+xdotool key Return # "Back to game"
+window_shows "the game at its start" is "$work/expected/0.png"
+xdotool key Right # SOUTH's cursor to column 1
+window_shows "SOUTH's cursor on column 1" is "$work/expected/1.png"
+xdotool key Return # SOUTH plays that pit; the computer answers
+window_shows "the move and the computer's answer" is "$work/expected/2.png"
+xdotool key Escape # the options
+options_show $BACK_LINE
+for line in $RESIGN_LINE $NEW_GAME_LINE $HELP_LINE $SCREENSHOT_LINE; do
+    xdotool key Up
+    options_show "$line"
+done
+xdotool key Return # "Save Screenshot"
 
 shot="$work/run/scr/screenshot_0.png"
-waited=0
-# Complete once its closing IEND chunk is there.
-until [ -f "$shot" ] && tail -c 12 "$shot" | grep -q IEND; do
-    waited=$((waited + 1)); [ "$waited" -le $((limit * 10)) ] || { echo "no screenshot written"; cat "$work/game.log"; exit 1; }
-    sleep 0.1
-done
-"$expected_screen" "$work/run" "$shot"
+poll_until "the screenshot" screenshot_written "$shot"
+"$screen_check" picture "$shot" is "$work/expected/2.png" || {
+    echo "the screenshot is not the game screen after the move"; exit 1; }
 
-# The options again, "Save Screenshot" still highlighted. The game ignores the
-# same buttons pressed again within 200 ms of their last use, and the first
-# Escape may have been taken only just before the screenshot: hold this one.
-xdotool keydown Escape
-sleep 0.4
-xdotool keyup Escape
-press Down Down Down Down Down Down Return   # "Exit"
-press Return                  # confirms
+window_shows "the game after the screenshot" is "$work/expected/2.png"
+# The game takes a button again only 200 ms after it last took it, and it took
+# Escape last; Down, which does nothing on the game screen, comes between.
+xdotool key Down Escape
+options_show $SCREENSHOT_LINE
+for line in $HELP_LINE $NEW_GAME_LINE $RESIGN_LINE $BACK_LINE $SAVE_CONFIG_LINE $EXIT_LINE; do
+    xdotool key Down
+    options_show "$line"
+done
+xdotool key Return # "Exit"
+exit_confirmation_shows
+xdotool key Return # confirms
 
 wait_for_clean_exit
 echo "played, saved a matching screenshot and left with status 0"

@@ -1,25 +1,109 @@
 # Shared by the scripts that play the real program in a real X window (sourced).
 # The caller sets `work` (its scratch folder, holding the run folder's copy in
-# work/run) and `limit` (seconds any one wait may take), and traps EXIT with
-# stop_window_game.
+# work/run), `limit` (seconds any one wait may take) and `screen_check` (the
+# program that reads the window), and traps EXIT with stop_window_game.
+#
+# No step waits a fixed time. Each one polls for what the program shows in its
+# window (read from Xvfb's frame buffer file) or writes, and fails after
+# `limit` seconds saying what it waited for: on a busy machine a step takes as
+# long as it takes.
+
+scale=2 # the window shows every screen pixel as a 2x2 square
 
 stop_window_game() {
     [ -n "${game:-}" ] && kill "$game" 2>/dev/null || true
+    [ -n "${ended:-}" ] && kill "$ended" 2>/dev/null || true
     [ -n "${xserver:-}" ] && kill "$xserver" 2>/dev/null || true
     rm -rf "$work"
 }
 
-# Starts a private Xvfb, which picks a free display itself and writes its
-# number once it accepts clients, then the game in work/run; sets `xserver`,
-# `game` and `window` (the game's window, focused).
-start_window_game() {
-    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-    xserver=$!
-    waited=0
-    until [ -s "$work/display" ]; do
-        waited=$((waited + 1)); [ "$waited" -le $((limit * 10)) ] || { echo "no X server"; cat "$work/xvfb.log"; exit 1; }
-        sleep 0.1
+# Runs "$@" (quietly) until it succeeds. After `limit` seconds, or at once
+# when the game has gone meanwhile, the test fails, naming what it waited for
+# ($1) and what the last try said.
+poll_until() {
+    what="$1"
+    shift
+    deadline=$(($(date +%s) + limit))
+    until "$@" >"$work/last-try.txt" 2>&1; do
+        gone=""
+        [ -n "${game:-}" ] && ! kill -0 "$game" 2>/dev/null && gone=1
+        if [ -n "$gone" ] || [ "$(date +%s)" -ge "$deadline" ]; then
+            if [ -n "$gone" ]; then
+                status=0
+                wait "$game" || status=$?
+                game=""
+                echo "the game ended (status $status) while the test waited for $what"
+                kill -0 "$xserver" 2>/dev/null || echo "the X server had ended too"
+            else
+                echo "waited $limit s in vain for $what"
+            fi
+            sed 's/^/  last try: /' "$work/last-try.txt"
+            [ -s "$work/game.log" ] && sed 's/^/  game: /' "$work/game.log"
+            exit 1
+        fi
+        sleep 0.05
     done
+}
+
+# Waits until the window shows what the screen_check checks after $1 say.
+window_shows() {
+    what="$1"
+    shift
+    poll_until "the window to show $what" \
+        "$screen_check" window "$work/fb/Xvfb_screen0" "$window_x" "$window_y" "$scale" "$@"
+}
+
+# How often the game's main thread has slept so far. A loop waiting for the
+# player rests 5 ms after every poll that found nothing new; a move shown or
+# the computer's thinking sleeps once a frame or pause, and drawing not at
+# all, so ten more sleeps come quickly only once the game waits for its player.
+game_rests() {
+    sed -n 's/^voluntary_ctxt_switches:[[:space:]]*//p' "/proc/$game/status"
+}
+
+rested_since() {
+    [ "$(game_rests)" -ge "$(($1 + 10))" ]
+}
+
+# Waits until the game has read all that was done to it and waits for more.
+# It takes what comes while it is busy (a move shown, the computer's pause)
+# without acting on it, and a move's last frame is up before its pause ends:
+# ten rests between quiet polls after it are past all of that.
+wait_until_settled() {
+    rests="$(game_rests)"
+    poll_until "the game to wait for its player" rested_since "$rests"
+}
+
+# The options' lines of text, by their top row.
+RULES_LINE=25 SCREENSHOT_LINE=55 HELP_LINE=75 NEW_GAME_LINE=95 RESIGN_LINE=105 BACK_LINE=115
+SAVE_CONFIG_LINE=125 EXIT_LINE=145
+
+# Waits for the options, their backdrop up and the line at $1 highlighted.
+options_show() {
+    window_shows "the options, line $1 highlighted" backdrop "$work/run/background.png" highlight "$1"
+}
+
+# Waits for the options to ask to confirm "Exit", in red beside the items.
+exit_confirmation_shows() {
+    window_shows "the request to confirm" colour 255 0 0 140 100 319 109
+}
+
+# A screenshot is complete once its closing IEND chunk is there.
+screenshot_written() {
+    [ -f "$1" ] && tail -c 12 "$1" | grep -q IEND
+}
+
+# Starts a private Xvfb, which picks a free display itself and writes its
+# number once it accepts clients, keeps its screen in work/fb and draws no
+# pointer over the game's pixels, then the game in work/run; sets `xserver`, `game`, `window` (the game's window,
+# focused) and `window_x`, `window_y` (its top-left corner on the screen).
+start_window_game() {
+    rm -rf "$work/fb" "$work/display"
+    mkdir "$work/fb"
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -nocursor -fbdir "$work/fb" \
+        3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xserver=$!
+    poll_until "an X server" test -s "$work/display"
     export DISPLAY=":$(cat "$work/display")"
     unset SDL_VIDEODRIVER
 
@@ -28,19 +112,33 @@ start_window_game() {
     (cd "$work/run" && LSAN_OPTIONS="suppressions=$leak_rules" exec ./mancala) >"$work/game.log" 2>&1 &
     game=$!
     window="$(timeout "$limit" xdotool search --sync --name '^Mancala$' | head -n 1)"
-    [ -n "$window" ] || { echo "the game opened no window"; exit 1; }
+    if [ -z "$window" ]; then
+        echo "the game opened no window"
+        sed 's/^/  game: /' "$work/game.log"
+        kill -0 "$xserver" 2>/dev/null || echo "the X server had ended"
+        sed 's/^/  X server: /' "$work/xvfb.log"
+        exit 1
+    fi
     xdotool windowfocus --sync "$window"
+    eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^[XY]=')"
+    window_x="$X"
+    window_y="$Y"
 }
 
 # Waits for the game to end by itself; fails unless it ended with status 0.
 wait_for_clean_exit() {
-    waited=0
-    while kill -0 "$game" 2>/dev/null; do
-        waited=$((waited + 1)); [ "$waited" -le $((limit * 10)) ] || { echo "the game did not end"; exit 1; }
-        sleep 0.1
-    done
-    status=0
-    wait "$game" || status=$?
+    ended="$game"
     game=""
+    poll_until "the game to end" eval '! kill -0 "$ended" 2>/dev/null'
+    status=0
+    wait "$ended" || status=$?
+    ended=""
     [ "$status" -eq 0 ] || { echo "the game ended with status $status"; cat "$work/game.log"; exit 1; }
+}
+
+# Leaves the X server of the last game, so that another can start.
+stop_xserver() {
+    kill "$xserver" 2>/dev/null || true
+    wait "$xserver" 2>/dev/null || true
+    xserver=""
 }
