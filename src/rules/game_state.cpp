@@ -3,7 +3,6 @@
 
 game_state_record game_state;
 int32_t need_redraw = 1;
-int32_t human_side = SOUTH;
 
 int pit_of_cursor(int column)
 {
