@@ -31,6 +31,8 @@ const rgb_colour MARKER_DARK = {24, 40, 56};
 const rgb_colour STORY_TEXT = {208, 208, 208};
 const rgb_colour RESULT_TEXT = {255, 255, 0};
 const rgb_colour HINT_FRAME = {255, 255, 0};
+const rgb_colour EXACT_WORTH = {255, 255, 0};
+const rgb_colour ESTIMATED_WORTH = {208, 208, 208};
 
 uint32_t pixel_of(rgb_colour c)
 {
@@ -175,7 +177,33 @@ void hint_text(const hint_mark &hint, char *text, size_t size)
         snprintf(text, size, "Pit %d draws", pit);
 }
 
+void worth_text(int worth, int exact, char *text, size_t size)
+{
+    const char *estimate = exact ? "" : "~";
+    if (worth == 0)
+        snprintf(text, size, "%s=", estimate);
+    else
+        snprintf(text, size, "%s%+d", estimate, worth);
+}
+
 namespace {
+
+// By the row of the side to move, while the position they were given for stands.
+void draw_pit_worths()
+{
+    const worths_mark &mark = game_in_play().worths;
+    if (mark.side < 0 || mark.side != game_state.player || game_state.game_over != GAME_PLAYING)
+        return;
+    const int y = mark.side == NORTH ? NORTH_WORTH_Y : SOUTH_WORTH_Y;
+    for (int column = 0; column < BOARD_COLUMNS; ++column) {
+        if (!mark.shown[column])
+            continue;
+        char text[16];
+        worth_text(mark.worth[column], mark.exact[column], text, sizeof text);
+        draw_text(column_left(column) + WORTH_X_IN_COLUMN, y, text,
+                  pixel_of(mark.exact[column] ? EXACT_WORTH : ESTIMATED_WORTH));
+    }
+}
 
 void draw_line(int y, const std::string &text, rgb_colour colour)
 {
@@ -318,6 +346,7 @@ void draw_game()
     draw_board();
     draw_status();
     draw_hint_mark();
+    draw_pit_worths();
 }
 
 // Only tests call this (declared in their support headers): the game keeps its pictures.

@@ -16,6 +16,10 @@ struct hint_mark;
 // by 2" when proven, "Pit 3 looks +3" when not.
 void hint_text(const hint_mark &hint, char *text, size_t size);
 
+// A pit's worth as shown by its row: "+4", "=", "-2" when proven to the end
+// of the game, "~+3", "~=", "~-1" when only searched so far.
+void worth_text(int worth, int exact, char *text, size_t size);
+
 void draw_splash();
 void draw_board_picture();
 void draw_help_picture();
@@ -24,5 +28,5 @@ void draw_stones(int x, int y, int count);
 void draw_arrow(int x, int y, int kind);
 void draw_board();
 void draw_status();
-// The whole game screen: board, status lines and the hint's mark.
+// The whole game screen: board, status lines, the hint's mark and the pits' worths.
 void draw_game();
