@@ -84,7 +84,7 @@ TEST_F(InputTest, ExpansionNeverReportsRawOrHighBits)
 {
     EXPECT_EQ(expand_diagonals(RAW_UP_LEFT | RAW_UP_RIGHT | RAW_DOWN_LEFT | RAW_DOWN_RIGHT),
               BTN_UP | BTN_DOWN | BTN_LEFT | BTN_RIGHT);
-    EXPECT_EQ(expand_diagonals(0xffffffffu), 0x7fffu); // up to the volume keys' bits
+    EXPECT_EQ(expand_diagonals(0xffffffffu), 0xffffu); // up to the worths key's bit
 }
 
 TEST_F(InputTest, EachPollTakesOneQueuedEvent)

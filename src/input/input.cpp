@@ -99,7 +99,7 @@ bool is_menu_press(const SDL_Event &event)
 
 uint32_t expand_diagonals(uint32_t held)
 {
-    uint32_t mask = held & 0x7fff;
+    uint32_t mask = held & 0xffff;
     if (held & RAW_UP_LEFT)
         mask |= BTN_UP | BTN_LEFT;
     if (held & RAW_UP_RIGHT)
