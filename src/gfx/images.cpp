@@ -271,6 +271,11 @@ void draw_background_picture()
 
 void draw_stones(int x, int y, int count)
 {
+    draw_stones_counted(x, y, count, count > 10 || game_view.show_counts);
+}
+
+void draw_stones_counted(int x, int y, int count, bool counted)
+{
     if (pictures.stones_load_pending && !pictures.stones[0].source) {
         load_stone_pictures();
         pictures.stones_load_pending = false;
@@ -284,7 +289,7 @@ void draw_stones(int x, int y, int count)
         count -= 10;
     }
     blit_at(pictures.stones[count], x, y, PIT_SIZE);
-    if (shown > 10 || game_view.show_counts)
+    if (counted)
         draw_count_plate(left, top, shown);
 }
 

@@ -25,6 +25,8 @@ void draw_board_picture();
 void draw_help_picture();
 void draw_background_picture();
 void draw_stones(int x, int y, int count);
+// The same with its count on a plate, or without one, whatever the view's choice.
+void draw_stones_counted(int x, int y, int count, bool counted);
 void draw_arrow(int x, int y, int kind);
 void draw_board();
 void draw_status();
