@@ -17,7 +17,6 @@
 namespace {
 
 const char NONE_LEFT[] = "None left to take";
-const char PIT_FULL[] = "A pit shows 99 at most";
 
 int &count_at(board_setup &setup, int place)
 {
@@ -79,12 +78,11 @@ int setup_step_count(board_setup &setup, int direction)
         refuse_too_many(setup);
         return 0;
     }
-    const char *why = direction < 0 && count == 0                   ? NONE_LEFT
-                      : direction > 0 && count >= SETUP_MOST_IN_PIT ? PIT_FULL
-                                                                    : nullptr;
-    refuse(setup, why);
-    if (why)
+    if (direction < 0 && count == 0) {
+        refuse(setup, NONE_LEFT);
         return 0;
+    }
+    refuse(setup, nullptr);
     count += direction;
     return 1;
 }

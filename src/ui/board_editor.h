@@ -7,10 +7,12 @@
 
 #include <cstdint>
 
+#include "rules/game_facts.h"
 #include "rules/position.h"
 
-// The most a pit or a store may hold: what a pit's plate shows in two digits.
-constexpr int SETUP_MOST_IN_PIT = 99;
+// A pit may hold every stone of the game: its plate shows the count in two
+// digits, and the pictures stack beyond ten.
+static_assert(12 * STONES_HIGHEST <= 99, "a pit's plate shows every count a setup allows");
 
 // Where the cursor can stand, in the order left and right step through them:
 // the upper row from the left, the lower row from the left, then the stores.
