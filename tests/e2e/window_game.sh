@@ -76,7 +76,7 @@ wait_until_settled() {
 
 # The options' lines of text, by their top row.
 RULES_LINE=25 SCREENSHOT_LINE=55 HELP_LINE=75 NEW_GAME_LINE=95 RESIGN_LINE=105 BACK_LINE=115
-SAVE_CONFIG_LINE=125 EXIT_LINE=145
+SAVE_CONFIG_LINE=125 EXIT_LINE=145 SOUND_LINE=165 COUNTS_LINE=175 SPEED_LINE=185 SET_UP_LINE=215
 
 # Waits for the options, their backdrop up and the line at $1 highlighted.
 options_show() {

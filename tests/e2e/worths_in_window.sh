@@ -1,10 +1,11 @@
 #!/bin/sh
-# Every pit's worth in the real window: a Mancala game taken up from its save
-# with 9 stones left on the board, W pressed, the worths shown by the mover's
-# row as the game's own code draws them (worths_case checks each against the
-# exact solver), W again hides them; a screenshot from the options saves what
-# the window showed with them. Each key waits for the window to show what the
-# one before brought.
+# A board set up and every pit's worth, in the real window: the options'
+# "Set up board" editor given a Mancala position with 9 stones left on the
+# board, "Play from here", W shows the worths by the mover's row as the game's
+# own code draws them (worths_case checks each against the exact solver), W
+# again hides them, a screenshot from the options saves them; then "Exit", and
+# the program started again takes the game up from its save. Each key waits
+# for the window to show what the one before brought.
 # Usage: worths_in_window.sh RUN_FOLDER SCREEN_CHECK_PROGRAM WORTHS_CASE_PROGRAM [KEEP_SHOT]
 set -eu
 run_folder="$1"
@@ -22,15 +23,22 @@ cp -r "$run_folder" "$work/run"
 rm -rf "$work/run/mancala.cfg" "$work/run/mancala.sav" "$work/run"/scr/* "$work/run"/records/*
 cp -r "$work/run" "$work/twin"
 mkdir "$work/expected"
-"$worths_case" "$work/run" "$work/twin" "$work/expected"
+"$worths_case" "$work/run" "$work/twin" "$work/expected" "$work/keys.txt"
 
 start_window_game
-
 window_shows "the splash" is "$work/run/splash.png"
 xdotool key Return # ends the splash
 options_show $BACK_LINE
-xdotool key Return # "Back to game"
-window_shows "the game taken up from its save" is "$work/expected/0.png"
+for line in $SAVE_CONFIG_LINE $EXIT_LINE $SOUND_LINE $COUNTS_LINE $SPEED_LINE $SET_UP_LINE; do
+    xdotool key Down
+    options_show "$line"
+done
+xdotool key Return # "Set up board"
+# The editor's cursor, a cyan frame, on SOUTH's first pit.
+window_shows "the board editor" colour 0 255 255 12 108 57 109
+# shellcheck disable=SC2046 # one key a word
+xdotool key --delay 20 $(cat "$work/keys.txt") # the position, then "Play from here"
+window_shows "the game from the set-up board" is "$work/expected/0.png"
 xdotool key w
 window_shows "every legal pit's worth" is "$work/expected/1.png"
 # The game takes a key again only 200 ms after it last took it; Down, which
@@ -39,10 +47,10 @@ xdotool key Down w
 window_shows "the worths hidden" is "$work/expected/0.png"
 xdotool key Down w
 window_shows "the worths shown again" is "$work/expected/1.png"
-xdotool key Escape
-options_show $BACK_LINE
-for line in $RESIGN_LINE $NEW_GAME_LINE $HELP_LINE $SCREENSHOT_LINE; do
-    xdotool key Up
+xdotool key Escape # the options, highlight where it was left: "Set up board"
+options_show $SET_UP_LINE
+for line in 15 25 35 45 $SCREENSHOT_LINE; do # down round the top
+    xdotool key Down
     options_show "$line"
 done
 xdotool key Return # "Save Screenshot"
@@ -51,4 +59,25 @@ poll_until "the screenshot" screenshot_written "$shot"
 "$screen_check" picture "$shot" is "$work/expected/1.png" || {
     echo "the screenshot is not the game screen with the worths"; exit 1; }
 [ -z "$keep_shot" ] || cp "$shot" "$keep_shot"
-echo "every pit's worth shown and hidden in the window, as the solver has them"
+
+window_shows "the game after the screenshot" is "$work/expected/1.png"
+xdotool key Down Escape
+options_show $SCREENSHOT_LINE
+for line in $HELP_LINE $NEW_GAME_LINE $RESIGN_LINE $BACK_LINE $SAVE_CONFIG_LINE $EXIT_LINE; do
+    xdotool key Down
+    options_show "$line"
+done
+xdotool key Return # "Exit"
+exit_confirmation_shows
+xdotool key Return # confirms
+wait_for_clean_exit
+stop_xserver
+
+# The program again, in the same folder: the game is taken up from its save.
+start_window_game
+window_shows "the splash" is "$work/run/splash.png"
+xdotool key Return
+options_show $BACK_LINE
+xdotool key Return # "Back to game"
+window_shows "the set-up game taken up from its save" is "$work/expected/0.png"
+echo "set up, every pit's worth shown as the solver has it, kept across a restart"
