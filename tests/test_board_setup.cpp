@@ -199,12 +199,7 @@ class set_up_in_loop : public ui_test {};
 // 10, and the program started again takes the game up from its save.
 TEST_F(set_up_in_loop, play_from_here_and_the_save_survives_a_restart)
 {
-    const std::string pictures = picture_folder();
-    const std::string folder = make_temp_dir(true);
-    ASSERT_FALSE(folder.empty());
-    std::filesystem::copy(pictures + "/images", "images", std::filesystem::copy_options::recursive);
-    for (const char *picture : {"board.png", "background.png", "help.png"})
-        std::filesystem::copy_file(pictures + "/" + picture, picture);
+    make_run_folder();
     set_defaults(); // the program's start in this folder
 
     uint32_t t = 100;

@@ -304,7 +304,7 @@ void draw_arrow(int x, int y, int kind)
             ARROW_SIZE);
 }
 
-void draw_board()
+void draw_board_with(const int32_t pits[12], bool every_count)
 {
     const uint32_t frame = (uint32_t)game_state.frame_colour;
     draw_board_picture();
@@ -314,8 +314,16 @@ void draw_board()
         for (int c = 0; c < BOARD_COLUMNS; ++c) {
             const int pit = pit_in_column(side, c);
             draw_stones(pit_left(pit), pit_top(pit), 0);
-            draw_stones(pit_left(pit), pit_top(pit), game_state.pits[pit]);
+            draw_stones_counted(pit_left(pit), pit_top(pit), pits[pit],
+                                every_count || pits[pit] > 10 || game_view.show_counts);
         }
+    // The first column of pits covers the frame's left edge; put it back.
+    draw_rect(FRAME_LEFT, NORTH_ROW_TOP, 0, BOARD_BOTTOM - NORTH_ROW_TOP, frame);
+}
+
+void draw_board()
+{
+    draw_board_with(game_state.pits, false);
     // The latest move of the side waiting for its turn; the mover's own shows after it moves.
     const int waiting = game_state.player == NORTH ? SOUTH : NORTH;
     const int marked = game_in_play().last_pit[waiting];
@@ -323,8 +331,9 @@ void draw_board()
         draw_last_move_marker(marked);
     draw_arrow(arrow_anchor_x(game_state.cursor[NORTH]), NORTH_ARROW_Y, ARROW_DOWN);
     draw_arrow(arrow_anchor_x(game_state.cursor[SOUTH]), SOUTH_ARROW_Y, ARROW_UP);
-    // The first column of pits covers the frame's left edge; put it back.
-    draw_rect(FRAME_LEFT, NORTH_ROW_TOP, 0, BOARD_BOTTOM - NORTH_ROW_TOP, frame);
+    // The marker and the arrows may cover the frame's left edge too.
+    draw_rect(FRAME_LEFT, NORTH_ROW_TOP, 0, BOARD_BOTTOM - NORTH_ROW_TOP,
+              (uint32_t)game_state.frame_colour);
 }
 
 void draw_status()

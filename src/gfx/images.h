@@ -28,6 +28,10 @@ void draw_stones(int x, int y, int count);
 // The same with its count on a plate, or without one, whatever the view's choice.
 void draw_stones_counted(int x, int y, int count, bool counted);
 void draw_arrow(int x, int y, int kind);
+// The board picture, its frame and these pits' stones, with a count on every
+// pit when asked (else as the view shows them).
+void draw_board_with(const int32_t pits[12], bool every_count);
+// The game's board, its last move marked and the cursors.
 void draw_board();
 void draw_status();
 // The whole game screen: board, status lines, the hint's mark and the pits' worths.

@@ -158,16 +158,7 @@ void draw_cursor_frame(int x, int y, int w, int h)
 
 void draw_setup(const board_setup &setup)
 {
-    draw_board_picture();
-    draw_rect(FRAME_LEFT, FRAME_TOP, FRAME_WIDTH, FRAME_HEIGHT, (uint32_t)game_state.frame_colour);
-    for (int side : {NORTH, SOUTH})
-        for (int c = 0; c < BOARD_COLUMNS; ++c) {
-            const int pit = pit_in_column(side, c);
-            draw_stones(pit_left(pit), pit_top(pit), 0);
-            draw_stones_counted(pit_left(pit), pit_top(pit), setup.pits[pit], true);
-        }
-    draw_rect(FRAME_LEFT, NORTH_ROW_TOP, 0, BOARD_BOTTOM - NORTH_ROW_TOP,
-              (uint32_t)game_state.frame_colour);
+    draw_board_with(setup.pits, true);
     const uint32_t yellow = colour(255, 255, 0), white = colour(255, 255, 255),
                    grey = colour(208, 208, 208);
     char line[64];

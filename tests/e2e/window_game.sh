@@ -136,6 +136,34 @@ wait_for_clean_exit() {
     [ "$status" -eq 0 ] || { echo "the game ended with status $status"; cat "$work/game.log"; exit 1; }
 }
 
+# With "Save Screenshot" highlighted: chooses it, waits for the picture and
+# checks it is $1; the window then shows the game screen $1 again.
+screenshot_is() {
+    xdotool key Return # "Save Screenshot"
+    shot="$work/run/scr/screenshot_0.png"
+    poll_until "the screenshot" screenshot_written "$shot"
+    "$screen_check" picture "$shot" is "$1" || {
+        echo "the screenshot is not the game screen $1"; exit 1; }
+    window_shows "the game after the screenshot" is "$1"
+}
+
+# After a screenshot: the options again, down to "Exit", confirmed; waits for
+# the game to end with status 0.
+exit_after_screenshot() {
+    # The game takes a button again only 200 ms after it last took it, and it
+    # took Escape last; Down, which does nothing on the game screen, comes between.
+    xdotool key Down Escape
+    options_show $SCREENSHOT_LINE
+    for line in $HELP_LINE $NEW_GAME_LINE $RESIGN_LINE $BACK_LINE $SAVE_CONFIG_LINE $EXIT_LINE; do
+        xdotool key Down
+        options_show "$line"
+    done
+    xdotool key Return # "Exit"
+    exit_confirmation_shows
+    xdotool key Return # confirms
+    wait_for_clean_exit
+}
+
 # Leaves the X server of the last game, so that another can start.
 stop_xserver() {
     kill "$xserver" 2>/dev/null || true

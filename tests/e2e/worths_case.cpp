@@ -7,23 +7,14 @@
 // Human, Mancala, 4 stones); KEYS_FILE gets the xdotool keys that set the
 // position up in the editor from its start and play from there.
 // Usage: worths_case RUN_FOLDER TWIN_FOLDER OUT_FOLDER KEYS_FILE
-#include <SDL.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>
-#include <vector>
 
 #include "app/hint.h"
 #include "app/startup.h"
 #include "exact_solver.h"
-#include "gfx/images.h"
-#include "gfx/screen.h"
-#include "gfx/screenshot.h"
-#include "gfx/text.h"
-#include "platform/platform.h"
+#include "offscreen_game.h"
 #include "rules/game_state.h"
 #include "rules/live_game.h"
 
@@ -97,16 +88,6 @@ std::string editor_keys(const model_position &m)
     return keys + " Return\n";
 }
 
-bool write_frame(const std::string &folder, int number)
-{
-    draw_game();
-    const std::string file = folder + "/" + std::to_string(number) + ".png";
-    if (write_png(file.c_str()))
-        return true;
-    fprintf(stderr, "cannot write %s\n", file.c_str());
-    return false;
-}
-
 std::string exact_text(int worth)
 {
     if (worth == 0)
@@ -131,21 +112,8 @@ int main(int argc, char **argv)
         return 2;
     }
     char out[4096];
-    if (!realpath(argv[3], out)) {
-        perror(argv[3]);
-        return 2;
-    }
-    if (chdir(argv[2]) != 0) {
-        perror(argv[2]);
-        return 2;
-    }
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    platform.pause_us = [](uint32_t) {};
-    if (SDL_Init(SDL_INIT_VIDEO) < 0 || !(screen = platform_set_video_mode())) {
-        fprintf(stderr, "cannot open a screen: %s\n", SDL_GetError());
-        return 2;
-    }
-    select_font_6x10();
+    if (const int failed = open_offscreen(argv[3], argv[2], out))
+        return failed;
     set_defaults();
     // As "Play from here" starts it.
     position start = start_position(0);

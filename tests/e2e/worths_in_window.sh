@@ -53,24 +53,9 @@ for line in 15 25 35 45 $SCREENSHOT_LINE; do # down round the top
     xdotool key Down
     options_show "$line"
 done
-xdotool key Return # "Save Screenshot"
-shot="$work/run/scr/screenshot_0.png"
-poll_until "the screenshot" screenshot_written "$shot"
-"$screen_check" picture "$shot" is "$work/expected/1.png" || {
-    echo "the screenshot is not the game screen with the worths"; exit 1; }
-[ -z "$keep_shot" ] || cp "$shot" "$keep_shot"
-
-window_shows "the game after the screenshot" is "$work/expected/1.png"
-xdotool key Down Escape
-options_show $SCREENSHOT_LINE
-for line in $HELP_LINE $NEW_GAME_LINE $RESIGN_LINE $BACK_LINE $SAVE_CONFIG_LINE $EXIT_LINE; do
-    xdotool key Down
-    options_show "$line"
-done
-xdotool key Return # "Exit"
-exit_confirmation_shows
-xdotool key Return # confirms
-wait_for_clean_exit
+screenshot_is "$work/expected/1.png"
+[ -z "$keep_shot" ] || cp "$work/run/scr/screenshot_0.png" "$keep_shot"
+exit_after_screenshot
 stop_xserver
 
 # The program again, in the same folder: the game is taken up from its save.
