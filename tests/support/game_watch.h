@@ -15,6 +15,7 @@
 
 #include "gfx/screen.h"
 #include "rules/game_state.h"
+#include "rules/live_game.h"
 #include "rules_model.h"
 
 // What the screen shows, told apart by the backdrop colour of its pictures.
@@ -63,10 +64,27 @@ inline model_position live_position()
     return p;
 }
 
+// Where a game begins: a new game's start, or a board set up in the options
+// (the game says where; the watch holds it to the rules that the editor
+// keeps: no more stones than a new game, a legal move to make).
+inline model_position game_start()
+{
+    const live_game &game = game_in_play();
+    const position &start = game.line.start;
+    model_position m;
+    for (int i = 0; i < 12; ++i)
+        m.pits[i] = start.pits[i];
+    m.store[0] = start.store[0];
+    m.store[1] = start.store[1];
+    m.player = start.player;
+    const bool set_up = m != model_start(game_state.init_stones) && game.line.played == 0 &&
+                        model_total(m) <= 12 * game_state.init_stones && !model_no_move(m);
+    return set_up ? m : model_start(game_state.init_stones);
+}
+
 inline bool is_fresh_board()
 {
-    return game_state.game_over == GAME_PLAYING &&
-           live_position() == model_start(game_state.init_stones);
+    return game_state.game_over == GAME_PLAYING && live_position() == game_start();
 }
 
 // Column of the screen that shows a pit, as the watch expects it.
@@ -153,7 +171,7 @@ struct game_watch {
     {
         started = true;
         finished = false;
-        model = model_start(game_state.init_stones);
+        model = game_start();
         occurrences.clear();
         occurrences[model] = 1;
         line.assign(1, line_entry{model, occurrences});
