@@ -53,15 +53,20 @@ inline shown_screen screen_shown(const backdrop_colours &c = test_backdrops())
     return screen_of_corner(*pixel_address(SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1), c);
 }
 
-inline model_position live_position()
+inline model_position model_of(const int32_t pits[12], const int32_t store[2], int player)
 {
     model_position p;
     for (int i = 0; i < 12; ++i)
-        p.pits[i] = game_state.pits[i];
-    p.store[0] = game_state.store[0];
-    p.store[1] = game_state.store[1];
-    p.player = game_state.player;
+        p.pits[i] = pits[i];
+    p.store[0] = store[0];
+    p.store[1] = store[1];
+    p.player = player;
     return p;
+}
+
+inline model_position live_position()
+{
+    return model_of(game_state.pits, game_state.store, game_state.player);
 }
 
 // Where a game begins: a new game's start, or a board set up in the options
@@ -71,12 +76,7 @@ inline model_position game_start()
 {
     const live_game &game = game_in_play();
     const position &start = game.line.start;
-    model_position m;
-    for (int i = 0; i < 12; ++i)
-        m.pits[i] = start.pits[i];
-    m.store[0] = start.store[0];
-    m.store[1] = start.store[1];
-    m.player = start.player;
+    const model_position m = model_of(start.pits, start.store, start.player);
     const bool set_up = m != model_start(game_state.init_stones) && game.line.played == 0 &&
                         model_total(m) <= 12 * game_state.init_stones && !model_no_move(m);
     return set_up ? m : model_start(game_state.init_stones);
