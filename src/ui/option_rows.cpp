@@ -82,4 +82,6 @@ const menu_item menu_items[] = {
      {&game_view.speed, SPEED_NORMAL, SPEED_INSTANT, SPEED_NORMAL, speed_name, nullptr,
       "mancala_speed", 6, APPLY_ON_LEAVING, nullptr},
      ACTION_NONE, false},
+    // The records of finished games, to step through and play on from.
+    {"Past games", 225, 192, 192, 192, 0, NO_SETTING, ACTION_PAST_GAMES, false},
 };

@@ -16,6 +16,7 @@
 #include "ui/config.h"
 #include "ui/help_viewer.h"
 #include "ui/menu_repeat.h"
+#include "ui/past_games.h"
 
 int menu_selected = MENU_BACK;
 int32_t menu_values[MENU_ITEM_COUNT];
@@ -124,6 +125,14 @@ bool save_settings(uint32_t *)
     return false;
 }
 
+// Playing on from a past game goes back to the game; leaving the list, to the options.
+bool show_past_games(uint32_t *held_buttons)
+{
+    const bool play_on = past_games_screen();
+    *held_buttons = 0;
+    return play_on;
+}
+
 bool exit_program(uint32_t *)
 {
     confirm_exit();
@@ -148,6 +157,8 @@ bool run_action(int action, uint32_t *held_buttons)
         return save_settings(held_buttons);
     case ACTION_EXIT:
         return exit_program(held_buttons);
+    case ACTION_PAST_GAMES:
+        return show_past_games(held_buttons);
     default:
         return false;
     }

@@ -1,0 +1,310 @@
+#include "ui/past_games.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "gfx/board_geometry.h"
+#include "gfx/images.h"
+#include "gfx/screen.h"
+#include "gfx/text.h"
+#include "input/input.h"
+#include "platform/safe_write.h"
+#include "rules/game_state.h"
+#include "rules/live_game.h"
+#include "rules/move_notes.h"
+#include "ui/help_viewer.h"
+#include "ui/menu_repeat.h"
+#include "ui/options_menu.h"
+
+namespace {
+
+constexpr int LIST_TOP_ROW = 2; // rows 0 and 1: the heading and a gap
+constexpr int LIST_ROWS = HELP_ROWS - LIST_TOP_ROW;
+constexpr int MOVE_ROWS = 6;    // of the move list under the board
+constexpr int MOVE_LIST_Y = 166;
+
+std::string players_text(const saved_game &game)
+{
+    return record_player_name(game, SOUTH) + " v " + record_player_name(game, NORTH);
+}
+
+std::string final_result(const game_line &line)
+{
+    return result_text(line.now.store[SOUTH], line.now.store[NORTH]);
+}
+
+// "14. North c -2 (d +1) ?": a move of the line, its worth and the best.
+std::string move_row(const past_game_view &view, int index)
+{
+    const game_line &line = view.record.game.line;
+    const int move = line.moves[index];
+    char text[80];
+    if (move == MOVE_RESIGN) {
+        snprintf(text, sizeof text, "%3d. resigns", index + 1);
+        return text;
+    }
+    const char *side = move < 6 ? "South" : "North";
+    if ((size_t)index < view.record.worths.size()) {
+        const move_worth &w = view.record.worths[index];
+        snprintf(text, sizeof text, "%3d. %s %c %+d (best %c %+d) %s", index + 1, side,
+                 record_pit_letter(move), w.worth, record_pit_letter(w.best_pit), w.best, mistake_mark(w));
+    } else {
+        snprintf(text, sizeof text, "%3d. %s %c", index + 1, side, record_pit_letter(move));
+    }
+    return text;
+}
+
+void draw_row(int x, int y, const std::string &text, uint32_t colour)
+{
+    draw_text(x, y, text.c_str(), colour);
+}
+
+void draw_past_game(const past_game_view &view, int number)
+{
+    draw_board();
+    const game_line &line = view.record.game.line;
+    const int length = (int)line.moves.size();
+    const uint32_t yellow = map_rgb(255, 255, 0), white = map_rgb(255, 255, 255),
+                   cyan = map_rgb(0, 255, 255);
+    char text[80];
+    snprintf(text, sizeof text, "Past game %d: %s", number, players_text(view.record.game).c_str());
+    draw_row(10, 6, text, yellow);
+    snprintf(text, sizeof text, "%s %d, %s", rules_for(line.rules).name, line.stones,
+             final_result(line).c_str());
+    draw_row(10, 18, text, yellow);
+    snprintf(text, sizeof text, "Move %d of %d   North %02d South %02d", view.shown, length,
+             game_state.store[NORTH], game_state.store[SOUTH]);
+    draw_row(10, 30, text, white);
+    // The move just shown sits on the third row, with those around it.
+    int first = view.shown - 3;
+    if (first > length - MOVE_ROWS)
+        first = length - MOVE_ROWS;
+    if (first < 0)
+        first = 0;
+    for (int row = 0; row < MOVE_ROWS && first + row < length; ++row) {
+        const int index = first + row;
+        draw_row(10, MOVE_LIST_Y + 10 * row, move_row(view, index),
+                 index == view.shown - 1 ? cyan : white);
+    }
+    draw_row(10, MOVE_LIST_Y + 10 * MOVE_ROWS, "<> move  ^v ends  X play from here", yellow);
+    flip_screen();
+}
+
+void show_study_progress(int done, int total)
+{
+    draw_background_picture();
+    char text[64];
+    snprintf(text, sizeof text, "Studying the game: %d of %d", done, total);
+    draw_text_on_backdrop(10, 110, text, map_rgb(255, 255, 0));
+    flip_screen();
+}
+
+// Once per record: the master's judgement, kept in the file for the next time.
+void study_once(game_record &record, const std::string &path)
+{
+    if (!record.worths.empty() || record.game.line.moves.empty())
+        return;
+    study_record(record, game_in_play().master_budget, show_study_progress);
+    const std::string text = game_record_text(record);
+    write_file_safely(path.c_str(), text.data(), text.size());
+}
+
+// The past game becomes the game in play, as far as it was shown; the
+// moves after it are dropped, and the save keeps it from now on.
+void play_from_here(const past_game_view &view)
+{
+    apply_menu_settings();
+    game_line line = view.record.game.line;
+    line.moves.resize((size_t)view.shown);
+    line.played = view.shown;
+    game_state.game_rules = line.rules;
+    game_state.init_stones = line.stones;
+    game_state.cpu_side = NORTH;
+    live_take_up(line);
+    need_redraw = 1;
+}
+
+// Steps through the record until the player leaves or plays on.
+bool view_record(game_record &record, const std::string &path, int number)
+{
+    study_once(record, path);
+    live_game &playing = game_in_play();
+    const game_state_record kept = game_state;
+    live_game shown = {};
+    shown.master_budget = playing.master_budget;
+    attach_live_game(shown);
+    game_state.game_mode = MODE_HUMAN_HUMAN; // nobody thinks: only the moves are shown
+    past_game_view view = {record, 0};
+    show_past_move(view);
+    uint32_t prev_buttons = 0, prev_us = 0;
+    input_sample sample;
+    int asked = VIEW_MOVED;
+    drain_input();
+    for (;;) {
+        if (asked == VIEW_MOVED)
+            draw_past_game(view, number);
+        wait_menu_sample(&sample, &prev_buttons, &prev_us);
+        asked = step_past_game(view, sample.buttons);
+        if (asked == VIEW_MOVED)
+            show_past_move(view);
+        if (asked == VIEW_LEAVE || asked == VIEW_PLAY_FROM_HERE)
+            break;
+    }
+    attach_live_game(playing);
+    game_state = kept;
+    drain_input();
+    if (asked == VIEW_LEAVE)
+        return false;
+    play_from_here(view);
+    return true;
+}
+
+struct list_entry {
+    record_entry file;
+    std::string line;
+};
+
+void draw_list(const std::vector<list_entry> &entries, int selected, int top)
+{
+    draw_help_picture();
+    char heading[64];
+    snprintf(heading, sizeof heading, "Past games, newest first (%d)", (int)entries.size());
+    draw_text_on_backdrop(0, 0, heading, map_rgb(255, 255, 0));
+    if (entries.empty())
+        draw_text_on_backdrop(0, 10 * LIST_TOP_ROW, "No games in the records folder",
+                              map_rgb(0, 255, 255));
+    for (int row = 0; row < LIST_ROWS && top + row < (int)entries.size(); ++row) {
+        char text[128];
+        snprintf(text, sizeof text, "%s", entries[top + row].line.c_str());
+        pad_text(text, HELP_COLUMNS);
+        const uint32_t colour =
+            top + row == selected ? map_rgb(255, 255, 255) : map_rgb(0, 255, 255);
+        draw_text_on_backdrop(0, 10 * (LIST_TOP_ROW + row), text, colour);
+    }
+    flip_screen();
+}
+
+// Opens the chosen entry: a record on the game screen, an old one as text.
+bool open_entry(const list_entry &entry)
+{
+    const std::string path = "./records/" + entry.file.name;
+    std::string text;
+    if (!read_record_file(path, text))
+        return false;
+    game_record record;
+    if (read_record_text(text.data(), text.size(), record))
+        return view_record(record, path, entry.file.number);
+    if (!is_old_record(text.data(), text.size()))
+        return false;
+    std::vector<std::string> rows;
+    size_t at = 0;
+    while (at < text.size() && rows.size() < (size_t)HELP_MAX_LINES) {
+        size_t feed = text.find('\n', at);
+        if (feed == std::string::npos)
+            feed = text.size();
+        rows.push_back(text.substr(at, feed - at));
+        at = feed + 1;
+    }
+    std::vector<const char *> lines;
+    for (const std::string &row : rows)
+        lines.push_back(row.c_str());
+    int top = 0;
+    run_pager(text_pager{lines.data(), (int)lines.size(), &top}, BTN_MENU | BTN_B0);
+    return false;
+}
+
+} // namespace
+
+std::string past_game_line(int number, const std::string &text)
+{
+    char line[128];
+    game_record record;
+    if (read_record_text(text.data(), text.size(), record)) {
+        const game_line &game = record.game.line;
+        snprintf(line, sizeof line, "%3d %s, %s, %s %d", number,
+                 players_text(record.game).c_str(), final_result(game).c_str(),
+                 rules_for(game.rules).name, game.stones);
+    } else if (is_old_record(text.data(), text.size())) {
+        snprintf(line, sizeof line, "%3d old record, text only", number);
+    } else {
+        snprintf(line, sizeof line, "%3d not a record", number);
+    }
+    return line;
+}
+
+int step_past_game(past_game_view &view, uint32_t buttons)
+{
+    const int length = (int)view.record.game.line.moves.size();
+    int next = view.shown;
+    if (buttons & (BTN_MENU | BTN_B0))
+        return VIEW_LEAVE;
+    if (buttons & (BTN_X | BTN_B2))
+        return VIEW_PLAY_FROM_HERE;
+    if (buttons == BTN_LEFT)
+        next = view.shown - 1;
+    else if (buttons == BTN_RIGHT)
+        next = view.shown + 1;
+    else if (buttons == BTN_UP)
+        next = 0;
+    else if (buttons == BTN_DOWN)
+        next = length;
+    if (next < 0 || next > length || next == view.shown)
+        return VIEW_NOTHING;
+    view.shown = next;
+    return VIEW_MOVED;
+}
+
+void show_past_move(const past_game_view &view)
+{
+    game_line line = view.record.game.line;
+    line.played = view.shown;
+    live_take_up(line);
+}
+
+bool past_games_screen()
+{
+    std::vector<list_entry> entries;
+    for (const record_entry &file : list_records()) {
+        std::string text;
+        const bool read = read_record_file("./records/" + file.name, text);
+        entries.push_back(list_entry{file, read ? past_game_line(file.number, text)
+                                                : past_game_line(file.number, "")});
+    }
+    int selected = 0, top = 0;
+    uint32_t prev_buttons = 0, prev_us = 0;
+    input_sample sample;
+    drain_input();
+    for (;;) {
+        if (selected < top)
+            top = selected;
+        if (selected >= top + LIST_ROWS)
+            top = selected - LIST_ROWS + 1;
+        draw_list(entries, selected, top);
+        wait_menu_sample(&sample, &prev_buttons, &prev_us);
+        const uint32_t buttons = sample.buttons;
+        const int count = (int)entries.size();
+        if (sample.touch & TOUCH_TAP) {
+            const int row = sample.touch_y / 10 - LIST_TOP_ROW;
+            if (row >= 0 && top + row < count) {
+                selected = top + row;
+                if (open_entry(entries[selected]))
+                    return true;
+            }
+        } else if (buttons & (BTN_MENU | BTN_B0)) {
+            drain_input();
+            return false;
+        } else if ((buttons & (BTN_X | BTN_B2)) && count > 0) {
+            if (open_entry(entries[selected]))
+                return true;
+            prev_buttons = 0;
+        } else if (buttons & BTN_UP) {
+            selected = selected > 0 ? selected - 1 : selected;
+        } else if (buttons & BTN_DOWN) {
+            selected = selected < count - 1 ? selected + 1 : selected;
+        } else if (buttons & BTN_LEFT) {
+            selected = selected > LIST_ROWS ? selected - LIST_ROWS : 0;
+        } else if (buttons & BTN_RIGHT) {
+            selected = selected + LIST_ROWS < count ? selected + LIST_ROWS : (count > 0 ? count - 1 : 0);
+        }
+    }
+}
