@@ -470,6 +470,12 @@ void study_record(game_record &record, long node_budget, void (*progress)(int do
             const int worth = analysis[k + 1].worth;
             w.worth = positions[k + 1].player == mover ? worth : -worth;
         }
+        // A search that saw further after the move than before it: the move
+        // played is the best known.
+        if (w.worth > w.best) {
+            w.best = w.worth;
+            w.best_pit = line.moves[k];
+        }
         record.worths.push_back(w);
     }
 }
