@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/game_loop.h"
+#include "app/record_study.h"
 #include "exact_solver.h"
 #include "cpu/master.h"
 #include "rules/game_state.h"

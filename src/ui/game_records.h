@@ -72,13 +72,6 @@ int read_record_text(const char *text, size_t size, game_record &record);
 // Whether the text is a record of the kind written before the tag-pair form.
 bool is_old_record(const char *text, size_t size);
 
-// Judges every move with the master, at most `node_budget` positions a
-// search (0: the master's own), and keeps it in `record.worths`. Each
-// position of the game is searched once; `progress` (may be null) hears how
-// many of how many are done, so a slow machine can say so.
-void study_record(game_record &record, long node_budget,
-                  void (*progress)(int done, int total) = nullptr);
-
 // Writes the record as "./records/game_N.txt", N the first number not taken
 // (by a file or anything else of that name, in any case of letters), never
 // over an earlier file (of an earlier run too). 1 when written. When the

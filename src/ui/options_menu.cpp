@@ -128,9 +128,13 @@ bool save_settings(uint32_t *)
 // Playing on from a past game goes back to the game; leaving the list, to the options.
 bool show_past_games(uint32_t *held_buttons)
 {
-    const bool play_on = past_games_screen();
+    game_line line;
     *held_buttons = 0;
-    return play_on;
+    if (!past_games_screen(line))
+        return false;
+    apply_menu_settings(); // the mode and level chosen here play it
+    play_on_from(line);
+    return true;
 }
 
 bool exit_program(uint32_t *)

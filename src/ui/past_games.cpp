@@ -14,7 +14,8 @@
 #include "rules/move_notes.h"
 #include "ui/help_viewer.h"
 #include "ui/menu_repeat.h"
-#include "ui/options_menu.h"
+
+void (*study_past_game)(game_record &, long, void (*)(int, int)) = nullptr;
 
 namespace {
 
@@ -102,30 +103,15 @@ void show_study_progress(int done, int total)
 // Once per record: the master's judgement, kept in the file for the next time.
 void study_once(game_record &record, const std::string &path)
 {
-    if (!record.worths.empty() || record.game.line.moves.empty())
+    if (!study_past_game || !record.worths.empty() || record.game.line.moves.empty())
         return;
-    study_record(record, game_in_play().master_budget, show_study_progress);
+    study_past_game(record, game_in_play().master_budget, show_study_progress);
     const std::string text = game_record_text(record);
     write_file_safely(path.c_str(), text.data(), text.size());
 }
 
-// The past game becomes the game in play, as far as it was shown; the
-// moves after it are dropped, and the save keeps it from now on.
-void play_from_here(const past_game_view &view)
-{
-    apply_menu_settings();
-    game_line line = view.record.game.line;
-    line.moves.resize((size_t)view.shown);
-    line.played = view.shown;
-    game_state.game_rules = line.rules;
-    game_state.init_stones = line.stones;
-    game_state.cpu_side = NORTH;
-    live_take_up(line);
-    need_redraw = 1;
-}
-
 // Steps through the record until the player leaves or plays on.
-bool view_record(game_record &record, const std::string &path, int number)
+bool view_record(game_record &record, const std::string &path, int number, game_line &chosen)
 {
     study_once(record, path);
     live_game &playing = game_in_play();
@@ -155,7 +141,10 @@ bool view_record(game_record &record, const std::string &path, int number)
     drain_input();
     if (asked == VIEW_LEAVE)
         return false;
-    play_from_here(view);
+    // What was shown, the moves after it dropped.
+    chosen = view.record.game.line;
+    chosen.moves.resize((size_t)view.shown);
+    chosen.played = view.shown;
     return true;
 }
 
@@ -185,7 +174,7 @@ void draw_list(const std::vector<list_entry> &entries, int selected, int top)
 }
 
 // Opens the chosen entry: a record on the game screen, an old one as text.
-bool open_entry(const list_entry &entry)
+bool open_entry(const list_entry &entry, game_line &chosen)
 {
     const std::string path = "./records/" + entry.file.name;
     std::string text;
@@ -193,7 +182,7 @@ bool open_entry(const list_entry &entry)
         return false;
     game_record record;
     if (read_record_text(text.data(), text.size(), record))
-        return view_record(record, path, entry.file.number);
+        return view_record(record, path, entry.file.number, chosen);
     if (!is_old_record(text.data(), text.size()))
         return false;
     std::vector<std::string> rows;
@@ -261,7 +250,7 @@ void show_past_move(const past_game_view &view)
     live_take_up(line);
 }
 
-bool past_games_screen()
+bool past_games_screen(game_line &chosen)
 {
     std::vector<list_entry> entries;
     for (const record_entry &file : list_records()) {
@@ -287,14 +276,14 @@ bool past_games_screen()
             const int row = sample.touch_y / 10 - LIST_TOP_ROW;
             if (row >= 0 && top + row < count) {
                 selected = top + row;
-                if (open_entry(entries[selected]))
+                if (open_entry(entries[selected], chosen))
                     return true;
             }
         } else if (buttons & (BTN_MENU | BTN_B0)) {
             drain_input();
             return false;
         } else if ((buttons & (BTN_X | BTN_B2)) && count > 0) {
-            if (open_entry(entries[selected]))
+            if (open_entry(entries[selected], chosen))
                 return true;
             prev_buttons = 0;
         } else if (buttons & BTN_UP) {
@@ -307,4 +296,13 @@ bool past_games_screen()
             selected = selected + LIST_ROWS < count ? selected + LIST_ROWS : (count > 0 ? count - 1 : 0);
         }
     }
+}
+
+void play_on_from(const game_line &line)
+{
+    game_state.game_rules = line.rules;
+    game_state.init_stones = line.stones;
+    game_state.cpu_side = NORTH; // as in any new game
+    live_take_up(line);
+    need_redraw = 1;
 }

@@ -3,6 +3,7 @@
 // on playing from any move.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "ui/game_records.h"
@@ -31,6 +32,17 @@ int step_past_game(past_game_view &view, uint32_t buttons);
 // after the moves shown, with its latest turn, on game_state.
 void show_past_move(const past_game_view &view);
 
+// How a record is judged before it is first shown: the master's study,
+// which the program puts here at start-up (the master lies beside this
+// layer, not below it); null: records open unjudged.
+extern void (*study_past_game)(game_record &record, long node_budget,
+                               void (*progress)(int done, int total));
+
 // The list screen, from the options; true when the player chose to play on
-// from a past game, which is then the game in play.
-bool past_games_screen();
+// from a past game: `line` is then that game as far as it was shown.
+bool past_games_screen(game_line &line);
+
+// The past game becomes the game in play, with its rules and stones (the
+// mode and level stay the settings'), undo reaching back to its start, kept
+// as any game is.
+void play_on_from(const game_line &line);
