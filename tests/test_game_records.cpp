@@ -467,6 +467,36 @@ TEST_F(ui_test, past_games_list_newest_first_and_old_records_as_old)
     EXPECT_EQ(lines[2], "  1 old record, text only");
 }
 
+// The heading of the list counts the human's games against each level, by
+// the stores at the end, under each rule set; games without a human or
+// without the computer count for nothing.
+TEST(PastGames, YourRecordCountsWinsDrawsAndLossesPerLevelAndRules)
+{
+    const struct {
+        int rules, mode, level, cpu_side, south, north;
+    } games[] = {
+        {RULES_AWARI, MODE_HUMAN_CPU, 3, NORTH, 30, 18},  // won as SOUTH
+        {RULES_AWARI, MODE_HUMAN_CPU, 3, SOUTH, 30, 18},  // lost as NORTH
+        {RULES_AWARI, MODE_HUMAN_CPU, 3, NORTH, 24, 24},  // drawn
+        {RULES_AWARI, MODE_HUMAN_CPU, LEVEL_MASTER, NORTH, 20, 28}, // lost
+        {RULES_MANCALA, MODE_HUMAN_HUMAN, 4, NORTH, 40, 8},
+        {RULES_MANCALA, MODE_CPU_CPU, 4, NORTH, 40, 8},
+        {RULES_MANCALA, MODE_HUMAN_CPU, 10, SOUTH, 8, 40}, // won as NORTH
+    };
+    std::vector<game_record> records;
+    for (const auto &g : games) {
+        game_record record{};
+        record.game = {g.mode, g.level, g.cpu_side, {}};
+        start_line(record.game.line, g.rules, 4);
+        record.game.line.now.store[SOUTH] = g.south;
+        record.game.line.now.store[NORTH] = g.north;
+        records.push_back(record);
+    }
+    const std::vector<std::string> lines = your_record_lines(records);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Awari: v3 1-1-1 vM 0-0-1", "Mancala: v10 1-0-0"}));
+    EXPECT_TRUE(your_record_lines({}).empty());
+}
+
 // From the options: the newest past game, ten moves on, played from there;
 // the game goes on from that position, and the save written then is taken up
 // again as the program takes it up at its start.

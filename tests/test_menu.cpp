@@ -13,6 +13,7 @@
 #include "rules/live_game.h"
 #include "rules/position.h"
 #include "ui/config.h"
+#include "ui/level_strength.h"
 #include "ui_script.h"
 
 namespace {
@@ -106,6 +107,17 @@ std::vector<uint16_t> expected_menu(int selected, shown_values v, const char *me
             draw_text_on_backdrop(
                 130, row.y, padded(v.sound ? std::to_string(v.sound) : "Off", 4).c_str(), colour);
     }
+    // The level's measured strength beside it, from the bench's table: its
+    // points against the level below and the level above.
+    const int *scores = LEVEL_SCORE_AGAINST_NEXT[v.rules];
+    auto pct = [](int per_mille) { return std::to_string((per_mille + 5) / 10) + "%"; };
+    auto named = [](int level) { return level == LEVEL_MASTER ? std::string("M") : std::to_string(level); };
+    std::string strength;
+    if (v.level > LEVEL_LOWEST)
+        strength = "v" + named(v.level - 1) + " " + pct(1000 - scores[v.level - 1]);
+    if (v.level < LEVEL_MASTER)
+        strength += (strength.empty() ? "" : " ") + ("v" + named(v.level + 1) + " " + pct(scores[v.level]));
+    draw_text_on_backdrop(172, 45, strength.c_str(), map_rgb(160, 160, 160));
     if (message)
         draw_text_on_backdrop(140, 100, message, message_colour);
     return screen_pixels();

@@ -15,6 +15,7 @@
 #include "rules/live_game.h"
 #include "ui/config.h"
 #include "ui/help_viewer.h"
+#include "ui/level_strength.h"
 #include "ui/menu_repeat.h"
 #include "ui/past_games.h"
 
@@ -26,6 +27,7 @@ namespace {
 
 constexpr int VALUE_X = 130;
 constexpr int MESSAGE_X = 140;
+constexpr int STRENGTH_X = 172; // a column past the level's value
 constexpr int MESSAGE_Y = 100;
 
 void show_message(const char *text, uint32_t colour)
@@ -272,6 +274,11 @@ void draw_options_menu()
             draw_text_on_backdrop(VALUE_X, item.y, value, colour);
         }
     }
+    // Beside the level, how it scored against its neighbours under the rules shown.
+    char strength[32];
+    level_strength_text(*value_of(MENU_GAME_RULES), *value_of(MENU_LEVEL), strength,
+                        sizeof strength);
+    draw_text_on_backdrop(STRENGTH_X, menu_items[MENU_LEVEL].y, strength, map_rgb(160, 160, 160));
 }
 
 void step_item(int item, int direction)

@@ -19,8 +19,6 @@ void (*study_past_game)(game_record &, long, void (*)(int, int)) = nullptr;
 
 namespace {
 
-constexpr int LIST_TOP_ROW = 2; // rows 0 and 1: the heading and a gap
-constexpr int LIST_ROWS = HELP_ROWS - LIST_TOP_ROW;
 constexpr int MOVE_ROWS = 6;    // of the move list under the board
 constexpr int MOVE_LIST_Y = 166;
 
@@ -153,24 +151,58 @@ struct list_entry {
     std::string line;
 };
 
-void draw_list(const std::vector<list_entry> &entries, int selected, int top)
+// The list under its heading: the title, the human's record against the
+// levels, and a gap.
+struct list_screen {
+    std::vector<list_entry> entries;
+    std::vector<std::string> heading;
+    int first_row() const { return (int)heading.size() + 1; }
+    int rows() const { return HELP_ROWS - first_row(); }
+};
+
+void draw_list(const list_screen &list, int selected, int top)
 {
     draw_help_picture();
-    char heading[64];
-    snprintf(heading, sizeof heading, "Past games, newest first (%d)", (int)entries.size());
-    draw_text_on_backdrop(0, 0, heading, map_rgb(255, 255, 0));
-    if (entries.empty())
-        draw_text_on_backdrop(0, 10 * LIST_TOP_ROW, "No games in the records folder",
-                              map_rgb(0, 255, 255));
-    for (int row = 0; row < LIST_ROWS && top + row < (int)entries.size(); ++row) {
+    for (size_t row = 0; row < list.heading.size(); ++row) {
         char text[128];
-        snprintf(text, sizeof text, "%s", entries[top + row].line.c_str());
+        snprintf(text, sizeof text, "%s", list.heading[row].c_str());
+        pad_text(text, HELP_COLUMNS);
+        draw_text_on_backdrop(0, 10 * (int)row, text, map_rgb(255, 255, 0));
+    }
+    const int first = list.first_row();
+    if (list.entries.empty())
+        draw_text_on_backdrop(0, 10 * first, "No games in the records folder",
+                              map_rgb(0, 255, 255));
+    for (int row = 0; row < list.rows() && top + row < (int)list.entries.size(); ++row) {
+        char text[128];
+        snprintf(text, sizeof text, "%s", list.entries[top + row].line.c_str());
         pad_text(text, HELP_COLUMNS);
         const uint32_t colour =
             top + row == selected ? map_rgb(255, 255, 255) : map_rgb(0, 255, 255);
-        draw_text_on_backdrop(0, 10 * (LIST_TOP_ROW + row), text, colour);
+        draw_text_on_backdrop(0, 10 * (first + row), text, colour);
     }
     flip_screen();
+}
+
+list_screen read_list()
+{
+    list_screen list;
+    std::vector<game_record> records;
+    for (const record_entry &file : list_records()) {
+        std::string text;
+        if (!read_record_file("./records/" + file.name, text))
+            text.clear();
+        list.entries.push_back(list_entry{file, past_game_line(file.number, text)});
+        game_record record;
+        if (read_record_text(text.data(), text.size(), record))
+            records.push_back(record);
+    }
+    list.heading.push_back("Past games, newest first (" + std::to_string(list.entries.size()) + ")");
+    const std::vector<std::string> yours = your_record_lines(records);
+    if (!yours.empty())
+        list.heading.push_back("You against the levels, won-drawn-lost:");
+    list.heading.insert(list.heading.end(), yours.begin(), yours.end());
+    return list;
 }
 
 // Opens the chosen entry: a record on the game screen, an old one as text.
@@ -221,6 +253,39 @@ std::string past_game_line(int number, const std::string &text)
     return line;
 }
 
+std::vector<std::string> your_record_lines(const std::vector<game_record> &records)
+{
+    // [rules][level]: won, drawn, lost by the human.
+    int tally[RULE_SET_COUNT][LEVEL_MASTER + 1][3] = {};
+    bool played[RULE_SET_COUNT] = {};
+    for (const game_record &record : records) {
+        const saved_game &game = record.game;
+        if (game.mode != MODE_HUMAN_CPU)
+            continue;
+        const int human = other_side(game.cpu_side);
+        const int lead = game.line.now.store[human] - game.line.now.store[game.cpu_side];
+        ++tally[game.line.rules][game.level][lead > 0 ? 0 : lead == 0 ? 1 : 2];
+        played[game.line.rules] = true;
+    }
+    std::vector<std::string> lines;
+    for (int rules = 0; rules < RULE_SET_COUNT; ++rules) {
+        if (!played[rules])
+            continue;
+        std::string line = std::string(rules_for(rules).name) + ":";
+        for (int level = LEVEL_LOWEST; level <= LEVEL_MASTER; ++level) {
+            const int *t = tally[rules][level];
+            if (t[0] + t[1] + t[2] == 0)
+                continue;
+            char entry[40];
+            snprintf(entry, sizeof entry, " v%s %d-%d-%d",
+                     level == LEVEL_MASTER ? "M" : std::to_string(level).c_str(), t[0], t[1], t[2]);
+            line += entry;
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 int step_past_game(past_game_view &view, uint32_t buttons)
 {
     const int length = (int)view.record.game.line.moves.size();
@@ -252,13 +317,9 @@ void show_past_move(const past_game_view &view)
 
 bool past_games_screen(game_line &chosen)
 {
-    std::vector<list_entry> entries;
-    for (const record_entry &file : list_records()) {
-        std::string text;
-        const bool read = read_record_file("./records/" + file.name, text);
-        entries.push_back(list_entry{file, read ? past_game_line(file.number, text)
-                                                : past_game_line(file.number, "")});
-    }
+    const list_screen list = read_list();
+    const std::vector<list_entry> &entries = list.entries;
+    const int page = list.rows();
     int selected = 0, top = 0;
     uint32_t prev_buttons = 0, prev_us = 0;
     input_sample sample;
@@ -266,14 +327,14 @@ bool past_games_screen(game_line &chosen)
     for (;;) {
         if (selected < top)
             top = selected;
-        if (selected >= top + LIST_ROWS)
-            top = selected - LIST_ROWS + 1;
-        draw_list(entries, selected, top);
+        if (selected >= top + page)
+            top = selected - page + 1;
+        draw_list(list, selected, top);
         wait_menu_sample(&sample, &prev_buttons, &prev_us);
         const uint32_t buttons = sample.buttons;
         const int count = (int)entries.size();
         if (sample.touch & TOUCH_TAP) {
-            const int row = sample.touch_y / 10 - LIST_TOP_ROW;
+            const int row = sample.touch_y / 10 - list.first_row();
             if (row >= 0 && top + row < count) {
                 selected = top + row;
                 if (open_entry(entries[selected], chosen))
@@ -291,9 +352,9 @@ bool past_games_screen(game_line &chosen)
         } else if (buttons & BTN_DOWN) {
             selected = selected < count - 1 ? selected + 1 : selected;
         } else if (buttons & BTN_LEFT) {
-            selected = selected > LIST_ROWS ? selected - LIST_ROWS : 0;
+            selected = selected > page ? selected - page : 0;
         } else if (buttons & BTN_RIGHT) {
-            selected = selected + LIST_ROWS < count ? selected + LIST_ROWS : (count > 0 ? count - 1 : 0);
+            selected = selected + page < count ? selected + page : (count > 0 ? count - 1 : 0);
         }
     }
 }

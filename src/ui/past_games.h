@@ -5,12 +5,18 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ui/game_records.h"
 
 // One line of the list for the record file's text: its number, players,
 // result and rules, or that it is an old record or no record at all.
 std::string past_game_line(int number, const std::string &text);
+
+// The human's games against the computer in these records, a line for each
+// rule set played: "Awari: v3 2-0-1  vM 0-0-2", won, drawn and lost against
+// each level (M the master), lowest first.
+std::vector<std::string> your_record_lines(const std::vector<game_record> &records);
 
 // What the viewer shows: a record and how many of its moves are in effect.
 struct past_game_view {
