@@ -9,40 +9,19 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
-#include "cpu/cpu_turn.h"
-#include "cpu/master.h"
-#include "rules/game_state.h"
-#include "rules/live_game.h"
-#include "rules/position.h"
+#include "../bench_play.h"
 
 namespace {
 
 constexpr int STONES = 4;
 
-uint32_t next_random(uint32_t &state)
-{
-    state = state * 1664525u + 1013904223u;
-    return state >> 16;
-}
-
-// The pit `level` plays, as the game plays it: the master's, or the levels'
-// search's, and when must-feed refuses that, the next column whose pit is legal.
-int level_pit(const position &p, int32_t rules, int level)
+// The pit `level` plays: the master's, or a level's.
+int pit_of_level(const position &p, int32_t rules, int level)
 {
     if (level == LEVEL_MASTER)
         return master_analyse(p, rules_for(rules)).pit;
-    show_position(p); // the levels' search reads the board game_state shows
-    game_state.game_rules = rules;
-    game_state.level = level;
-    int column = choose_cpu_move();
-    for (;;) {
-        const int pit = pit_of_cursor(column);
-        if (pit_is_legal(p, rules_for(rules), pit))
-            return pit;
-        column = (column + 1) % 6;
-    }
+    return level_pit(p, rules, level);
 }
 
 // The lower level's store less the higher's at the end of one game.
@@ -53,16 +32,10 @@ int play_game(int32_t rules, int lower, int game)
     position p = start_position(STONES);
     uint32_t state = 2654435761u * (uint32_t)(game + 1) + 31u * (uint32_t)lower + (uint32_t)rules;
     srand((unsigned)(game + 1));
-    for (int opening = 0; opening < 2 && !game_is_done(p, set); ++opening) {
-        std::vector<int> legal;
-        for (int pit = row_start(p.player); pit < row_start(p.player) + 6; ++pit)
-            if (pit_is_legal(p, set, pit))
-                legal.push_back(pit);
-        play_pit(p, set, legal[next_random(state) % legal.size()], nullptr);
-    }
+    play_random_opening(p, set, state);
     while (!game_is_done(p, set)) {
         const int level = p.player == lower_side ? lower : lower + 1;
-        play_pit(p, set, level_pit(p, rules, level), nullptr);
+        play_pit(p, set, pit_of_level(p, rules, level), nullptr);
     }
     count_game(p, set, nullptr);
     return p.store[lower_side] - p.store[1 - lower_side];
