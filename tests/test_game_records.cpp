@@ -18,6 +18,7 @@
 #include "cpu/master.h"
 #include "rules/game_state.h"
 #include "rules/live_game.h"
+#include "rules/play_observer.h"
 #include "rules_model.h"
 #include "ui/game_records.h"
 #include "ui/past_games.h"
@@ -546,12 +547,21 @@ TEST_F(ui_test, play_from_here_from_move_ten_plays_on_and_is_saved)
     game_record studied{};
     ASSERT_EQ(read_into(file_text("records/game_1.txt"), studied), 1);
     EXPECT_EQ(studied.worths.size(), past.game.line.moves.size());
-    // The start of the next run takes up the same line.
-    saved_game saved{};
-    ASSERT_EQ(take_up_save_file(saved), 1);
-    EXPECT_EQ(saved.line.moves, expected);
-    EXPECT_EQ(saved.line.rules, RULES_AWARI);
-    EXPECT_EQ(saved.line.stones, 5);
+    // The next run's start takes up the same game, undo reaching back into
+    // the past game's moves.
+    // The program's game forgotten first, without keeping that.
+    game_in_play().observer = play_observer{};
+    live_take_up(game_line{RULES_MANCALA, 4, start_position(4), {}, 0, start_position(4)});
+    game_state.game_rules = RULES_MANCALA;
+    game_state.init_stones = 4;
+    set_defaults();
+    const game_line &taken_up = game_in_play().line;
+    EXPECT_EQ(taken_up.moves, expected);
+    EXPECT_EQ(taken_up.played, 11);
+    EXPECT_EQ(taken_up.rules, RULES_AWARI);
+    EXPECT_EQ(taken_up.stones, 5);
+    EXPECT_EQ(game_state.game_rules, RULES_AWARI);
+    EXPECT_EQ(game_state.init_stones, 5);
 }
 
 } // namespace
