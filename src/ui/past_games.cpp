@@ -128,7 +128,9 @@ bool view_record(game_record &record, const std::string &path, int number, game_
         if (asked == VIEW_MOVED)
             draw_past_game(view, number);
         wait_menu_sample(&sample, &prev_buttons, &prev_us);
-        asked = step_past_game(view, sample.buttons);
+        // A tap steps too: on the left half of the screen back, on the right half on.
+        const uint32_t tapped = sample.touch_x < SCREEN_WIDTH / 2 ? BTN_LEFT : BTN_RIGHT;
+        asked = step_past_game(view, (sample.touch & TOUCH_TAP) ? tapped : sample.buttons);
         if (asked == VIEW_MOVED)
             show_past_move(view);
         if (asked == VIEW_LEAVE || asked == VIEW_PLAY_FROM_HERE)
