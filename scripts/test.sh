@@ -38,6 +38,8 @@ for fuzzer in build-fuzz/fuzz/fuzz_*; do
     [ "$name" = fuzz_picture ] && options="-max_len=4096 -timeout=10"
     # Long saves too: the seeds of 10,000 moves are about 22 KB each.
     [ "$name" = fuzz_save ] && options="-max_len=32768 -timeout=10"
+    # A record replays its moves as the save does.
+    [ "$name" = fuzz_record ] && options="-max_len=8192 -timeout=10"
     # shellcheck disable=SC2086
     if ! "$fuzzer" "$corpus" -max_total_time="${FUZZ_SECONDS:-30}" $options \
             >"build-fuzz/$name.log" 2>&1; then

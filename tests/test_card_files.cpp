@@ -129,9 +129,10 @@ TEST_F(FatCard, TenFinishedGamesGiveRecordsOneToTen)
     EXPECT_EQ(names, expected);
     for (int n = 1; n <= 10; ++n) {
         const std::string text = read_bytes("records/game_" + std::to_string(n) + ".txt");
-        const std::string head =
-            "Mancala game record\nRules: Awari\nStones: " + std::to_string(3 + n % 4) + "\n";
-        EXPECT_EQ(text.rfind(head, 0), 0u) << "game " << n << ":\n" << text;
+        const std::string tags =
+            "\n[Rules \"Awari\"]\n[Stones \"" + std::to_string(3 + n % 4) + "\"]\n";
+        EXPECT_EQ(text.rfind("[Event \"Mancala game\"]\n", 0), 0u) << "game " << n;
+        EXPECT_NE(text.find(tags), std::string::npos) << "game " << n << ":\n" << text;
     }
 }
 

@@ -440,7 +440,7 @@ TEST_F(ui_test, a_game_finished_in_the_loop_gets_one_record)
     std::ifstream in("records/" + name);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_NE(text.str().find("Rules: Mancala"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("\n[Rules \"Mancala\"]\n"), std::string::npos) << text.str();
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "rules/live_game.h"
 #include "rules/position.h"
 #include "ui/config.h"
+#include "ui/level_strength.h"
 #include "ui_script.h"
 
 namespace {
@@ -64,6 +65,7 @@ const design_row design_rows[] = {
     // How the game screen shows the play, in the free rows under the design's.
     {"Counts          : ", 175, 192, 192, 192}, {"Speed           : ", 185, 192, 192, 192},
     {"Set up board", 215, 192, 192, 192}, // the position editor, in a free row
+    {"Past games", 225, 192, 192, 192}, // an action in the last free row
 };
 static_assert(std::size(design_rows) == MENU_ITEM_COUNT,
               "each row of the options has its design here");
@@ -106,6 +108,17 @@ std::vector<uint16_t> expected_menu(int selected, shown_values v, const char *me
             draw_text_on_backdrop(
                 130, row.y, padded(v.sound ? std::to_string(v.sound) : "Off", 4).c_str(), colour);
     }
+    // The level's measured strength beside it, from the bench's table: its
+    // points against the level below and the level above.
+    const int *scores = LEVEL_SCORE_AGAINST_NEXT[v.rules];
+    auto pct = [](int per_mille) { return std::to_string((per_mille + 5) / 10) + "%"; };
+    auto named = [](int level) { return level == LEVEL_MASTER ? std::string("M") : std::to_string(level); };
+    std::string strength;
+    if (v.level > LEVEL_LOWEST)
+        strength = "v" + named(v.level - 1) + " " + pct(1000 - scores[v.level - 1]);
+    if (v.level < LEVEL_MASTER)
+        strength += (strength.empty() ? "" : " ") + ("v" + named(v.level + 1) + " " + pct(scores[v.level]));
+    draw_text_on_backdrop(172, 45, strength.c_str(), map_rgb(160, 160, 160));
     if (message)
         draw_text_on_backdrop(140, 100, message, message_colour);
     return screen_pixels();
@@ -481,9 +494,10 @@ TEST_F(menu_test, hit_boxes_span_labels_and_the_values_of_the_four_settings)
 {
     draw_options_menu();
     // Values: x 130 plus 15, 8, 4 and 4 characters; labels: 12 pixels past their text.
-    // Sound, Counts and Speed: x 130 plus 4, 3 and 7 characters; "Set up board" a label.
-    const int right_edges[] = {219, 177, 153, 165, 130, 46, 70, 88, 94, 88, 46, 153, 147, 171, 94};
-    const int rows[] = {15, 25, 35, 45, 55, 75, 95, 105, 115, 125, 145, 165, 175, 185, 215};
+    // Sound, Counts and Speed: x 130 plus 4, 3 and 7 characters; "Set up board" and
+    // "Past games" labels.
+    const int right_edges[] = {219, 177, 153, 165, 130, 46, 70, 88, 94, 88, 46, 153, 147, 171, 94, 82};
+    const int rows[] = {15, 25, 35, 45, 55, 75, 95, 105, 115, 125, 145, 165, 175, 185, 215, 225};
     static_assert(std::size(right_edges) == MENU_ITEM_COUNT && std::size(rows) == MENU_ITEM_COUNT,
                   "each row of the options has its box here");
     for (int i = 0; i < MENU_ITEM_COUNT; ++i) {

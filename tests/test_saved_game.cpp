@@ -295,9 +295,10 @@ TEST_F(SaveFiles, RecordsNeverOverwriteAndAMissingFolderLosesOnlyThatRecord)
     EXPECT_EQ(file_text("records/game_1.txt"), "an earlier run's record\n");
     const std::string text = file_text("records/game_2.txt");
     EXPECT_EQ(text, file_text("records/game_3.txt"));
-    EXPECT_EQ(text.rfind("Mancala game record\nRules: Awari\nStones: 4\n", 0), 0u) << text;
-    const std::string list = "\n1. South ";
-    EXPECT_NE(text.find(list), std::string::npos) << text;
+    EXPECT_NE(text.find("\n[Rules \"Awari\"]\n[Stones \"4\"]\n"), std::string::npos) << text;
+    game_record read{};
+    ASSERT_EQ(read_record_text(text.data(), text.size(), read), 1) << text;
+    EXPECT_EQ(read.game.line.moves, game.line.moves);
     const model_position end = model_final([&] {
         model_position p = model_start(4);
         for (int8_t pit : game.line.moves)
@@ -305,10 +306,9 @@ TEST_F(SaveFiles, RecordsNeverOverwriteAndAMissingFolderLosesOnlyThatRecord)
         return p;
     }());
     const int s = end.store[0], n = end.store[1];
-    const std::string result = s == n  ? "Draw " + std::to_string(s) + " - " + std::to_string(n)
-                               : s > n ? "South wins " + std::to_string(s) + " - " + std::to_string(n)
-                                       : "North wins " + std::to_string(n) + " - " + std::to_string(s);
-    EXPECT_NE(text.find("\n" + result + "\n"), std::string::npos) << text;
+    const std::string result = s == n ? "1/2-1/2" : s > n ? "1-0" : "0-1";
+    EXPECT_NE(text.find("\n[Result \"" + result + "\"]\n"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - result.size() - 2), "\n" + result + "\n") << text;
 
     // A full card (no byte may be written): that record is lost, nothing is left of it.
     const int full = with_full_card([&] { return write_game_record(game); });

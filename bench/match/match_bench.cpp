@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "../bench_play.h"
 #include "../bench_suite.h"
 #include "cpu/cpu_turn.h"
 #include "cpu/endgame_table.h"
@@ -22,28 +23,6 @@
 
 namespace {
 
-uint32_t next_random(uint32_t &state)
-{
-    state = state * 1664525u + 1013904223u;
-    return state >> 16;
-}
-
-// Level 10 as the game plays it: its search's pit, or when must-feed refuses
-// that, the next column whose pit is legal.
-int level_ten_pit(const position &p, int32_t rules)
-{
-    show_position(p); // the levels' search reads the board game_state shows
-    game_state.game_rules = rules;
-    game_state.level = 10;
-    int column = choose_cpu_move();
-    for (;;) {
-        const int pit = pit_of_cursor(column);
-        if (pit_is_legal(p, rules_for(rules), pit))
-            return pit;
-        column = (column + 1) % 6;
-    }
-}
-
 // The master's store less level 10's at the end of one game.
 int play_game(int32_t rules, int stones, int game, long &worst_nodes)
 {
@@ -52,13 +31,7 @@ int play_game(int32_t rules, int stones, int game, long &worst_nodes)
     position p = start_position(stones);
     uint32_t state = 2654435761u * (uint32_t)(game + 1) + 97u * (uint32_t)stones + (uint32_t)rules;
     srand((unsigned)(game + 1));
-    for (int opening = 0; opening < 2 && !game_is_done(p, set); ++opening) {
-        std::vector<int> legal;
-        for (int pit = row_start(p.player); pit < row_start(p.player) + 6; ++pit)
-            if (pit_is_legal(p, set, pit))
-                legal.push_back(pit);
-        play_pit(p, set, legal[next_random(state) % legal.size()], nullptr);
-    }
+    play_random_opening(p, set, state);
     while (!game_is_done(p, set)) {
         int pit;
         if (p.player == master_side) {
@@ -70,7 +43,7 @@ int play_game(int32_t rules, int stones, int game, long &worst_nodes)
             if (getenv("MATCH_VERBOSE"))
                 fprintf(stderr, "game %d master worth %d exact %d depth %d\n", game, r.worth, r.exact, r.depth);
         } else {
-            pit = level_ten_pit(p, rules);
+            pit = level_pit(p, rules, 10);
         }
         if (!play_pit(p, set, pit, nullptr)) {
             fprintf(stderr, "refused pit %d player %d master %d\n", pit, p.player, master_side);

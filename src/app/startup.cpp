@@ -6,6 +6,7 @@
 #include "app/game_keeping.h"
 #include "app/game_loop.h"
 #include "app/play_screen.h"
+#include "app/record_study.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
 #include "gfx/text.h"
@@ -15,6 +16,7 @@
 #include "rules/game_state.h"
 #include "rules/live_game.h"
 #include "ui/config.h"
+#include "ui/past_games.h"
 
 namespace {
 
@@ -41,6 +43,7 @@ int set_defaults()
     set_volume(sound_volume);
     attach_live_game(the_game);
     show_play_on_screen(the_game);
+    study_past_game = study_record;
     // The game kept from the last run, if any, read before anything is kept
     // anew; from then on every change is kept, the game's first state too.
     game_line kept;

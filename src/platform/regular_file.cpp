@@ -1,6 +1,7 @@
 #include "platform/regular_file.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,4 +82,19 @@ int finish_replacement(replacement &fresh, const char *name, bool written)
         return 1;
     card.unlink(fresh.temp_name);
     return 0;
+}
+
+std::vector<std::string> folder_names(const char *folder)
+{
+    std::vector<std::string> names;
+    DIR *dir = opendir(folder);
+    if (!dir)
+        return names;
+    while (const dirent *entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    closedir(dir);
+    return names;
 }

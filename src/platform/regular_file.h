@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstddef>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 // Opens a file for reading only when it is a regular file. A FIFO would block
 // the game for good and a device such as /dev/zero never ends, so those, like
@@ -36,3 +38,6 @@ int start_replacement(const char *name, replacement &fresh);
 // writing into it, and returns 1. Otherwise removes it, so `name` keeps its old
 // content, and returns 0.
 int finish_replacement(replacement &fresh, const char *name, bool written);
+
+// The names in a folder (without "." and ".."); none when it cannot be read.
+std::vector<std::string> folder_names(const char *folder);

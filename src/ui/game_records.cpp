@@ -1,8 +1,11 @@
 #include "ui/game_records.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,36 +18,424 @@
 namespace {
 
 constexpr int MAX_RECORDS = 1000000;
+const char EVENT[] = "Mancala game";
+const char OLD_RECORD_START[] = "Mancala game record\n";
 
-const char *mode_name(int mode)
+const char *termination_name(int end_reason)
 {
-    return game_mode_name(mode);
+    switch (end_reason) {
+    case END_NO_MOVE:
+        return "no legal move";
+    case END_RESIGNED:
+        return "resignation";
+    case END_REPETITION:
+        return "repetition";
+    default:
+        return nullptr;
+    }
+}
+
+// The pit a letter names, -1 for any other character.
+int letter_pit(char letter)
+{
+    if (letter >= 'A' && letter <= 'F')
+        return letter - 'A';
+    if (letter >= 'a' && letter <= 'f')
+        return pit_in_column(NORTH, letter - 'a');
+    return -1;
+}
+
+bool usual_start(const game_line &line)
+{
+    const position fresh = start_position(line.stones);
+    for (int pit = 0; pit < 12; ++pit)
+        if (line.start.pits[pit] != fresh.pits[pit])
+            return false;
+    return line.start.store[SOUTH] == 0 && line.start.store[NORTH] == 0 &&
+           line.start.player == fresh.player;
+}
+
+// SOUTH's pits A to F, NORTH's a to f, SOUTH's store, NORTH's store, side to move.
+std::string fen_text(const position &p)
+{
+    std::string text;
+    for (int column = 0; column < 6; ++column)
+        text += (column ? "," : "") + std::to_string(p.pits[pit_in_column(SOUTH, column)]);
+    text += "/";
+    for (int column = 0; column < 6; ++column)
+        text += (column ? "," : "") + std::to_string(p.pits[pit_in_column(NORTH, column)]);
+    text += "/" + std::to_string(p.store[SOUTH]) + "/" + std::to_string(p.store[NORTH]);
+    text += p.player == SOUTH ? " S" : " N";
+    return text;
+}
+
+std::string tag(const char *name, const std::string &value)
+{
+    return std::string("[") + name + " \"" + value + "\"]\n";
+}
+
+std::string signed_number(int n)
+{
+    char text[16];
+    snprintf(text, sizeof text, "%+d", n);
+    return text;
+}
+
+std::string worth_comment(const std::vector<move_worth> &worths, size_t first, size_t count)
+{
+    std::string text = " {";
+    for (size_t i = first; i < first + count; ++i) {
+        const move_worth &w = worths[i];
+        text += (i > first ? ", " : "") + signed_number(w.worth) + " (" + record_pit_letter(w.best_pit) +
+                " " + signed_number(w.best) + ")";
+        const char *mark = mistake_mark(w);
+        if (*mark)
+            text += std::string(" ") + mark;
+    }
+    return text + "}";
+}
+
+// ---- reading
+
+struct tag_pair {
+    std::string name, value;
+};
+
+// `[Name "value"]` with a value free of quotes and backslashes.
+bool parse_tag(const std::string &line, tag_pair &pair)
+{
+    if (line.size() < 5 || line.front() != '[' || line.back() != ']')
+        return false;
+    const size_t blank = line.find(' ');
+    if (blank == std::string::npos || blank + 2 >= line.size() || line[blank + 1] != '"' ||
+        line[line.size() - 2] != '"')
+        return false;
+    pair.name = line.substr(1, blank - 1);
+    pair.value = line.substr(blank + 2, line.size() - blank - 4);
+    return pair.value.find_first_of("\"\\") == std::string::npos;
+}
+
+// A number of at most six digits, with a sign when `sign` is set.
+bool parse_int(const char *&at, int &value, bool sign)
+{
+    int negative = 0;
+    if (sign) {
+        if (*at != '+' && *at != '-')
+            return false;
+        negative = *at++ == '-';
+    }
+    int digits = 0;
+    value = 0;
+    while (*at >= '0' && *at <= '9') {
+        if (++digits > 6)
+            return false;
+        value = value * 10 + (*at++ - '0');
+    }
+    if (negative)
+        value = -value;
+    return digits > 0;
+}
+
+bool parse_whole(const std::string &text, int &value)
+{
+    const char *at = text.c_str();
+    return parse_int(at, value, false) && *at == '\0';
+}
+
+bool parse_fen(const std::string &text, position &p)
+{
+    p = start_position(0);
+    const char *at = text.c_str();
+    for (int i = 0; i < 14; ++i) {
+        int count;
+        if (!parse_int(at, count, false) || count > 96)
+            return false;
+        if (i < 6)
+            p.pits[pit_in_column(SOUTH, i)] = count;
+        else if (i < 12)
+            p.pits[pit_in_column(NORTH, i - 6)] = count;
+        else
+            p.store[i - 12] = count;
+        const char separator = i == 13 ? ' ' : (i == 5 || i >= 11) ? '/' : ',';
+        if (*at++ != separator)
+            return false;
+    }
+    if ((*at != 'S' && *at != 'N') || at[1] != '\0')
+        return false;
+    p.player = *at == 'S' ? SOUTH : NORTH;
+    p.seen.clear();
+    remember_position(p);
+    return true;
+}
+
+// A player's name: human, or the computer's level.
+bool parse_player(const std::string &name, bool &human, int &level)
+{
+    human = name == "Human";
+    level = LEVEL_LOWEST;
+    if (human)
+        return true;
+    if (name == "Master") {
+        level = LEVEL_MASTER;
+        return true;
+    }
+    return name.compare(0, 6, "Level ") == 0 && parse_whole(name.substr(6), level) &&
+           level >= LEVEL_LOWEST && level <= LEVEL_HIGHEST;
+}
+
+bool digits_like(const std::string &text, const char *pattern)
+{
+    if (text.size() != strlen(pattern))
+        return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (pattern[i] == 'd' ? !(text[i] >= '0' && text[i] <= '9') : text[i] != pattern[i])
+            return false;
+    return true;
+}
+
+// One comment's judgements, "+1 (B +3) ?, -2 (c -2)", one per move of its turn.
+bool parse_worths(const std::string &text, std::vector<move_worth> &worths)
+{
+    const char *at = text.c_str();
+    for (bool first = true; *at; first = false) {
+        if (!first && (*at++ != ',' || *at++ != ' '))
+            return false;
+        move_worth w;
+        if (!parse_int(at, w.worth, true) || *at++ != ' ' || *at++ != '(')
+            return false;
+        w.best_pit = letter_pit(*at++);
+        if (w.best_pit < 0 || *at++ != ' ' || !parse_int(at, w.best, true) || *at++ != ')')
+            return false;
+        // The mark follows from the worths; the text is checked whole later.
+        while (*at == ' ' || *at == '?')
+            ++at;
+        worths.push_back(w);
+    }
+    return true;
+}
+
+bool parse_moves(const std::string &text, game_line &line, std::vector<move_worth> &worths,
+                 std::string &result)
+{
+    size_t at = 0;
+    size_t moves_in_last_turn = 0;
+    while (at < text.size()) {
+        if (text[at] == ' ' || text[at] == '\n') {
+            ++at;
+            continue;
+        }
+        if (text[at] == '{') {
+            const size_t close = text.find('}', at);
+            if (close == std::string::npos)
+                return false;
+            const size_t before = worths.size();
+            if (!parse_worths(text.substr(at + 1, close - at - 1), worths) ||
+                worths.size() - before != moves_in_last_turn)
+                return false;
+            at = close + 1;
+            continue;
+        }
+        const size_t end = text.find_first_of(" \n", at);
+        const std::string token = text.substr(at, end == std::string::npos ? end : end - at);
+        at = end == std::string::npos ? text.size() : end;
+        if (!result.empty())
+            return false; // nothing after the result
+        if (token == "1-0" || token == "0-1" || token == "1/2-1/2" || token == "*") {
+            result = token;
+            continue;
+        }
+        if (token[0] >= '0' && token[0] <= '9')
+            continue; // a turn's number; the text is checked whole later
+        moves_in_last_turn = token.size();
+        for (char letter : token) {
+            const int pit = letter_pit(letter);
+            if (pit < 0 || (int)line.moves.size() >= SAVE_MAX_MOVES || !line_play(line, pit, nullptr))
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
 
-std::string game_record_text(const saved_game &game)
+std::string record_player_name(const saved_game &game, int side)
 {
-    std::string text = "Mancala game record\n";
-    text += std::string("Rules: ") + rules_for(game.line.rules).name + "\n";
-    text += "Stones: " + std::to_string(game.line.stones) + "\n";
-    text += std::string("Mode: ") + mode_name(game.mode) + "\n";
-    text += "Level: " + std::to_string(game.level) + "\n";
-    text += "Pits are numbered 1 to 6 from the left of the screen; 4x5: pit 4 captured 5.\n\n";
-    // A game from a set-up board names where it began.
-    const std::vector<std::string> start = set_up_start_lines(game.line);
-    for (const std::string &line : start)
-        text += line + "\n";
-    if (!start.empty())
+    const bool human =
+        game.mode == MODE_HUMAN_HUMAN || (game.mode == MODE_HUMAN_CPU && side != game.cpu_side);
+    if (human)
+        return "Human";
+    return game.level == LEVEL_MASTER ? std::string("Master")
+                                      : "Level " + std::to_string(game.level);
+}
+
+char record_pit_letter(int pit)
+{
+    return pit < 6 ? (char)('A' + pit) : (char)('a' + column_of_pit(pit));
+}
+
+const char *mistake_mark(const move_worth &worth)
+{
+    if (worth.best >= 0 && worth.worth < 0)
+        return "??";
+    return worth.best - worth.worth >= 2 ? "?" : "";
+}
+
+std::string game_record_text(const game_record &record)
+{
+    const saved_game &game = record.game;
+    const game_line &line = game.line;
+    const position &end = line.now;
+    std::string text = tag("Event", EVENT);
+    if (!record.date.empty())
+        text += tag("Date", record.date);
+    if (!record.time.empty())
+        text += tag("Time", record.time);
+    text += tag("South", record_player_name(game, SOUTH));
+    text += tag("North", record_player_name(game, NORTH));
+    text += tag("Rules", rules_for(line.rules).name);
+    text += tag("Stones", std::to_string(line.stones));
+    if (!usual_start(line))
+        text += tag("FEN", fen_text(line.start));
+    const bool counted = end.game_over == GAME_OVER;
+    const std::string result = !counted                             ? "*"
+                               : end.store[SOUTH] > end.store[NORTH] ? "1-0"
+                               : end.store[SOUTH] < end.store[NORTH] ? "0-1"
+                                                                     : "1/2-1/2";
+    text += tag("Result", result);
+    if (counted && termination_name(end.end_reason))
+        text += tag("Termination", termination_name(end.end_reason));
+    text += "\n";
+    const std::vector<turn_note> turns = line_turns(line);
+    size_t pit_moves = 0;
+    for (const turn_note &turn : turns)
+        pit_moves += turn.moves.size();
+    const bool studied = record.worths.size() == pit_moves;
+    size_t move_index = 0;
+    int number = 0;
+    for (size_t i = 0; i < turns.size(); ++i) {
+        const turn_note &turn = turns[i];
+        if (turn.resigned)
+            break; // the Termination tag tells it
+        if (turn.side == SOUTH || i == 0) {
+            if (i > 0)
+                text += "\n";
+            text += std::to_string(++number) + (turn.side == SOUTH ? "." : "...");
+        }
+        text += " ";
+        for (const move_note &move : turn.moves)
+            text += record_pit_letter(move.pit);
+        if (studied)
+            text += worth_comment(record.worths, move_index, turn.moves.size());
+        move_index += turn.moves.size();
+    }
+    if (number > 0)
         text += "\n";
-    for (const std::string &line : move_list_lines(game.line))
-        text += line + "\n";
-    return text;
+    return text + result + "\n";
+}
+
+void clock_tags(time_t when, std::string &date, std::string &time)
+{
+    date.clear();
+    time.clear();
+    struct tm local;
+    if (!localtime_r(&when, &local) || local.tm_year + 1900 < 2001)
+        return;
+    char text[32];
+    snprintf(text, sizeof text, "%04d.%02d.%02d", local.tm_year + 1900, local.tm_mon + 1,
+             local.tm_mday);
+    date = text;
+    snprintf(text, sizeof text, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+    time = text;
+}
+
+int read_record_text(const char *text, size_t size, game_record &record)
+{
+    if (size > RECORD_MAX_BYTES || (size > 0 && memchr(text, '\0', size)))
+        return 0;
+    const std::string whole(text, size);
+    const size_t tags_end = whole.find("\n\n");
+    if (tags_end == std::string::npos)
+        return 0;
+    game_record read;
+    std::string south, north, rules_name, stones, fen, result_tag, termination;
+    size_t at = 0;
+    while (at <= tags_end) {
+        const size_t feed = whole.find('\n', at);
+        tag_pair pair;
+        if (!parse_tag(whole.substr(at, feed - at), pair))
+            return 0;
+        at = feed + 1;
+        std::string *value = pair.name == "Date"          ? &read.date
+                             : pair.name == "Time"        ? &read.time
+                             : pair.name == "South"       ? &south
+                             : pair.name == "North"       ? &north
+                             : pair.name == "Rules"       ? &rules_name
+                             : pair.name == "Stones"      ? &stones
+                             : pair.name == "FEN"         ? &fen
+                             : pair.name == "Result"      ? &result_tag
+                             : pair.name == "Termination" ? &termination
+                                                          : nullptr;
+        if (pair.name == "Event")
+            continue; // its text is checked with the rest
+        if (!value || !value->empty() || pair.value.empty())
+            return 0;
+        *value = pair.value;
+    }
+    if ((!read.date.empty() && !digits_like(read.date, "dddd.dd.dd")) ||
+        (!read.time.empty() && !digits_like(read.time, "dd:dd:dd")))
+        return 0;
+    bool south_human, north_human;
+    int south_level, north_level, stone_count, rules = -1;
+    if (!parse_player(south, south_human, south_level) ||
+        !parse_player(north, north_human, north_level) || !parse_whole(stones, stone_count) ||
+        stone_count < STONES_LOWEST || stone_count > STONES_HIGHEST)
+        return 0;
+    for (int i = 0; i < RULE_SET_COUNT; ++i)
+        if (rules_name == RULE_SETS[i].name)
+            rules = i;
+    if (rules < 0)
+        return 0;
+    saved_game &game = read.game;
+    game.mode = south_human && north_human   ? MODE_HUMAN_HUMAN
+                : south_human || north_human ? MODE_HUMAN_CPU
+                                             : MODE_CPU_CPU;
+    game.cpu_side = south_human ? NORTH : SOUTH;
+    game.level = south_human ? north_level : south_level;
+    if (fen.empty()) {
+        start_line(game.line, rules, stone_count);
+    } else {
+        position start;
+        if (!parse_fen(fen, start))
+            return 0;
+        start_line_at(game.line, rules, stone_count, start);
+        if (!line_is_legal(game.line))
+            return 0;
+    }
+    std::string result;
+    if (!parse_moves(whole.substr(tags_end + 2), game.line, read.worths, result))
+        return 0;
+    if (termination == "resignation" && !line_resign(game.line, nullptr))
+        return 0;
+    line_finish(game.line, nullptr);
+    // Refused unless it is, byte for byte, what the writer makes of it.
+    if (game.line.now.game_over != GAME_OVER || game_record_text(read) != whole)
+        return 0;
+    record = read;
+    return 1;
+}
+
+bool is_old_record(const char *text, size_t size)
+{
+    const size_t length = sizeof OLD_RECORD_START - 1;
+    return size >= length && memcmp(text, OLD_RECORD_START, length) == 0;
 }
 
 int write_game_record(const saved_game &game)
 {
-    const std::string text = game_record_text(game);
+    game_record record;
+    record.game = game;
+    clock_tags(time(nullptr), record.date, record.time);
+    const std::string text = game_record_text(record);
     // Written whole under a temporary name first, so that a record cut short
     // (by a full card or the end of the battery) never gets a number.
     char temp_name[PATH_MAX];
@@ -76,4 +467,38 @@ int write_game_record(const saved_game &game)
     }
     card.unlink(temp_name);
     return 0;
+}
+
+std::vector<record_entry> list_records()
+{
+    std::vector<record_entry> entries;
+    for (const std::string &name : folder_names("./records")) {
+        // game_N.txt in any case of letters, as a FAT card may show it.
+        std::string lower = name;
+        for (char &c : lower)
+            c = (char)tolower((unsigned char)c);
+        int number;
+        if (lower.size() < 10 || lower.compare(0, 5, "game_") != 0 ||
+            lower.compare(lower.size() - 4, 4, ".txt") != 0 ||
+            !parse_whole(lower.substr(5, lower.size() - 9), number))
+            continue;
+        entries.push_back(record_entry{number, name});
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const record_entry &a, const record_entry &b) { return a.number > b.number; });
+    return entries;
+}
+
+bool read_record_file(const std::string &path, std::string &text)
+{
+    FILE *file = open_regular_file(path.c_str());
+    if (!file)
+        return false;
+    std::vector<char> bytes(RECORD_MAX_BYTES + 1);
+    const size_t size = fread(bytes.data(), 1, bytes.size(), file);
+    fclose(file);
+    if (size > RECORD_MAX_BYTES)
+        return false;
+    text.assign(bytes.data(), size);
+    return true;
 }

@@ -84,4 +84,6 @@ const menu_item menu_items[] = {
      ACTION_NONE, false},
     // An editor of the position to play from, on the game screen.
     {"Set up board", 215, 192, 192, 192, 0, NO_SETTING, ACTION_SET_UP, false},
+    // The records of finished games, to step through and play on from.
+    {"Past games", 225, 192, 192, 192, 0, NO_SETTING, ACTION_PAST_GAMES, false},
 };

@@ -36,6 +36,7 @@ constexpr int ACTION_BACK = 5;
 constexpr int ACTION_SAVE_CONFIG = 6;
 constexpr int ACTION_EXIT = 7;
 constexpr int ACTION_SET_UP = 8;
+constexpr int ACTION_PAST_GAMES = 9;
 
 struct menu_item {
     const char *label;
@@ -64,7 +65,8 @@ constexpr int MENU_SOUND = 11;
 constexpr int MENU_COUNTS = 12;
 constexpr int MENU_SPEED = 13;
 constexpr int MENU_SETUP = 14; // "Set up board"
-constexpr int MENU_ITEM_COUNT = 15;
+constexpr int MENU_PAST_GAMES = 15;
+constexpr int MENU_ITEM_COUNT = 16;
 
 extern const menu_item menu_items[MENU_ITEM_COUNT];
 

@@ -16,7 +16,9 @@
 #include "ui/board_editor.h"
 #include "ui/config.h"
 #include "ui/help_viewer.h"
+#include "ui/level_strength.h"
 #include "ui/menu_repeat.h"
+#include "ui/past_games.h"
 
 int menu_selected = MENU_BACK;
 int32_t menu_values[MENU_ITEM_COUNT];
@@ -26,6 +28,7 @@ namespace {
 
 constexpr int VALUE_X = 130;
 constexpr int MESSAGE_X = 140;
+constexpr int STRENGTH_X = 172; // a column past the level's value
 constexpr int MESSAGE_Y = 100;
 
 void show_message(const char *text, uint32_t colour)
@@ -142,6 +145,18 @@ bool save_settings(uint32_t *)
     return false;
 }
 
+// Playing on from a past game goes back to the game; leaving the list, to the options.
+bool show_past_games(uint32_t *held_buttons)
+{
+    game_line line;
+    *held_buttons = 0;
+    if (!past_games_screen(line))
+        return false;
+    apply_menu_settings(); // the mode and level chosen here play it
+    play_on_from(line);
+    return true;
+}
+
 bool exit_program(uint32_t *)
 {
     confirm_exit();
@@ -168,6 +183,8 @@ bool run_action(int action, uint32_t *held_buttons)
         return save_settings(held_buttons);
     case ACTION_EXIT:
         return exit_program(held_buttons);
+    case ACTION_PAST_GAMES:
+        return show_past_games(held_buttons);
     default:
         return false;
     }
@@ -277,6 +294,11 @@ void draw_options_menu()
             draw_text_on_backdrop(VALUE_X, item.y, value, colour);
         }
     }
+    // Beside the level, how it scored against its neighbours under the rules shown.
+    char strength[32];
+    level_strength_text(*value_of(MENU_GAME_RULES), *value_of(MENU_LEVEL), strength,
+                        sizeof strength);
+    draw_text_on_backdrop(STRENGTH_X, menu_items[MENU_LEVEL].y, strength, map_rgb(160, 160, 160));
 }
 
 void step_item(int item, int direction)

@@ -76,11 +76,32 @@ wait_until_settled() {
 
 # The options' lines of text, by their top row.
 RULES_LINE=25 SCREENSHOT_LINE=55 HELP_LINE=75 NEW_GAME_LINE=95 RESIGN_LINE=105 BACK_LINE=115
-SAVE_CONFIG_LINE=125 EXIT_LINE=145 SOUND_LINE=165 COUNTS_LINE=175 SPEED_LINE=185 SET_UP_LINE=215
+SAVE_CONFIG_LINE=125 EXIT_LINE=145 SOUND_LINE=165 COUNTS_LINE=175 SPEED_LINE=185 SET_UP_LINE=215 PAST_GAMES_LINE=225
+# Every line, in the order Down walks them (round from the last to the first).
+OPTION_LINES="15 $RULES_LINE 35 45 $SCREENSHOT_LINE $HELP_LINE $NEW_GAME_LINE $RESIGN_LINE $BACK_LINE
+$SAVE_CONFIG_LINE $EXIT_LINE $SOUND_LINE $COUNTS_LINE $SPEED_LINE $SET_UP_LINE $PAST_GAMES_LINE"
 
 # Waits for the options, their backdrop up and the line at $1 highlighted.
 options_show() {
     window_shows "the options, line $1 highlighted" backdrop "$work/run/background.png" highlight "$1"
+}
+
+# From the highlighted line $1, walks the highlight down to the line $2, one
+# Down at a time, each waiting for the window to show it.
+options_down() {
+    walking="" at="$1"
+    for round in 1 2; do
+        for line in $OPTION_LINES; do
+            if [ -n "$walking" ]; then
+                xdotool key Down
+                options_show "$line"
+                [ "$line" = "$2" ] && return 0
+            fi
+            [ "$line" = "$at" ] && walking=1
+        done
+    done
+    echo "no line $2 among the options"
+    exit 1
 }
 
 # Waits for the options to ask to confirm "Exit", in red beside the items.

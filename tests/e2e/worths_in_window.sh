@@ -29,10 +29,7 @@ start_window_game
 window_shows "the splash" is "$work/run/splash.png"
 xdotool key Return # ends the splash
 options_show $BACK_LINE
-for line in $SAVE_CONFIG_LINE $EXIT_LINE $SOUND_LINE $COUNTS_LINE $SPEED_LINE $SET_UP_LINE; do
-    xdotool key Down
-    options_show "$line"
-done
+options_down $BACK_LINE $SET_UP_LINE
 xdotool key Return # "Set up board"
 # The editor's cursor, a cyan frame, on SOUTH's first pit.
 window_shows "the board editor" colour 0 255 255 12 108 57 109
@@ -49,10 +46,7 @@ xdotool key Down w
 window_shows "the worths shown again" is "$work/expected/1.png"
 xdotool key Escape # the options, highlight where it was left: "Set up board"
 options_show $SET_UP_LINE
-for line in 15 25 35 45 $SCREENSHOT_LINE; do # down round the top
-    xdotool key Down
-    options_show "$line"
-done
+options_down $SET_UP_LINE $SCREENSHOT_LINE # down round the top
 screenshot_is "$work/expected/1.png"
 [ -z "$keep_shot" ] || cp "$work/run/scr/screenshot_0.png" "$keep_shot"
 exit_after_screenshot

@@ -1,0 +1,54 @@
+// Past games: the records in "./records" listed newest first, and one opened
+// on the game screen to step through, its moves judged by the master, to go
+// on playing from any move.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/game_records.h"
+
+// One line of the list for the record file's text: its number, players,
+// result and rules, or that it is an old record or no record at all.
+std::string past_game_line(int number, const std::string &text);
+
+// The human's games against the computer in these records, a line for each
+// rule set played: "Awari: v3 2-0-1  vM 0-0-2", won, drawn and lost against
+// each level (M the master), lowest first.
+std::vector<std::string> your_record_lines(const std::vector<game_record> &records);
+
+// What the viewer shows: a record and how many of its moves are in effect.
+struct past_game_view {
+    game_record record;
+    int shown; // 0 (the start) to the number of moves
+};
+
+// What a button asks of the viewer.
+constexpr int VIEW_NOTHING = 0;
+constexpr int VIEW_MOVED = 1;         // another move is shown
+constexpr int VIEW_PLAY_FROM_HERE = 2;
+constexpr int VIEW_LEAVE = 3;
+
+// Left and right one move back or on, up and down to the start and the end,
+// X or B2 play from here, MENU or B0 back to the list.
+int step_past_game(past_game_view &view, uint32_t buttons);
+
+// The viewer's game is the game in play while it is shown: the position
+// after the moves shown, with its latest turn, on game_state.
+void show_past_move(const past_game_view &view);
+
+// How a record is judged before it is first shown: the master's study,
+// which the program puts here at start-up (the master lies beside this
+// layer, not below it); null: records open unjudged.
+extern void (*study_past_game)(game_record &record, long node_budget,
+                               void (*progress)(int done, int total));
+
+// The list screen, from the options; true when the player chose to play on
+// from a past game: `line` is then that game as far as it was shown.
+bool past_games_screen(game_line &line);
+
+// The past game becomes the game in play, with its rules and stones (the
+// mode and level stay the settings'), undo reaching back to its start, kept
+// as any game is.
+void play_on_from(const game_line &line);

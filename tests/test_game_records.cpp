@@ -1,0 +1,567 @@
+// The records of finished games: the tag-pair text written, read back to the
+// same line of moves or refused whole, the master's judgement of every move
+// held to an exact solver, and the past games stepped through and played on.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/game_loop.h"
+#include "app/record_study.h"
+#include "minimax_solver.h"
+#include "cpu/master.h"
+#include "rules/game_state.h"
+#include "rules/live_game.h"
+#include "rules/play_observer.h"
+#include "rules_model.h"
+#include "ui/game_records.h"
+#include "ui/past_games.h"
+#include "ui/saved_game.h"
+#include "ui_script.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A start elsewhere: SOUTH's pits and NORTH's, both from the left of the
+// screen, the stores and the side to move.
+position position_of(const std::vector<int> &south, const std::vector<int> &north, int south_store,
+                     int north_store, int player)
+{
+    position p = start_position(4);
+    for (int column = 0; column < 6; ++column) {
+        p.pits[column] = south[column];
+        p.pits[11 - column] = north[column];
+    }
+    p.store[SOUTH] = south_store;
+    p.store[NORTH] = north_store;
+    p.player = player;
+    p.seen.clear();
+    remember_position(p);
+    return p;
+}
+
+// Random legal pits from the line's start to the end; a resignation instead
+// of the move `resign_at`, when there is one.
+void play_to_the_end(game_line &line, unsigned seed, int resign_at = -1)
+{
+    std::mt19937 rng(seed);
+    for (int ply = 0; !line_finish(line, nullptr); ++ply) {
+        if (ply == resign_at) {
+            ASSERT_TRUE(line_resign(line, nullptr));
+            continue;
+        }
+        const int first = row_start(line.now.player);
+        int pit = first + (int)(rng() % 6);
+        for (int tries = 0; !line_play(line, pit, nullptr) && tries < 6; ++tries)
+            pit = first + (pit - first + 1) % 6;
+    }
+}
+
+game_record finished_record(int mode, int level, int rules, int stones, unsigned seed,
+                            int resign_at = -1)
+{
+    game_record record{};
+    record.game.mode = mode;
+    record.game.level = level;
+    record.game.cpu_side = seed % 2 ? SOUTH : NORTH;
+    start_line(record.game.line, rules, stones);
+    play_to_the_end(record.game.line, seed, resign_at);
+    return record;
+}
+
+int read_into(const std::string &text, game_record &record)
+{
+    return read_record_text(text.data(), text.size(), record);
+}
+
+// Two short games written by hand from the rules.
+TEST(GameRecords, WritesTheTagPairsAndTheMovesAsLetters)
+{
+    // Awari from 4: SOUTH's third pit sows into its own fourth to sixth and
+    // NORTH's rightmost (f), which holds 5 then; NORTH's leftmost (a) sows
+    // SOUTH's first four; SOUTH resigns with 27 in its row against 21: the
+    // count makes it SOUTH's game all the same.
+    game_record awari{};
+    awari.game = {MODE_HUMAN_CPU, 3, NORTH, {}};
+    start_line(awari.game.line, RULES_AWARI, 4);
+    ASSERT_TRUE(line_play(awari.game.line, 2, nullptr));
+    ASSERT_TRUE(line_play(awari.game.line, 11, nullptr));
+    ASSERT_TRUE(line_resign(awari.game.line, nullptr));
+    ASSERT_TRUE(line_finish(awari.game.line, nullptr));
+    awari.date = "2026.12.17";
+    awari.time = "22:52:06";
+    const std::string awari_text = "[Event \"Mancala game\"]\n"
+                                   "[Date \"2026.12.17\"]\n"
+                                   "[Time \"22:52:06\"]\n"
+                                   "[South \"Human\"]\n"
+                                   "[North \"Level 3\"]\n"
+                                   "[Rules \"Awari\"]\n"
+                                   "[Stones \"4\"]\n"
+                                   "[Result \"1-0\"]\n"
+                                   "[Termination \"resignation\"]\n"
+                                   "\n"
+                                   "1. C a\n"
+                                   "1-0\n";
+    // Mancala, NORTH to move with a stone in its second pit from the left (b,
+    // pit 10) and SOUTH one in its last (F): b sows into c, NORTH's turn
+    // ends; F ends in SOUTH's store, an extra turn that SOUTH cannot use: the
+    // rows are counted, 24 each.
+    game_record mancala{};
+    mancala.game = {MODE_CPU_CPU, LEVEL_MASTER, SOUTH, {}};
+    start_line_at(mancala.game.line, RULES_MANCALA, 4,
+                  position_of({0, 0, 0, 0, 0, 1}, {0, 1, 0, 0, 0, 0}, 23, 23, NORTH));
+    ASSERT_TRUE(line_play(mancala.game.line, 10, nullptr));
+    ASSERT_TRUE(line_play(mancala.game.line, 5, nullptr));
+    ASSERT_TRUE(line_finish(mancala.game.line, nullptr));
+    mancala.worths = {{0, 0, 10}, {0, 0, 5}};
+    const std::string mancala_text = "[Event \"Mancala game\"]\n"
+                                     "[South \"Master\"]\n"
+                                     "[North \"Master\"]\n"
+                                     "[Rules \"Mancala\"]\n"
+                                     "[Stones \"4\"]\n"
+                                     "[FEN \"0,0,0,0,0,1/0,1,0,0,0,0/23/23 N\"]\n"
+                                     "[Result \"1/2-1/2\"]\n"
+                                     "[Termination \"no legal move\"]\n"
+                                     "\n"
+                                     "1... b {+0 (b +0)}\n"
+                                     "2. F {+0 (F +0)}\n"
+                                     "1/2-1/2\n";
+    const struct {
+        const char *name;
+        const game_record &record;
+        const std::string &text;
+    } cases[] = {{"awari", awari, awari_text}, {"mancala", mancala, mancala_text}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string written = game_record_text(c.record);
+        EXPECT_EQ(written, c.text);
+        game_record read{};
+        ASSERT_EQ(read_into(c.text, read), 1);
+        EXPECT_EQ(read.game.line.moves, c.record.game.line.moves);
+        EXPECT_EQ(read.game.mode, c.record.game.mode);
+    }
+}
+
+// Every kind of game, from the usual start and from elsewhere, ended every
+// way, reads back to the same line, players and end.
+TEST(GameRecords, AFinishedGameReadsBackToTheSameLine)
+{
+    std::vector<game_record> records;
+    for (unsigned seed = 1; seed <= 24; ++seed) {
+        const int mode = (int)(seed % 3);
+        const int level = mode == MODE_HUMAN_HUMAN ? 1 : (int)(seed % 11) + 1;
+        records.push_back(finished_record(mode, level, (int)(seed % 2), 4 + (int)(seed % 5), seed,
+                                          seed % 4 == 0 ? (int)seed : -1));
+    }
+    // A repetition: lone stones chasing each other round the Awari board.
+    game_record chase{};
+    chase.game = {MODE_HUMAN_HUMAN, 1, NORTH, {}};
+    start_line_at(chase.game.line, RULES_AWARI, 4,
+                  position_of({1, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 1}, 23, 23, SOUTH));
+    for (int i = 0; i < 200 && !line_finish(chase.game.line, nullptr); ++i) {
+        const position &now = chase.game.line.now;
+        for (int pit = row_start(now.player); pit < row_start(now.player) + 6; ++pit)
+            if (line_play(chase.game.line, pit, nullptr))
+                break;
+    }
+    ASSERT_EQ(chase.game.line.now.end_reason, END_REPETITION);
+    records.push_back(chase);
+    for (const game_record &record : records) {
+        const std::string text = game_record_text(record);
+        SCOPED_TRACE(text);
+        game_record read{};
+        ASSERT_EQ(read_into(text, read), 1);
+        const game_line &line = read.game.line;
+        EXPECT_EQ(line.moves, record.game.line.moves);
+        EXPECT_EQ(line.played, (int)line.moves.size());
+        EXPECT_EQ(line.rules, record.game.line.rules);
+        EXPECT_EQ(line.stones, record.game.line.stones);
+        for (int pit = 0; pit < 12; ++pit)
+            EXPECT_EQ(line.start.pits[pit], record.game.line.start.pits[pit]);
+        EXPECT_EQ(line.now.end_reason, record.game.line.now.end_reason);
+        EXPECT_EQ(line.now.store[SOUTH], record.game.line.now.store[SOUTH]);
+        EXPECT_EQ(record_player_name(read.game, SOUTH), record_player_name(record.game, SOUTH));
+        EXPECT_EQ(record_player_name(read.game, NORTH), record_player_name(record.game, NORTH));
+        EXPECT_EQ(game_record_text(read), text);
+    }
+}
+
+TEST(GameRecords, AStudiedRecordReadsBackWithItsWorths)
+{
+    game_record record = finished_record(MODE_HUMAN_CPU, 5, RULES_MANCALA, 4, 7);
+    study_record(record, 3000);
+    size_t pits_played = 0;
+    for (int8_t move : record.game.line.moves)
+        pits_played += move != MOVE_RESIGN;
+    ASSERT_EQ(record.worths.size(), pits_played);
+    const std::string text = game_record_text(record);
+    game_record read{};
+    ASSERT_EQ(read_into(text, read), 1) << text;
+    ASSERT_EQ(read.worths.size(), record.worths.size());
+    for (size_t i = 0; i < read.worths.size(); ++i) {
+        EXPECT_EQ(read.worths[i].worth, record.worths[i].worth) << i;
+        EXPECT_EQ(read.worths[i].best, record.worths[i].best) << i;
+        EXPECT_EQ(read.worths[i].best_pit, record.worths[i].best_pit) << i;
+    }
+}
+
+// What is not exactly what the writer writes is refused whole.
+TEST(GameRecords, TheReaderRefusesBrokenRecordsWhole)
+{
+    const std::string good = "[Event \"Mancala game\"]\n"
+                             "[South \"Human\"]\n"
+                             "[North \"Human\"]\n"
+                             "[Rules \"Mancala\"]\n"
+                             "[Stones \"4\"]\n"
+                             "[FEN \"0,0,0,0,0,1/0,1,0,0,0,0/23/23 N\"]\n"
+                             "[Result \"1/2-1/2\"]\n"
+                             "[Termination \"no legal move\"]\n"
+                             "\n"
+                             "1... b {+0 (b +0)}\n"
+                             "2. F {+0 (F +0)}\n"
+                             "1/2-1/2\n";
+    game_record check{};
+    ASSERT_EQ(read_into(good, check), 1) << "the text the cases break";
+    auto replaced = [&good](const std::string &from, const std::string &to) {
+        std::string text = good;
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const struct {
+        const char *name;
+        std::string text;
+    } cases[] = {
+        {"empty", ""},
+        {"no final line feed", good.substr(0, good.size() - 1)},
+        {"CRLF line ends", replaced("\n\n", "\r\n\r\n")},
+        {"no blank line after the tags", replaced("\n\n", "\n")},
+        {"another event", replaced("Mancala game", "Chess game")},
+        {"a tag twice", replaced("[Rules", "[North \"Human\"]\n[Rules")},
+        {"an unknown tag", replaced("[Rules", "[Round \"1\"]\n[Rules")},
+        {"tags out of order", replaced("[South \"Human\"]\n[North \"Human\"]",
+                                       "[North \"Human\"]\n[South \"Human\"]")},
+        {"no result tag", replaced("[Result \"1/2-1/2\"]\n", "")},
+        {"the wrong result", replaced("[Result \"1/2-1/2\"]", "[Result \"1-0\"]")},
+        {"the wrong termination", replaced("no legal move", "repetition")},
+        {"a level beyond 10", replaced("[South \"Human\"]", "[South \"Level 12\"]")},
+        {"two levels", replaced("[South \"Human\"]\n[North \"Human\"]",
+                                "[South \"Level 2\"]\n[North \"Level 3\"]")},
+        {"no such rules", replaced("Mancala\"", "Kalah\"")},
+        {"stones beyond 8", replaced("[Stones \"4\"]", "[Stones \"9\"]")},
+        {"a start without 48 stones", replaced("/23/23", "/23/22")},
+        {"a start of 13 pits", replaced("0,0,0,0,0,1/", "0,0,0,0,0,0,1/")},
+        {"the usual start as FEN",
+         replaced("0,0,0,0,0,1/0,1,0,0,0,0/23/23 N", "4,4,4,4,4,4/4,4,4,4,4,4/0/0 S")},
+        {"an empty pit played", replaced("1... b", "1... c")},
+        {"the wrong side's letter", replaced("1... b", "1... B")},
+        {"a move after the end", replaced("2. F {+0 (F +0)}\n", "2. F {+0 (F +0)} A\n")},
+        {"an extra turn not joined", replaced("2. F {+0 (F +0)}", "2. F {+0 (F +0)} e")},
+        {"the wrong turn number", replaced("2. F", "3. F")},
+        {"a comment of another program", replaced("{+0 (b +0)}", "{good move}")},
+        {"a mark the worths do not give", replaced("{+0 (b +0)}", "{+0 (b +0) ?}")},
+        {"a move without its comment", replaced(" {+0 (F +0)}", "")},
+        {"no result at the end", replaced("\n1/2-1/2\n", "\n")},
+        {"something after the result", good + "1. C\n"},
+        {"a date not a date", replaced("[South", "[Date \"yesterday\"]\n[South")},
+        {"a NUL byte", replaced("Human", std::string("Hu\0an", 5))},
+        {"an old record", "Mancala game record\nRules: Awari\nStones: 4\n"},
+    };
+    for (const auto &c : cases) {
+        game_record record{};
+        record.date = "untouched";
+        EXPECT_EQ(read_into(c.text, record), 0) << c.name;
+        EXPECT_EQ(record.date, "untouched") << c.name;
+        EXPECT_TRUE(record.worths.empty()) << c.name;
+    }
+}
+
+model_position model_of(const position &p)
+{
+    model_position m;
+    for (int pit = 0; pit < 12; ++pit)
+        m.pits[pit] = p.pits[pit];
+    m.store = {p.store[SOUTH], p.store[NORTH]};
+    m.player = p.player;
+    return m;
+}
+
+// A few stones left, so that the master sees every line to the end and the
+// solver can walk the whole tree: the master's worths are the exact ones,
+// and so "?" and "??" fall where the exact worths put them.
+TEST(GameRecords, MistakeMarksAgreeWithTheExactWorths)
+{
+    int marked = 0, judged = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::mt19937 rng(seed);
+        const int rules = (int)(seed % 2);
+        // 7 to 10 stones on the board, the rest of the 48 in the stores.
+        std::vector<int> south(6, 0), north(6, 0);
+        const int on_board = 7 + (int)(rng() % 4);
+        for (int i = 0; i < on_board; ++i)
+            (rng() % 2 ? south : north)[rng() % 6] += 1;
+        const int south_store = (48 - on_board) / 2;
+        game_record record{};
+        record.game = {MODE_HUMAN_HUMAN, 1, NORTH, {}};
+        start_line_at(record.game.line, rules, 4,
+                      position_of(south, north, south_store, 48 - on_board - south_store,
+                                  (int)(rng() % 2)));
+        play_to_the_end(record.game.line, seed * 7919u);
+        if (record.game.line.now.end_reason != END_NO_MOVE)
+            continue;
+        study_record(record, MASTER_NODE_BUDGET);
+        std::set<model_position> history;
+        position p = record.game.line.start;
+        for (size_t k = 0; k < record.game.line.moves.size(); ++k) {
+            const int move = record.game.line.moves[k];
+            const model_position m = model_of(p);
+            // Only the lines that meet no position of the game before this one.
+            exact_solver solver{rules == RULES_MANCALA, history, {}, {}};
+            history.insert(m);
+            std::optional<int> best;
+            bool known = true;
+            for (int pit = 6 * m.player; pit < 6 * m.player + 6; ++pit)
+                if (model_legal(m, pit)) {
+                    const std::optional<int> w = solver.worth_of_move(m, pit);
+                    known = known && w.has_value();
+                    if (w && (!best || *w > *best))
+                        best = w;
+                }
+            const std::optional<int> played = solver.worth_of_move(m, move);
+            const position before = p;
+            play_pit(p, rules_for(rules), move, nullptr);
+            if (!known || !played)
+                continue; // a line that repeats: beyond the solver
+            // Where the master's budget ends before the game does, its worth is a guess.
+            auto proven = [rules](const position &q) {
+                return game_is_done(q, rules_for(rules)) ||
+                       master_analyse(q, rules_for(rules)).exact;
+            };
+            if (!proven(before) || !proven(p))
+                continue;
+            const move_worth &actual = record.worths[k];
+            const char *expected_mark = "";
+            if (*best >= 0 && *played < 0)
+                expected_mark = "??"; // a win or a draw turned into a loss
+            else if (*best - *played >= 2)
+                expected_mark = "?";
+            SCOPED_TRACE("seed " + std::to_string(seed) + " move " + std::to_string(k));
+            EXPECT_EQ(actual.best, *best);
+            EXPECT_EQ(actual.worth, *played);
+            EXPECT_STREQ(mistake_mark(actual), expected_mark);
+            ++judged;
+            marked += *expected_mark != '\0';
+        }
+    }
+    // The cases reach both sides of the marks.
+    EXPECT_GT(judged, 100);
+    EXPECT_GT(marked, 10);
+}
+
+// A past game stepped through every move, forward and back, shows what the
+// rules model replays.
+TEST_F(ui_test, stepping_through_a_past_game_lands_on_the_replayed_positions)
+{
+    // The viewer's own game, which keeps nothing on the card.
+    live_game &playing = game_in_play();
+    live_game shown{};
+    attach_live_game(shown);
+    for (int rules : {RULES_AWARI, RULES_MANCALA}) {
+        past_game_view view{finished_record(MODE_HUMAN_HUMAN, 1, rules, 4, 11 + rules), 0};
+        const std::vector<int8_t> &moves = view.record.game.line.moves;
+        std::vector<model_position> replay(1, model_start(4));
+        for (int8_t move : moves)
+            replay.push_back(model_play(replay.back(), move, rules == RULES_MANCALA));
+        replay.back() = model_final(replay.back()); // the end is counted
+        auto shown_is = [&](int k) {
+            SCOPED_TRACE("rules " + std::to_string(rules) + " after " + std::to_string(k));
+            EXPECT_EQ(view.shown, k);
+            for (int pit = 0; pit < 12; ++pit)
+                EXPECT_EQ(game_state.pits[pit], replay[k].pits[pit]) << pit;
+            EXPECT_EQ(game_state.store[SOUTH], replay[k].store[0]);
+            EXPECT_EQ(game_state.store[NORTH], replay[k].store[1]);
+            if (k < (int)moves.size()) {
+                EXPECT_EQ(game_state.player, replay[k].player);
+            }
+        };
+        const int length = (int)moves.size();
+        show_past_move(view);
+        shown_is(0);
+        EXPECT_EQ(step_past_game(view, BTN_LEFT), VIEW_NOTHING); // nothing before the start
+        for (int k = 1; k <= length; ++k) {
+            ASSERT_EQ(step_past_game(view, BTN_RIGHT), VIEW_MOVED);
+            show_past_move(view);
+            shown_is(k);
+        }
+        EXPECT_EQ(step_past_game(view, BTN_RIGHT), VIEW_NOTHING);
+        for (int k = length - 1; k >= 0; --k) {
+            ASSERT_EQ(step_past_game(view, BTN_LEFT), VIEW_MOVED);
+            show_past_move(view);
+            shown_is(k);
+        }
+        ASSERT_EQ(step_past_game(view, BTN_DOWN), VIEW_MOVED);
+        show_past_move(view);
+        shown_is(length);
+        ASSERT_EQ(step_past_game(view, BTN_UP), VIEW_MOVED);
+        show_past_move(view);
+        shown_is(0);
+        EXPECT_EQ(step_past_game(view, BTN_X), VIEW_PLAY_FROM_HERE);
+        EXPECT_EQ(step_past_game(view, BTN_MENU), VIEW_LEAVE);
+        EXPECT_EQ(step_past_game(view, BTN_B0), VIEW_LEAVE);
+    }
+    attach_live_game(playing);
+}
+
+std::string file_text(const std::string &name)
+{
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A record of the old kind, as the game wrote them before: listed as old.
+const char OLD_RECORD[] = "Mancala game record\n"
+                          "Rules: Awari\n"
+                          "Stones: 4\n"
+                          "Mode: Human vs CPU\n"
+                          "Level: 3\n"
+                          "Pits are numbered 1 to 6 from the left of the screen; 4x5: pit 4 "
+                          "captured 5.\n"
+                          "\n"
+                          "1. South 3\n"
+                          "1. North 1\n"
+                          "Ended by resignation\n";
+
+TEST_F(ui_test, past_games_list_newest_first_and_old_records_as_old)
+{
+    make_temp_dir(true);
+    ASSERT_TRUE(fs::create_directory("records"));
+    std::ofstream("records/game_1.txt", std::ios::binary) << OLD_RECORD;
+    const game_record record = finished_record(MODE_HUMAN_CPU, 3, RULES_AWARI, 4, 5);
+    ASSERT_EQ(write_game_record(record.game), 1);
+    std::ofstream("records/GAME_10.TXT", std::ios::binary) << "not a game\n";
+    std::ofstream("records/notes.txt", std::ios::binary) << "a player's notes\n";
+    const std::vector<record_entry> entries = list_records();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].name, "GAME_10.TXT");
+    EXPECT_EQ(entries[1].name, "game_2.txt");
+    EXPECT_EQ(entries[2].name, "game_1.txt");
+    const position &end = record.game.line.now;
+    const std::string result = end.store[SOUTH] > end.store[NORTH]   ? "South wins "
+                               : end.store[SOUTH] < end.store[NORTH] ? "North wins "
+                                                                     : "Draw ";
+    const std::string lines[] = {past_game_line(10, file_text("records/GAME_10.TXT")),
+                                 past_game_line(2, file_text("records/game_2.txt")),
+                                 past_game_line(1, file_text("records/game_1.txt"))};
+    EXPECT_EQ(lines[0], " 10 not a record");
+    const std::string players = record.game.cpu_side == NORTH ? "Human v Level 3" : "Level 3 v Human";
+    EXPECT_EQ(lines[1].rfind("  2 " + players + ", " + result, 0), 0u) << lines[1];
+    EXPECT_NE(lines[1].find(", Awari 4"), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[2], "  1 old record, text only");
+}
+
+// The heading of the list counts the human's games against each level, by
+// the stores at the end, under each rule set; games without a human or
+// without the computer count for nothing.
+TEST(PastGames, YourRecordCountsWinsDrawsAndLossesPerLevelAndRules)
+{
+    const struct {
+        int rules, mode, level, cpu_side, south, north;
+    } games[] = {
+        {RULES_AWARI, MODE_HUMAN_CPU, 3, NORTH, 30, 18},  // won as SOUTH
+        {RULES_AWARI, MODE_HUMAN_CPU, 3, SOUTH, 30, 18},  // lost as NORTH
+        {RULES_AWARI, MODE_HUMAN_CPU, 3, NORTH, 24, 24},  // drawn
+        {RULES_AWARI, MODE_HUMAN_CPU, LEVEL_MASTER, NORTH, 20, 28}, // lost
+        {RULES_MANCALA, MODE_HUMAN_HUMAN, 4, NORTH, 40, 8},
+        {RULES_MANCALA, MODE_CPU_CPU, 4, NORTH, 40, 8},
+        {RULES_MANCALA, MODE_HUMAN_CPU, 10, SOUTH, 8, 40}, // won as NORTH
+    };
+    std::vector<game_record> records;
+    for (const auto &g : games) {
+        game_record record{};
+        record.game = {g.mode, g.level, g.cpu_side, {}};
+        start_line(record.game.line, g.rules, 4);
+        record.game.line.now.store[SOUTH] = g.south;
+        record.game.line.now.store[NORTH] = g.north;
+        records.push_back(record);
+    }
+    const std::vector<std::string> lines = your_record_lines(records);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Awari: v3 1-1-1 vM 0-0-1", "Mancala: v10 1-0-0"}));
+    EXPECT_TRUE(your_record_lines({}).empty());
+}
+
+// From the options: the newest past game, ten moves on, played from there;
+// the game goes on from that position, and the save written then is taken up
+// again as the program takes it up at its start.
+TEST_F(ui_test, play_from_here_from_move_ten_plays_on_and_is_saved)
+{
+    make_temp_dir(true);
+    ASSERT_TRUE(fs::create_directory("records"));
+    const std::string pictures = picture_folder();
+    for (const char *picture : {"board.png", "background.png", "help.png"})
+        fs::copy_file(pictures + "/" + picture, picture);
+    fs::copy(pictures + "/images", "images", fs::copy_options::recursive);
+    game_record past = finished_record(MODE_HUMAN_HUMAN, 1, RULES_AWARI, 5, 21);
+    ASSERT_GT(past.game.line.moves.size(), 12u);
+    ASSERT_EQ(write_game_record(past.game), 1);
+    set_defaults(); // the program's start here: its game, kept on the card from now on
+    game_in_play().master_budget = 2000;
+    game_state.game_mode = MODE_HUMAN_HUMAN;
+    menu_selected = MENU_PAST_GAMES;
+    uint32_t ms = 20;
+    click(ms, JOY_X);         // Past games
+    click(ms += 300, JOY_X);  // the newest record
+    for (int i = 0; i < 10; ++i)
+        click(ms += 300, JOY_RIGHT);
+    click(ms += 300, JOY_X);  // play from here
+    // The move the rules model gives after those ten, for the side to move.
+    model_position p = model_start(5);
+    for (int k = 0; k < 10; ++k)
+        p = model_play(p, past.game.line.moves[k], false);
+    int column = -1;
+    for (int c = 0; c < 6 && column < 0; ++c)
+        if (model_legal(p, p.player == SOUTH ? c : 11 - c))
+            column = c;
+    ASSERT_GE(column, 0);
+    for (int i = 0; i < column; ++i)
+        click(ms += 300, JOY_RIGHT);
+    click(ms += 300, JOY_X);  // played
+    stop_at(ms + 1000);
+    run_until_stopped(game_loop);
+
+    const game_line &line = game_in_play().line;
+    ASSERT_EQ(line.played, 11);
+    const int pit = p.player == SOUTH ? column : 11 - column;
+    std::vector<int8_t> expected(past.game.line.moves.begin(), past.game.line.moves.begin() + 10);
+    expected.push_back((int8_t)pit);
+    EXPECT_EQ(line.moves, expected);
+    // The record now carries the master's judgement of its moves.
+    game_record studied{};
+    ASSERT_EQ(read_into(file_text("records/game_1.txt"), studied), 1);
+    EXPECT_EQ(studied.worths.size(), past.game.line.moves.size());
+    // The next run's start takes up the same game, undo reaching back into
+    // the past game's moves.
+    // The program's game forgotten first, without keeping that.
+    game_in_play().observer = play_observer{};
+    live_take_up(game_line{RULES_MANCALA, 4, start_position(4), {}, 0, start_position(4)});
+    game_state.game_rules = RULES_MANCALA;
+    game_state.init_stones = 4;
+    set_defaults();
+    const game_line &taken_up = game_in_play().line;
+    EXPECT_EQ(taken_up.moves, expected);
+    EXPECT_EQ(taken_up.played, 11);
+    EXPECT_EQ(taken_up.rules, RULES_AWARI);
+    EXPECT_EQ(taken_up.stones, 5);
+    EXPECT_EQ(game_state.game_rules, RULES_AWARI);
+    EXPECT_EQ(game_state.init_stones, 5);
+}
+
+} // namespace
