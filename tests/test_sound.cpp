@@ -11,6 +11,7 @@
 #include "platform/sound.h"
 #include "rules/live_game.h"
 #include "sound_analysis.h"
+#include "gfx/game_view.h"
 #include "ui_script.h"
 
 namespace {
@@ -210,6 +211,20 @@ TEST_F(sound_test, captures_sound_after_the_drops_one_step_apart)
         }
     }
     EXPECT_EQ(game_state.store[SOUTH], 4);
+}
+
+// At Speed Instant a move shows its end at once, but is still heard: one knock
+// for the whole sowing (the opening board of the tests above).
+TEST_F(sound_test, an_instant_move_knocks_once)
+{
+    game_view.speed = SPEED_INSTANT;
+    set_board({4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}, 0);
+    ASSERT_EQ(open(), 1);
+    click(GAME_MS, JOY_X);
+    const std::vector<heard_sound> heard = heard_in(play_until(GAME_MS + 1500));
+    game_view.speed = SPEED_NORMAL;
+    ASSERT_EQ(heard.size(), 1u) << "one knock for the four stones";
+    EXPECT_TRUE(is_drop(heard[0].file)) << "file " << heard[0].file;
 }
 
 TEST_F(sound_test, off_plays_nothing_at_all)

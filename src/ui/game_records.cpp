@@ -30,6 +30,8 @@ std::string game_record_text(const saved_game &game)
     text += "Stones: " + std::to_string(game.line.stones) + "\n";
     text += std::string("Mode: ") + mode_name(game.mode) + "\n";
     text += "Level: " + std::to_string(game.level) + "\n";
+    if (game.mode == MODE_HUMAN_CPU)
+        text += std::string("Human plays: ") + (game.cpu_side == NORTH ? "South, first" : "North, second") + "\n";
     text += "Pits are numbered 1 to 6 from the left of the screen; 4x5: pit 4 captured 5.\n\n";
     for (const std::string &line : move_list_lines(game.line))
         text += line + "\n";

@@ -62,7 +62,8 @@ constexpr int MENU_EXIT = 10;
 constexpr int MENU_SOUND = 11;
 constexpr int MENU_COUNTS = 12;
 constexpr int MENU_SPEED = 13;
-constexpr int MENU_ITEM_COUNT = 14;
+constexpr int MENU_SIDE = 14;
+constexpr int MENU_ITEM_COUNT = 15;
 
 extern const menu_item menu_items[MENU_ITEM_COUNT];
 
