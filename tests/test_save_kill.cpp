@@ -130,6 +130,37 @@ void no_launcher() {}
 
 // ---- the parent ----
 
+struct killed_run {
+    bool killed;    // by the SIGKILL, not ended by itself
+    char last_mark; // the last mark read before it
+};
+
+// One run of the program in a child, killed after this many marks (polls and saves).
+killed_run run_and_kill(bool fat, bool plays_human, int marks)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {false, 0};
+    fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0)
+        return {false, 0};
+    if (child == 0) {
+        close(fds[0]);
+        child_plays_human = plays_human;
+        run_child(fds[1], fat);
+    }
+    close(fds[1]);
+    char mark = 0;
+    for (int seen = 0; seen < marks && read(fds[0], &mark, 1) == 1; ++seen) {
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    const bool reaped = waitpid(child, &status, 0) == child;
+    close(fds[0]);
+    return {reaped && WIFSIGNALED(status), mark};
+}
+
 // What a save says, read line by line here, apart from the game's reader.
 struct save_seen {
     int mode = -1, cpu_side = -1, rules = -1, stones = -1, played = -1, over = -1;
@@ -189,28 +220,10 @@ TEST_P(SaveUnderKill, EveryKillLeavesTheOldOrTheNewSaveAndAtMostOneTemporaryFile
     std::string before; // the save as the last kill left it
     int unchanged = 0, replaced = 0, none_yet = 0, with_temporary = 0, killed_in_save = 0;
     for (int run = 0; run < RUNS; ++run) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        fflush(nullptr);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            run_child(fds[1], GetParam());
-        }
-        close(fds[1]);
         // A random point of the run: after this many marks (polls and saves).
-        const int marks = 1 + (int)(rng() % 40);
-        char mark = 0;
-        for (int seen = 0; seen < marks && read(fds[0], &mark, 1) == 1; ++seen) {
-        }
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        close(fds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "run " << run << " ended by itself, status "
-                                         << WEXITSTATUS(status);
-        killed_in_save += mark == 's';
+        const killed_run ran = run_and_kill(GetParam(), false, 1 + (int)(rng() % 40));
+        ASSERT_TRUE(ran.killed) << "run " << run << " ended by itself";
+        killed_in_save += ran.last_mark == 's';
 
         int temporary = 0;
         for (const auto &entry : fs::directory_iterator("."))
@@ -285,26 +298,8 @@ TEST(HumanNorthUnderKill, TheGameIsTakenUpOnItsSidesAfterEveryKillAndPlayedToIts
     bool over = false;
     while (!over && runs < 1500) {
         ++runs;
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        fflush(nullptr);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            child_plays_human = true;
-            run_child(fds[1], false);
-        }
-        close(fds[1]);
-        const int marks = 20 + (int)(rng() % 100);
-        char mark = 0;
-        for (int seen = 0; seen < marks && read(fds[0], &mark, 1) == 1; ++seen) {
-        }
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        close(fds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "run " << runs << " ended by itself";
+        ASSERT_TRUE(run_and_kill(false, true, 20 + (int)(rng() % 100)).killed)
+            << "run " << runs << " ended by itself";
         if (!fs::exists("mancala.sav")) {
             ASSERT_TRUE(before.empty()) << "run " << runs << ": the save is gone";
             continue;
