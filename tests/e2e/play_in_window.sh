@@ -28,11 +28,7 @@ mkdir "$work/expected"
 
 start_window_game
 
-window_shows "the splash" is "$work/run/splash.png"
-xdotool key Return # ends the splash
-options_show $BACK_LINE
-xdotool key Return # "Back to game"
-window_shows "the game at its start" is "$work/expected/0.png"
+into_the_game "$work/expected/0.png"
 xdotool key Right # SOUTH's cursor to column 1
 window_shows "SOUTH's cursor on column 1" is "$work/expected/1.png"
 xdotool key Return # SOUTH plays that pit; the computer answers
@@ -55,13 +51,5 @@ window_shows "the game after the screenshot" is "$work/expected/2.png"
 # Escape last; Down, which does nothing on the game screen, comes between.
 xdotool key Down Escape
 options_show $SCREENSHOT_LINE
-for line in $HELP_LINE $NEW_GAME_LINE $RESIGN_LINE $BACK_LINE $SAVE_CONFIG_LINE $EXIT_LINE; do
-    xdotool key Down
-    options_show "$line"
-done
-xdotool key Return # "Exit"
-exit_confirmation_shows
-xdotool key Return # confirms
-
-wait_for_clean_exit
+leave_by_exit $HELP_LINE $NEW_GAME_LINE $RESIGN_LINE $BACK_LINE $SAVE_CONFIG_LINE $EXIT_LINE
 echo "played, saved a matching screenshot and left with status 0"

@@ -31,11 +31,7 @@ taken_back() {
 }
 
 start_window_game
-window_shows "the splash" is "$work/run/splash.png"
-xdotool key Return # ends the splash
-options_show $BACK_LINE
-xdotool key Return # "Back to game"
-window_shows "the game at its start" is "$work/expected/0.png"
+into_the_game "$work/expected/0.png"
 xdotool key Right # SOUTH's cursor to column 1
 window_shows "SOUTH's cursor on column 1" is "$work/expected/1.png"
 xdotool key Return # SOUTH sows that pit; then the computer thinks for 1.5 s
@@ -46,12 +42,5 @@ window_shows "the game back at its start" is "$work/expected/0.png"
 
 xdotool key Escape
 options_show $BACK_LINE
-for line in $SAVE_CONFIG_LINE $EXIT_LINE; do
-    xdotool key Down
-    options_show "$line"
-done
-xdotool key Return # "Exit"
-exit_confirmation_shows
-xdotool key Return # confirms
-wait_for_clean_exit
+leave_by_exit $SAVE_CONFIG_LINE $EXIT_LINE
 echo "Page Up while the computer thought took the turn back once it had answered"

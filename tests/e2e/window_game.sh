@@ -88,6 +88,29 @@ exit_confirmation_shows() {
     window_shows "the request to confirm" colour 255 0 0 140 100 319 109
 }
 
+# From the splash, through the options' "Back to game", to the game at its
+# start, which the window must show as the picture $1.
+into_the_game() {
+    window_shows "the splash" is "$work/run/splash.png"
+    xdotool key Return # ends the splash
+    options_show $BACK_LINE
+    xdotool key Return # "Back to game"
+    window_shows "the game at its start" is "$1"
+}
+
+# From the options: down over the lines given, the last of them "Exit", which
+# is chosen and confirmed; then waits for the game to end cleanly.
+leave_by_exit() {
+    for line in "$@"; do
+        xdotool key Down
+        options_show "$line"
+    done
+    xdotool key Return # "Exit"
+    exit_confirmation_shows
+    xdotool key Return # confirms
+    wait_for_clean_exit
+}
+
 # A screenshot is complete once its closing IEND chunk is there.
 screenshot_written() {
     [ -f "$1" ] && tail -c 12 "$1" | grep -q IEND
