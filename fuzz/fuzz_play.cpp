@@ -110,17 +110,27 @@ void push_key(int k, bool down)
     SDL_PushEvent(&event);
 }
 
+// Where act() is called from: a poll of the game screen, another poll, a pause.
+enum act_moment { AT_GAME_POLL, AT_OTHER_POLL, IN_PAUSE };
+
+void pushed_button(int button, bool down, act_moment moment)
+{
+    push_joy(button, down);
+    ask_menu(button == JOY_MENU && down);
+    if (button == JOY_B4 && down)
+        watch.take_back_pressed(moment == AT_GAME_POLL);
+}
+
 // One thing done by the player or the machine. Returns whether it was a
 // player's input (a press, a key, the stylus coming down).
-bool act()
+bool act(act_moment moment)
 {
     const uint8_t op = next_byte();
     switch (op % 16) {
     case 4: {
         const int button = next_byte() % JOY_BUTTON_COUNT;
         joy_held[button] = !joy_held[button];
-        push_joy(button, joy_held[button]);
-        ask_menu(button == JOY_MENU && joy_held[button]);
+        pushed_button(button, joy_held[button], moment);
         return joy_held[button];
     }
     case 5: {
@@ -150,9 +160,8 @@ bool act()
         return false;
     case 11: {
         const int button = next_byte() % JOY_BUTTON_COUNT;
-        push_joy(button, true);
+        pushed_button(button, true, moment);
         push_joy(button, false);
-        ask_menu(button == JOY_MENU);
         return true;
     }
     case 12:
@@ -191,10 +200,12 @@ uint32_t fuzz_ticks_ms()
         throw run_over{};
     if (presented_screen() != SHOWN_GAME && !presses_queued())
         menu_asked = false; // the options came and have read every press
-    watch.options_coming = menu_asked && anything_held();
+    // The options drain the buttons on entry, as the game reads them: a press
+    // still queued may hold a button the fuzzer has already let go.
+    watch.options_coming = menu_asked && (anything_held() || presses_queued());
     watch.on_poll(presented_screen(), now_ms);
     const bool human = watch.human_to_move();
-    if (act() && human)
+    if (act(presented_screen() == SHOWN_GAME ? AT_GAME_POLL : AT_OTHER_POLL) && human)
         watch.human_acted();
     const uint32_t now = now_ms;
     now_ms += 10;
@@ -206,7 +217,7 @@ void fuzz_pause_us(uint32_t us)
     now_ms += us / 1000;
     watch.on_pause(us, presented_screen(), now_ms);
     if (us >= 100000)
-        act(); // while the game is busy: none of it may act on the board later
+        act(IN_PAUSE); // while the game is busy: nothing of it but a take-back acts on the board later
 }
 
 void fuzz_read_stick(int16_t *x, int16_t *y)

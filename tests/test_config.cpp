@@ -41,6 +41,7 @@ void put_defaults()
     sound_volume = 3;
     game_view.show_counts = 0;
     game_view.speed = SPEED_NORMAL;
+    human_side = SOUTH;
 }
 
 settings current()
@@ -73,7 +74,7 @@ std::string file_text(const char *name)
 // The file of the default settings: the design's four lines, then sound, counts and speed.
 const char DEFAULT_FILE[] =
     "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\n"
-    "mancala_sound=3\nmancala_counts=0\nmancala_speed=0\n";
+    "mancala_sound=3\nmancala_counts=0\nmancala_speed=0\nmancala_side=0\n";
 
 class ConfigFile : public ::testing::Test {
 protected:
@@ -144,11 +145,11 @@ TEST(ConfigParseLong, PieceAfter511CharactersIsALineOfItsOwn)
 // Every setting the file keeps, where the game keeps it.
 int32_t *const kept_settings[] = {&game_state.game_mode, &game_state.game_rules, &game_state.level,
                                   &game_state.init_stones, &sound_volume, &game_view.show_counts,
-                                  &game_view.speed};
+                                  &game_view.speed, &human_side};
 
 // In range and none of them a default, so a line that changes a setting it
 // does not name, or puts one back at its default, shows.
-const int32_t settings_start[] = {1, 1, 5, 6, 2, 1, 1};
+const int32_t settings_start[] = {1, 1, 5, 6, 2, 1, 1, 1};
 
 // One line of a file and the setting it names: read from `before`, a value the
 // line must change, it must give `expected`; read from `expected` itself it
@@ -199,6 +200,7 @@ int32_t *const STONES = &game_state.init_stones;
 int32_t *const SOUND = &sound_volume;
 int32_t *const COUNTS = &game_view.show_counts;
 int32_t *const SPEED = &game_view.speed;
+int32_t *const SIDE = &human_side;
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ConfigRange,
@@ -236,7 +238,11 @@ INSTANTIATE_TEST_SUITE_P(
         range_case{"MANCALA_SPEED=1\n", SPEED, 0, 1},
         range_case{"mancala_speed=2\n", SPEED, 0, 2},
         range_case{"mancala_speed=-3\n", SPEED, 2, 0},
-        range_case{"mancala_speed=9\n", SPEED, 0, 2}));
+        range_case{"mancala_speed=9\n", SPEED, 0, 2},
+        // The human's side: 0 South (first), 1 North (second).
+        range_case{"mancala_side=1\n", SIDE, 0, 1},
+        range_case{"mancala_side=7\n", SIDE, 0, 1},
+        range_case{"mancala_side=-1\n", SIDE, 1, 0}));
 
 TEST_F(ConfigFile, SoundIsSavedAfterTheFourDesignLinesAndLoadsBack)
 {
@@ -244,7 +250,7 @@ TEST_F(ConfigFile, SoundIsSavedAfterTheFourDesignLinesAndLoadsBack)
     sound_volume = 0;
     ASSERT_EQ(save_config(), 0);
     EXPECT_EQ(file_text("mancala.cfg"), "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=1\n"
-                                        "mancala_init_stones=4\nmancala_sound=0\nmancala_counts=0\nmancala_speed=0\n");
+                                        "mancala_init_stones=4\nmancala_sound=0\nmancala_counts=0\nmancala_speed=0\nmancala_side=0\n");
     sound_volume = 4;
     load_config();
     EXPECT_EQ(sound_volume, 0);
@@ -279,7 +285,7 @@ TEST_F(ConfigFile, SetDefaultsStartsEveryKeptSettingAtItsDefaultBeforeTheFile)
     int32_t read[std::size(kept_settings)];
     for (size_t i = 0; i < std::size(kept_settings); ++i)
         read[i] = *kept_settings[i];
-    const int32_t expected[] = {2, 0, 7, 4, 3, 0, 0};
+    const int32_t expected[] = {2, 0, 7, 4, 3, 0, 0, 0};
     for (size_t i = 0; i < std::size(kept_settings); ++i)
         EXPECT_EQ(read[i], expected[i]) << "setting " << i;
     put_defaults();
@@ -296,7 +302,7 @@ TEST_F(ConfigFile, SaveWritesTheFourSettingsThenCountsAndSpeedThatLoadBack)
     ASSERT_EQ(save_config(), 0);
     EXPECT_EQ(file_text("mancala.cfg"),
               "mancala_game_mode=2\nmancala_game_rules=1\nmancala_level=10\nmancala_init_stones=8\n"
-              "mancala_sound=3\nmancala_counts=1\nmancala_speed=2\n");
+              "mancala_sound=3\nmancala_counts=1\nmancala_speed=2\nmancala_side=0\n");
     put_defaults();
     load_config();
     EXPECT_EQ(current(), (settings{2, 1, 10, 8}));
@@ -501,7 +507,7 @@ TEST_P(ConfigLink, SaveWritesThroughTheLinkAndKeepsIt)
     EXPECT_TRUE(is_link("mancala.cfg"));
     EXPECT_EQ(file_text(GetParam().written),
               "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=6\nmancala_init_stones=4\n"
-              "mancala_sound=3\nmancala_counts=0\nmancala_speed=0\n");
+              "mancala_sound=3\nmancala_counts=0\nmancala_speed=0\nmancala_side=0\n");
     EXPECT_EQ(file_text("mancala.cfg"), file_text(GetParam().written));
     EXPECT_EQ(system("test -z \"$(find . -name '*.new')\""), 0) << "temporary file left behind";
 }

@@ -148,6 +148,70 @@ TEST_F(loop_turns, buttons_pressed_while_the_computer_thinks_never_act)
     EXPECT_EQ(when_south_played, (board{0, 2, 1, 1, 0, 1, 0, 1, 0, 0, 0, 0}));
 }
 
+// Page Up (B4) pressed while "CPU Thinking" shows is kept: once the computer
+// has answered, the human's turn is taken back, to the opening board.
+TEST_F(loop_turns, take_back_pressed_while_the_computer_thinks_is_carried_out_after_its_move)
+{
+    game_state.level = 1;
+    set_position(MODE_HUMAN_CPU, RULES_AWARI, SOUTH, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4});
+    int played_when_thinking = -1;
+    on_pause = [&](uint32_t us) {
+        if (us != THINKING_US || played_when_thinking >= 0)
+            return;
+        played_when_thinking = game_in_play().line.played;
+        push_button(JOY_B4, true);
+        push_button(JOY_B4, false);
+    };
+    click(GAME_MS, JOY_X);
+    run(10000);
+    const int played = game_in_play().line.played;
+    const int moves_kept = (int)game_in_play().line.moves.size();
+    EXPECT_EQ(played_when_thinking, 1); // the human's move, the computer thinking
+    EXPECT_EQ(thinking_pauses(), 1);
+    EXPECT_EQ(played, 0);
+    EXPECT_EQ(moves_kept, 2); // both moves there to play again
+    EXPECT_EQ(game_state.player, SOUTH);
+    EXPECT_EQ(pits_now(), (board{4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}));
+}
+
+// With nothing of the human's to take back (the computer, SOUTH, opened),
+// the press is refused and the computer's move stays.
+TEST_F(loop_turns, take_back_while_the_computer_opens_leaves_its_move)
+{
+    game_state.level = 1;
+    game_state.cpu_side = SOUTH;
+    set_position(MODE_HUMAN_CPU, RULES_AWARI, SOUTH, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4});
+    on_pause = [&](uint32_t us) {
+        if (us == THINKING_US && thinking_pauses() == 0) {
+            push_button(JOY_B4, true);
+            push_button(JOY_B4, false);
+        }
+    };
+    run(10000);
+    const int played = game_in_play().line.played;
+    EXPECT_EQ(played, 1);
+    EXPECT_EQ(game_state.player, NORTH);
+}
+
+// "You play": a new game against the computer gives the human the side chosen
+// and the computer the other; SOUTH always moves first, so the human NORTH
+// finds the computer's opening played and is to move.
+TEST_F(loop_turns, a_new_game_gives_the_human_the_side_chosen)
+{
+    human_side = NORTH;
+    game_state.game_mode = MODE_HUMAN_CPU;
+    game_state.level = 1;
+    new_game();
+    const int computer = game_state.cpu_side;
+    run(5000);
+    human_side = SOUTH;
+    const int played = game_in_play().line.played;
+    EXPECT_EQ(computer, SOUTH);
+    EXPECT_EQ(played, 1);                // the computer's opening
+    EXPECT_EQ(game_state.player, NORTH); // the human's turn, second
+    EXPECT_EQ(thinking_pauses(), 1);
+}
+
 // A key pressed in the one poll between the computer's two moves acts
 // neither for the computer's side nor for the human's.
 TEST_F(loop_turns, a_press_while_the_computer_is_to_move_does_not_move_its_cursor)

@@ -60,6 +60,9 @@ TEST(GameState, DefaultsWithoutAFileStartAwariAgainstTheComputer)
 
 TEST(GameState, NewGameSetsUpTheBoardAndKeepsSettingsAndFlags)
 {
+    // Once the program's game is attached (the test above), a new game is kept
+    // in "./mancala.sav": here in a folder of the test's own.
+    make_temp_dir(true);
     scramble_record();
     game_state.screenshot_no = 7;
     game_state.game_mode = MODE_CPU_CPU;

@@ -1,9 +1,12 @@
 // The help text reader and the pager, driven through its real input path.
 #include <fstream>
+#include <map>
 
 #include <cstring>
 
 #include "child_process.h"
+#include "platform/key_table.h"
+#include "ui/option_rows.h"
 #include "ui_script.h"
 
 namespace {
@@ -134,6 +137,122 @@ TEST(help_file, every_line_fits_a_row)
     }
     EXPECT_GT(number, HELP_ROWS);
     EXPECT_LE(number, HELP_MAX_LINES);
+}
+
+// The game's own help, line by line.
+std::vector<std::string> game_help_lines()
+{
+    std::ifstream in(MANCALA_SOURCE_DIR "/data/help.txt", std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return lines;
+}
+
+// A heading: a line of capitals, not indented.
+bool is_heading(const std::string &line)
+{
+    if (line.empty() || line[0] < 'A' || line[0] > 'Z')
+        return false;
+    for (char c : line)
+        if (c >= 'a' && c <= 'z')
+            return false;
+    return true;
+}
+
+// The lines of a help section, from its heading to the next one.
+std::vector<std::string> help_section(const std::vector<std::string> &help, const std::string &heading)
+{
+    std::vector<std::string> section;
+    size_t i = 0;
+    while (i < help.size() && help[i].rfind(heading, 0) != 0)
+        ++i;
+    for (++i; i < help.size() && !is_heading(help[i]); ++i)
+        section.push_back(help[i]);
+    return section;
+}
+
+// Each handheld button as the help names it (the buttons' own labels).
+std::string button_word(int button)
+{
+    switch (button) {
+    case JOY_UP: return "UP";
+    case JOY_DOWN: return "DOWN";
+    case JOY_LEFT: return "LEFT";
+    case JOY_RIGHT: return "RIGHT";
+    case JOY_UP_LEFT: return "UP-LEFT";
+    case JOY_UP_RIGHT: return "UP-RIGHT";
+    case JOY_DOWN_LEFT: return "DOWN-LEFT";
+    case JOY_DOWN_RIGHT: return "DOWN-RIGHT";
+    case JOY_X: return "X";
+    case JOY_B0: return "B0";
+    case JOY_B2: return "B2";
+    case JOY_B3: return "B3";
+    case JOY_B4: return "B4";
+    case JOY_B5: return "B5";
+    case JOY_MENU: return "MENU";
+    case JOY_SELECT: return "SELECT";
+    case JOY_VOLUME_UP: return "louder";
+    case JOY_VOLUME_DOWN: return "softer";
+    case JOY_WORTHS: return "worths";
+    default: return "?";
+    }
+}
+
+// The desktop keys section: "  Page Up, L               B4: take back a turn",
+// the keys split at ", " before a gap of two spaces, then the button's word.
+TEST(help_file, names_every_desktop_key_with_its_button_and_no_other)
+{
+    const std::vector<std::string> section = help_section(game_help_lines(), "DESKTOP KEYS");
+    std::map<std::string, std::string> told; // key name -> first word of what it does
+    for (const std::string &line : section) {
+        if (line.rfind("  ", 0) != 0)
+            continue;
+        const size_t gap = line.find("  ", 2);
+        ASSERT_NE(gap, std::string::npos) << line;
+        const std::string keys = line.substr(2, gap - 2);
+        std::string does = line.substr(line.find_first_not_of(' ', gap));
+        does = does.substr(0, does.find_first_of(": "));
+        for (size_t at = 0;;) {
+            const size_t comma = keys.find(", ", at);
+            told[keys.substr(at, comma - at)] = does;
+            if (comma == std::string::npos)
+                break;
+            at = comma + 2;
+        }
+    }
+    std::map<std::string, std::string> table;
+    for (const key_binding &binding : KEY_TABLE) {
+        ASSERT_NE(binding.name, nullptr);
+        table[binding.name] = button_word(binding.button);
+    }
+    EXPECT_EQ(told, table);
+}
+
+// Every row of the options and every named value of a setting is told in the
+// options list of the help, a row at the start of its own line.
+TEST(help_file, names_every_option_row_and_its_named_values)
+{
+    const std::vector<std::string> section = help_section(game_help_lines(), "OPTIONS SCREEN");
+    std::string all;
+    for (const std::string &line : section)
+        all += line + "\n";
+    for (const menu_item &item : menu_items) {
+        std::string label = item.label;
+        label = label.substr(0, label.find("  "));
+        label = label.substr(0, label.find(" :"));
+        EXPECT_NE(all.find("\n  " + label + "  "), std::string::npos) << label;
+        const menu_setting &setting = item.setting;
+        if (!setting.name || !setting.config_key)
+            continue;
+        for (int value = setting.lowest; value <= setting.highest; ++value) {
+            const char *name = setting.name(value);
+            if (name) {
+                EXPECT_NE(all.find(name), std::string::npos) << label << ": " << name;
+            }
+        }
+    }
 }
 
 TEST_F(ui_test, reader_keeps_the_first_4096_lines)

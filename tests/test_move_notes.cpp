@@ -71,7 +71,8 @@ model_game random_game(int rules, int stones, unsigned seed, int limit)
         int captured = next.store[p.player] - p.store[p.player];
         if (mancala)
             captured -= stones_into_store(p.player, pit, p.pits[pit]);
-        const bool extra = next.player == p.player;
+        // The mover goes again only when it has a legal move; otherwise the game ends.
+        const bool extra = next.player == p.player && !model_no_move(next);
         if (g.turns.empty() || g.turns.back().side != p.player || !g.turns.back().moves.back().extra)
             g.turns.push_back(expected_turn{p.player, {}});
         g.turns.back().moves.push_back(expected_move{pit, captured, extra});
@@ -136,7 +137,7 @@ TEST_P(WholeGames, TurnsCapturesAndEndingsFollowTheModel)
             const std::string extra_text = "Extra turn for " + side_word(want.side);
             const std::string capture_text = side_word(want.side) + " captures ";
             const std::string got = turn_events_text(turns[i]);
-            EXPECT_EQ(got.find(extra_text) != std::string::npos, extra) << got;
+            EXPECT_EQ(got.find(extra_text) != std::string::npos, extra) << got << " seed " << seed;
             if (captured) {
                 const size_t at = got.find(capture_text);
                 ASSERT_NE(at, std::string::npos) << got;

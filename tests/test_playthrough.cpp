@@ -74,7 +74,8 @@ void expect_round_trip()
 
 enum player_kind { KEYS, STYLUS, HOLDS };
 
-using game_case = std::tuple<player_kind, int, int, int, int>; // kind, mode, rules, level, stones
+// kind, mode, rules, level, stones, the human's side against the computer
+using game_case = std::tuple<player_kind, int, int, int, int, int>;
 
 std::unique_ptr<scripted_player> make_player(player_kind kind)
 {
@@ -89,10 +90,10 @@ std::string case_name(const testing::TestParamInfo<game_case> &info)
 {
     static const char *kinds[] = {"keys", "stylus", "holds"};
     static const char *modes[] = {"HumanCpu", "HumanHuman", "CpuCpu"};
-    const auto &[kind, mode, rules, level, stones] = info.param;
+    const auto &[kind, mode, rules, level, stones, side] = info.param;
     std::ostringstream name;
     name << kinds[kind] << "_" << modes[mode] << "_" << (rules ? "Mancala" : "Awari") << "_level"
-         << level << "_" << stones << "stones";
+         << level << "_" << stones << "stones" << (side == NORTH ? "_humanNorth" : "");
     return name.str();
 }
 
@@ -117,11 +118,11 @@ protected:
 
 TEST_P(playthrough_test, plays_a_whole_game_from_the_first_menu_to_game_over)
 {
-    const auto &[kind, mode, rules, level, stones] = GetParam();
-    const unsigned seed = 1 + kind + 3 * mode + 9 * rules + 18 * level + 180 * stones;
+    const auto &[kind, mode, rules, level, stones, side] = GetParam();
+    const unsigned seed = 1 + kind + 3 * mode + 9 * rules + 18 * level + 180 * stones + 2000 * side;
     srand(seed); // the computer's coin tosses, the same on every run
     auto who = make_player(kind);
-    playthrough game(*who, game_setup{mode, rules, level, stones}, seed);
+    playthrough game(*who, game_setup{mode, rules, level, stones, side}, seed);
     game.check_event_lines = true;
     game.run();
 
@@ -129,6 +130,9 @@ TEST_P(playthrough_test, plays_a_whole_game_from_the_first_menu_to_game_over)
     EXPECT_TRUE(game.watch.started) << "no game started from the options";
     EXPECT_TRUE(game.watch.finished) << "the game did not reach its end";
     EXPECT_EQ(game_state.game_over, GAME_OVER);
+    if (mode == MODE_HUMAN_CPU) {
+        EXPECT_EQ(game_state.cpu_side, side == SOUTH ? NORTH : SOUTH);
+    }
     expect_round_trip();
     if (game.watch.finished && game.watch.moves >= 8) {
         EXPECT_TRUE(game.menu_trip_done) << "the options were not visited during the game";
@@ -140,7 +144,17 @@ INSTANTIATE_TEST_SUITE_P(every_mode, playthrough_test,
                                           testing::Values(MODE_HUMAN_CPU, MODE_HUMAN_HUMAN,
                                                           MODE_CPU_CPU),
                                           testing::Values(RULES_AWARI, RULES_MANCALA),
-                                          testing::Values(1, 10), testing::Values(4, 8)),
+                                          testing::Values(1, 10), testing::Values(4, 8),
+                                          testing::Values(SOUTH)),
+                         case_name);
+
+// "You play: North, second": the computer opens as SOUTH.
+INSTANTIATE_TEST_SUITE_P(human_north, playthrough_test,
+                         testing::Combine(testing::Values(KEYS, STYLUS, HOLDS),
+                                          testing::Values(MODE_HUMAN_CPU),
+                                          testing::Values(RULES_AWARI, RULES_MANCALA),
+                                          testing::Values(1, 10), testing::Values(4),
+                                          testing::Values(NORTH)),
                          case_name);
 
 } // namespace

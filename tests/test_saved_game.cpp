@@ -280,6 +280,34 @@ TEST_F(SaveFiles, WrittenSafelyAndReadBack)
     EXPECT_EQ(read_save_file(read), 0);
 }
 
+// A game against the computer taken up from the save gives the human the side
+// it played there ("You play"), whatever the settings said; the other modes
+// leave the setting alone.
+TEST_F(SaveFiles, AGameTakenUpGivesTheHumanItsSide)
+{
+    const struct {
+        int mode, cpu_side, human_before, human_after;
+    } cases[] = {
+        {MODE_HUMAN_CPU, SOUTH, SOUTH, NORTH},
+        {MODE_HUMAN_CPU, NORTH, NORTH, SOUTH},
+        {MODE_HUMAN_HUMAN, SOUTH, SOUTH, SOUTH},
+        {MODE_CPU_CPU, NORTH, NORTH, NORTH},
+    };
+    for (const auto &c : cases) {
+        // Awari from 4 stones: SOUTH's pit 0, NORTH's pit 6, both legal.
+        write_text("mancala.sav", "mancala_save 1\nmode=" + std::to_string(c.mode) +
+                                      "\nlevel=2\ncpu_side=" + std::to_string(c.cpu_side) +
+                                      "\nrules=0\nstones=4\nmoves=0 6\nplayed=2\nend=0 0\n");
+        human_side = c.human_before;
+        game_line line;
+        ASSERT_EQ(restore_game(line), 1);
+        const int taken = human_side;
+        human_side = SOUTH;
+        EXPECT_EQ(taken, c.human_after) << "mode " << c.mode << ", computer " << c.cpu_side;
+        EXPECT_EQ(game_state.cpu_side, c.cpu_side);
+    }
+}
+
 // One file per finished game, numbered on past the files already there (from
 // an earlier run too); with no folder the record is lost and nothing is left.
 TEST_F(SaveFiles, RecordsNeverOverwriteAndAMissingFolderLosesOnlyThatRecord)

@@ -10,7 +10,9 @@
 #include "audio_gate.h"
 #include "platform/sound.h"
 #include "rules/live_game.h"
+#include "rules/move_notes.h"
 #include "sound_analysis.h"
+#include "gfx/game_view.h"
 #include "ui_script.h"
 
 namespace {
@@ -210,6 +212,50 @@ TEST_F(sound_test, captures_sound_after_the_drops_one_step_apart)
         }
     }
     EXPECT_EQ(game_state.store[SOUTH], 4);
+}
+
+// At Speed Instant a move shows its end at once, but is still heard: one knock
+// for the whole sowing (the opening board of the tests above).
+TEST_F(sound_test, an_instant_move_knocks_once)
+{
+    game_view.speed = SPEED_INSTANT;
+    set_board({4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}, 0);
+    ASSERT_EQ(open(), 1);
+    click(GAME_MS, JOY_X);
+    const std::vector<heard_sound> heard = heard_in(play_until(GAME_MS + 1500));
+    game_view.speed = SPEED_NORMAL;
+    ASSERT_EQ(heard.size(), 1u) << "one knock for the four stones";
+    EXPECT_TRUE(is_drop(heard[0].file)) << "file " << heard[0].file;
+}
+
+// Mancala: SOUTH's last stone goes into its store and leaves its row empty.
+// That would be an extra turn, but SOUTH has no move: the game ends. The steps
+// (and so their sounds) come in the order they happen: the stone into the
+// store, then the end; no extra turn, and the event line tells none.
+static std::vector<int> steps_told;
+
+TEST_F(sound_test, a_last_stone_into_the_store_that_ends_the_game_is_no_extra_turn)
+{
+    game_state.game_rules = RULES_MANCALA;
+    game_state.game_mode = MODE_HUMAN_HUMAN;
+    set_board({0, 0, 0, 0, 0, 1, 3, 0, 0, 0, 0, 0}, 5, 22, 22);
+    play_observer &observer = game_in_play().observer;
+    static void (*shown)(const play_step &, const position &);
+    shown = observer.step_played;
+    steps_told.clear();
+    observer.step_played = [](const play_step &step, const position &now) {
+        steps_told.push_back(step.kind);
+        shown(step, now);
+    };
+    ASSERT_EQ(open(), 1);
+    click(GAME_MS, JOY_X);
+    play_until(GAME_MS + 2500);
+    observer.step_played = shown;
+    const std::string events = turn_events_text(game_in_play().latest_turn);
+    game_state.game_rules = RULES_AWARI;
+    ASSERT_EQ(game_state.game_over, GAME_OVER);
+    EXPECT_EQ(steps_told, (std::vector<int>{STEP_LIFTED, STEP_STORED, STEP_GAME_OVER}));
+    EXPECT_EQ(events.find("Extra turn"), std::string::npos) << events;
 }
 
 TEST_F(sound_test, off_plays_nothing_at_all)

@@ -52,6 +52,10 @@ int restore_game(game_line &line)
     game_state.game_rules = game.line.rules;
     game_state.init_stones = game.line.stones;
     game_state.cpu_side = game.cpu_side;
+    // The side the human plays in a game against the computer is the one the
+    // options show, and a new game keeps it.
+    if (game.mode == MODE_HUMAN_CPU)
+        human_side = other_side(game.cpu_side);
     line = game.line;
     return 1;
 }

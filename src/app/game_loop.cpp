@@ -37,6 +37,21 @@ void take_back_turn(int (*step)())
         need_redraw = 1;
 }
 
+// A take-back asked for while the computer was to move, carried out once it
+// has moved (Human vs CPU: back to the human's previous turn).
+bool undo_waiting;
+
+void settle_waiting_undo()
+{
+    if (!undo_waiting || (game_state.game_mode == MODE_HUMAN_CPU && cpu_to_move()))
+        return;
+    undo_waiting = false;
+    if (undo_turn())
+        need_redraw = 1;
+    else
+        play_sound(SOUND_REFUSED); // nothing to take back, or nobody to take it back for
+}
+
 } // namespace
 
 void cursor_left()
@@ -92,6 +107,7 @@ int play_for_human()
     if (!human_move())
         return 0;
     absorb_input();
+    take_back_was_absorbed(); // pressed during the player's own sowing: dropped with the rest
     return 1;
 }
 
@@ -105,6 +121,9 @@ void computer_turn(loop_input &input)
         game_state.cpu_side = game_state.cpu_side ? 0 : 1;
     absorb_input();
     input.last_buttons = 0; // what is still held is silenced: no need to wait for it
+    if (take_back_was_absorbed())
+        undo_waiting = true;
+    settle_waiting_undo();
 }
 
 // Counted and drawn once; a finished game is not drawn again every turn.
@@ -155,7 +174,7 @@ loop_action read_action(loop_input &input, const input_sample &sample, bool play
                      : (b & BTN_SELECT)        ? ACTION_MOVE_LIST
                      : b == BTN_VOLUME_UP      ? ACTION_VOLUME_UP
                      : b == BTN_VOLUME_DOWN    ? ACTION_VOLUME_DOWN
-                     : !players_turn           ? ACTION_NOTHING
+                     : !players_turn           ? ((b & BTN_B4) ? ACTION_UNDO_LATER : ACTION_NOTHING)
                      : (b & (BTN_X | BTN_B2))  ? ACTION_PLAY
                      : (b & BTN_B4)            ? ACTION_UNDO
                      : (b & BTN_B5)            ? ACTION_REDO
@@ -186,6 +205,10 @@ int carry_out(const loop_action &action)
         break;
     case ACTION_REDO:
         take_back_turn(redo_turn);
+        break;
+    case ACTION_UNDO_LATER:
+        undo_waiting = true;
+        settle_waiting_undo();
         break;
     case ACTION_HINT:
         give_hint();

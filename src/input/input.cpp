@@ -32,6 +32,8 @@ struct input_state {
     int typed_ahead;
     // The last poll took no event and saw the stylus neither come, go nor move.
     bool last_poll_quiet;
+    // B4 went down among the events absorbed: a take-back the player still wants.
+    bool take_back_absorbed;
 };
 
 input_state input;
@@ -177,6 +179,8 @@ void absorb_input()
             input.menu_event = event;
             break;
         }
+        if (event.type == SDL_JOYBUTTONDOWN && button_bits(event.jbutton.button) == BTN_B4)
+            input.take_back_absorbed = true;
         take_event(event);
     }
     if (input.menu_event_waiting) {
@@ -200,6 +204,13 @@ void absorb_input()
         input.touch = touch_tracker{};
         input.touch.touch_start_us = input.now_us;
     }
+}
+
+int take_back_was_absorbed()
+{
+    const bool pressed = input.take_back_absorbed;
+    input.take_back_absorbed = false;
+    return pressed;
 }
 
 void drop_typed_ahead()

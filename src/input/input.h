@@ -58,6 +58,9 @@ void drain_input();
 // now ends without a tap or swipe. A MENU press and everything queued after
 // it are kept for the polls to come, so the options still open.
 void absorb_input();
+// 1 when B4 (take back) was pressed among the input absorbed since the last
+// call: a take-back is never lost to a busy game. Forgets it.
+int take_back_was_absorbed();
 // Once the options are left: what was typed ahead behind that MENU press and
 // is still queued was pressed while the game was busy, so it is dropped the
 // way absorb_input drops input.

@@ -5,7 +5,30 @@
 #include <SDL.h>
 
 #include "platform/joy_buttons.h"
+#include "platform/key_table.h"
 #include "platform/platform.h"
+
+const key_binding KEY_TABLE[KEY_TABLE_SIZE] = {
+    {SDLK_UP, JOY_UP, "Up"},             {SDLK_KP8, JOY_UP, "Keypad 8"},
+    {SDLK_DOWN, JOY_DOWN, "Down"},       {SDLK_KP2, JOY_DOWN, "Keypad 2"},
+    {SDLK_LEFT, JOY_LEFT, "Left"},       {SDLK_KP4, JOY_LEFT, "Keypad 4"},
+    {SDLK_RIGHT, JOY_RIGHT, "Right"},    {SDLK_KP6, JOY_RIGHT, "Keypad 6"},
+    {SDLK_KP7, JOY_UP_LEFT, "Keypad 7"}, {SDLK_KP9, JOY_UP_RIGHT, "Keypad 9"},
+    {SDLK_KP1, JOY_DOWN_LEFT, "Keypad 1"}, {SDLK_KP3, JOY_DOWN_RIGHT, "Keypad 3"},
+    {SDLK_RETURN, JOY_X, "Return"},      {SDLK_KP_ENTER, JOY_X, "Keypad Enter"},
+    {SDLK_x, JOY_X, "X"},                {SDLK_SPACE, JOY_B2, "Space"},
+    {SDLK_c, JOY_B2, "C"},               {SDLK_BACKSPACE, JOY_B0, "Backspace"},
+    {SDLK_z, JOY_B0, "Z"},               {SDLK_v, JOY_B3, "V"},
+    {SDLK_ESCAPE, JOY_MENU, "Escape"},   {SDLK_m, JOY_MENU, "M"},
+    {SDLK_TAB, JOY_SELECT, "Tab"},       {SDLK_s, JOY_SELECT, "S"},
+    {SDLK_PAGEUP, JOY_B4, "Page Up"},    {SDLK_l, JOY_B4, "L"},
+    {SDLK_PAGEDOWN, JOY_B5, "Page Down"}, {SDLK_r, JOY_B5, "R"},
+    // '+' shares its key with '=' on many layouts.
+    {SDLK_PLUS, JOY_VOLUME_UP, "+"},     {SDLK_EQUALS, JOY_VOLUME_UP, "="},
+    {SDLK_KP_PLUS, JOY_VOLUME_UP, "Keypad +"}, {SDLK_MINUS, JOY_VOLUME_DOWN, "-"},
+    {SDLK_KP_MINUS, JOY_VOLUME_DOWN, "Keypad -"},
+    {SDLK_w, JOY_WORTHS, "W"},
+};
 
 namespace {
 
@@ -13,29 +36,10 @@ constexpr int NO_BUTTON = -1;
 
 int button_of_key(SDLKey key)
 {
-    switch (key) {
-    case SDLK_UP: case SDLK_KP8: return JOY_UP;
-    case SDLK_DOWN: case SDLK_KP2: return JOY_DOWN;
-    case SDLK_LEFT: case SDLK_KP4: return JOY_LEFT;
-    case SDLK_RIGHT: case SDLK_KP6: return JOY_RIGHT;
-    case SDLK_KP7: return JOY_UP_LEFT;
-    case SDLK_KP9: return JOY_UP_RIGHT;
-    case SDLK_KP1: return JOY_DOWN_LEFT;
-    case SDLK_KP3: return JOY_DOWN_RIGHT;
-    case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_x: return JOY_X;
-    case SDLK_SPACE: case SDLK_c: return JOY_B2;
-    case SDLK_BACKSPACE: case SDLK_z: return JOY_B0;
-    case SDLK_v: return JOY_B3;
-    case SDLK_ESCAPE: case SDLK_m: return JOY_MENU;
-    case SDLK_TAB: case SDLK_s: return JOY_SELECT;
-    case SDLK_PAGEUP: case SDLK_l: return JOY_B4;
-    case SDLK_PAGEDOWN: case SDLK_r: return JOY_B5;
-    // '+' shares its key with '=' on many layouts.
-    case SDLK_PLUS: case SDLK_EQUALS: case SDLK_KP_PLUS: return JOY_VOLUME_UP;
-    case SDLK_MINUS: case SDLK_KP_MINUS: return JOY_VOLUME_DOWN;
-    case SDLK_w: return JOY_WORTHS;
-    default: return NO_BUTTON;
-    }
+    for (const key_binding &binding : KEY_TABLE)
+        if (binding.key == key)
+            return binding.button;
+    return NO_BUTTON;
 }
 
 // Keys are alternative labels for one button: the button is down while any

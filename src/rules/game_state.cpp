@@ -3,6 +3,7 @@
 
 game_state_record game_state;
 int32_t need_redraw = 1;
+int32_t human_side = SOUTH;
 
 int pit_of_cursor(int column)
 {

@@ -26,6 +26,9 @@ struct game_state_record {
 
 extern game_state_record game_state;
 extern int32_t need_redraw;        // starts at 1
+// The side the human plays in "Human vs CPU" from the next new game on:
+// SOUTH moves first, NORTH second. The computer takes the other.
+extern int32_t human_side;
 
 // new_game, which sets up a new game in play: rules/live_game.h.
 int pit_of_cursor(int column);

@@ -64,7 +64,8 @@ void attach_live_game(live_game &game);
 live_game &game_in_play();
 
 // A new game with the settings' rules and stones (game_state); in "Human vs
-// CPU" the human plays SOUTH and moves first. Returns 0.
+// CPU" the human plays the side chosen (human_side: SOUTH, moving first, at
+// first) and the computer the other. Returns 0.
 int new_game();
 // A new game on the attached game under these rules with `stones` in every
 // pit, SOUTH to move, both cursors at the left, nothing played.

@@ -16,7 +16,7 @@ constexpr int STEP_LIFTED = 5;     // the mover took the `stones` of `pit` in ha
 constexpr int STEP_SOWN = 0;       // a stone went into `pit`
 constexpr int STEP_STORED = 1;     // a stone went into the mover's store
 constexpr int STEP_CAPTURED = 2;   // `stones` went from `pit` into the mover's store
-constexpr int STEP_EXTRA_TURN = 3; // the sowing ended in the mover's store: it moves again
+constexpr int STEP_EXTRA_TURN = 3; // the sowing ended in the mover's store and it has a move: it moves again
 constexpr int STEP_GAME_OVER = 4;  // the game is counted; `reason` says why it ended
 
 struct play_step {

@@ -176,7 +176,9 @@ int play_pit(position &p, const rule_set &rules, int pit, const play_observer *o
         return 0;
     const int last = sow(p, rules, pit, observer);
     if (last < 0 && rules.store_gives_extra_turn) {
-        tell(observer, p, STEP_EXTRA_TURN, -1, 0);
+        // A mover with no legal move left does not go again: the game ends instead.
+        if (side_to_move_can_play(p, rules))
+            tell(observer, p, STEP_EXTRA_TURN, -1, 0);
     } else {
         if (last >= 0)
             capture(p, rules, last, observer);

@@ -27,6 +27,11 @@ const char *counts_name(int counts)
     return counts ? "On" : "Off";
 }
 
+const char *side_name(int side)
+{
+    return side == NORTH ? "North, second" : "South, first";
+}
+
 const char *speed_name(int speed)
 {
     return speed == SPEED_FAST ? "Fast" : speed == SPEED_INSTANT ? "Instant" : "Normal";
@@ -81,6 +86,11 @@ const menu_item menu_items[] = {
     {"Speed           : ", 185, 192, 192, 192, 7,
      {&game_view.speed, SPEED_NORMAL, SPEED_INSTANT, SPEED_NORMAL, speed_name, nullptr,
       "mancala_speed", 6, APPLY_ON_LEAVING, nullptr},
+     ACTION_NONE, false},
+    // The human's side against the computer; a change starts a new game on that side.
+    {"You play        : ", 195, 192, 192, 192, 13,
+     {&human_side, SOUTH, NORTH, SOUTH, side_name, nullptr,
+      "mancala_side", 7, APPLY_NEW_GAME, nullptr},
      ACTION_NONE, false},
     // An editor of the position to play from, on the game screen.
     {"Set up board", 215, 192, 192, 192, 0, NO_SETTING, ACTION_SET_UP, false},

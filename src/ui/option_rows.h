@@ -64,9 +64,10 @@ constexpr int MENU_EXIT = 10;
 constexpr int MENU_SOUND = 11;
 constexpr int MENU_COUNTS = 12;
 constexpr int MENU_SPEED = 13;
-constexpr int MENU_SETUP = 14; // "Set up board"
-constexpr int MENU_PAST_GAMES = 15;
-constexpr int MENU_ITEM_COUNT = 16;
+constexpr int MENU_SIDE = 14;
+constexpr int MENU_SETUP = 15; // "Set up board"
+constexpr int MENU_PAST_GAMES = 16;
+constexpr int MENU_ITEM_COUNT = 17;
 
 extern const menu_item menu_items[MENU_ITEM_COUNT];
 

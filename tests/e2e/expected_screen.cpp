@@ -3,6 +3,8 @@
 // screen as the game shows it, then again after each step:
 //   right  the cursor of the side to move one column right
 //   move   the pit under that cursor played, and the computer's answers
+//   sow    the pit under that cursor played, the computer still to answer
+//          (the screen that "CPU Thinking" shows over)
 // Writes OUT_FOLDER/0.png for the start and OUT_FOLDER/N.png after step N; the
 // game kept in the run folder is removed first, as the window's game starts
 // without one. Usage: expected_screen RUN_FOLDER OUT_FOLDER STEP...
@@ -19,7 +21,7 @@
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        fprintf(stderr, "usage: %s RUN_FOLDER OUT_FOLDER [right|move]...\n", argv[0]);
+        fprintf(stderr, "usage: %s RUN_FOLDER OUT_FOLDER [right|move|sow]...\n", argv[0]);
         return 2;
     }
     char out[4096];
@@ -33,12 +35,12 @@ int main(int argc, char **argv)
         const char *what = argv[step + 2];
         if (strcmp(what, "right") == 0) {
             cursor_right();
-        } else if (strcmp(what, "move") == 0) {
+        } else if (strcmp(what, "move") == 0 || strcmp(what, "sow") == 0) {
             if (!human_move()) {
                 fprintf(stderr, "step %d: the pit under the cursor cannot be played\n", step);
                 return 1;
             }
-            while (cpu_to_move() && cpu_turn()) {
+            while (strcmp(what, "move") == 0 && cpu_to_move() && cpu_turn()) {
             }
         } else {
             fprintf(stderr, "no step called %s\n", what);

@@ -28,11 +28,7 @@ mkdir "$work/expected"
 
 start_window_game
 
-window_shows "the splash" is "$work/run/splash.png"
-xdotool key Return # ends the splash
-options_show $BACK_LINE
-xdotool key Return # "Back to game"
-window_shows "the game at its start" is "$work/expected/0.png"
+into_the_game "$work/expected/0.png"
 xdotool key Right # SOUTH's cursor to column 1
 window_shows "SOUTH's cursor on column 1" is "$work/expected/1.png"
 xdotool key Return # SOUTH plays that pit; the computer answers

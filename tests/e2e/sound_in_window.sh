@@ -3,10 +3,10 @@
 # SDL's disk audio driver, which writes what the mixer plays to a file (one
 # buffer per 23 ms, about as fast as it plays). Human vs Human: SOUTH plays a
 # pit of four stones, which must sound as four drops about 300 ms apart, one
-# per frame; then the same move with the sound Off, which must be silent.
-# Each key waits for the window to show what the one before it brought, the
-# move waits for the tick before it to have rung out in the recording, and the
-# options are left only once the drops are in the recording.
+# per frame; then the same move with the sound Off, which must be silent; then
+# at Speed Instant, where the move shows its end at once and knocks once.
+# Each key waits for the window to show what the one before it brought, and
+# the options are left only once the drops are in the recording.
 # Usage: sound_in_window.sh RUN_FOLDER SCREEN_CHECK_PROGRAM EXPECTED_SCREEN_PROGRAM SOUND_ONSETS_PROGRAM
 set -eu
 run_folder="$1"
@@ -26,40 +26,52 @@ now_ms() {
     echo $(($(date +%s%N) / 1000000))
 }
 
-# The recording so far holds the four drops, and nothing but the game's sounds.
-four_drops_heard() {
+# The recording so far holds the move's drops ($2 of them), and nothing but the game's sounds.
+drops_heard() {
     if "$sound_onsets" "$run_folder" "$1" >"$work/heard-so-far.txt" &&
-        [ "$(grep -c '^sounds/drop' "$work/heard-so-far.txt" || true)" -eq 4 ]; then
+        [ "$(grep -c '^sounds/drop' "$work/heard-so-far.txt" || true)" -eq "$2" ]; then
         return 0
     fi
     cat "$work/heard-so-far.txt"
     return 1
 }
 
-# The recording holds the tick of "Back to game" and has gone on past its end.
-# The drops come only after it: the recording's reader tells sounds apart only
-# once each has sounded alone for a while, and the next key would otherwise
-# come a few milliseconds after the tick has begun.
-tick_rung_out() {
-    "$sound_onsets" "$run_folder" "$1" >"$work/heard-so-far.txt" &&
-        awk '/^sounds\/menu_choose/ && !tick { tick = $2 }
-             /^recorded/ { heard_ms = $2 }
-             END { exit !(tick && heard_ms > tick + 150) }' "$work/heard-so-far.txt" && return 0
-    cat "$work/heard-so-far.txt"
-    return 1
+# The recording ($1) holds sound $2 for the $3th time and has gone $4 ms past
+# its start. On a busy machine the driver's thread wakes late, and a sound
+# started meanwhile would land in the same buffer as the last, the two heard
+# as one sound that is neither: each key that sounds waits for its sound.
+sound_over() {
+    "$sound_onsets" "$run_folder" "$1" >"$work/so-far.txt" || return 1
+    onset="$(grep "^sounds/$2 " "$work/so-far.txt" | sed -n "$3s/.* //p")"
+    samples="$(sed -n 's/^peak [0-9]* samples //p' "$work/so-far.txt")"
+    [ -n "$onset" ] && [ "$samples" -ge $((($onset + $4) * 22050 / 1000)) ]
 }
 
-# Plays one move of a fresh game with the given sound level and leaves by "Exit".
+# After a key of the options: its tick (109 ms) or click (40 ms), the $2th,
+# over in the recording, when sound is on ($1 the level).
+options_sound_over() {
+    [ "$1" -gt 0 ] || return 0
+    case "$3" in
+    tick) poll_until "tick $2 in the recording" sound_over "$recording" menu_choose.wav "$2" 150 ;;
+    click) poll_until "click $2 in the recording" sound_over "$recording" menu_move.wav "$2" 60 ;;
+    esac
+}
+
+# Plays one move of a fresh game with the given sound level and speed (0
+# Normal, 2 Instant), hears its drops when sound is on, and leaves by "Exit".
 play_a_move() {
+    speed="$2"
+    drops=4
+    [ "$speed" -eq 2 ] && drops=1
     rm -rf "$work/run" "$work/twin" "$work/expected"
     cp -r "$run_folder" "$work/run"
     rm -rf "$work/run/mancala.sav" "$work/run"/scr/* "$work/run"/records/*
-    printf 'mancala_game_mode=1\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\nmancala_sound=%s\n' \
-        "$1" >"$work/run/mancala.cfg"
+    printf 'mancala_game_mode=1\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\nmancala_sound=%s\nmancala_speed=%s\n' \
+        "$1" "$speed" >"$work/run/mancala.cfg"
     cp -r "$work/run" "$work/twin"
     mkdir "$work/expected"
     "$expected_screen" "$work/twin" "$work/expected" move >/dev/null
-    recording="$work/played-$1.raw"
+    recording="$work/played-$1-$speed.raw"
     export SDL_DISKAUDIOFILE="$recording"
     start_window_game
     window_shows "the splash" is "$work/run/splash.png"
@@ -68,30 +80,31 @@ play_a_move() {
     back_ms="$(now_ms)"
     xdotool key Return # "Back to game", which ticks
     window_shows "the game at its start" is "$work/expected/0.png"
-    if [ "$1" -gt 0 ]; then
-        poll_until "the tick of \"Back to game\" in the recording" tick_rung_out "$recording"
-    fi
+    options_sound_over "$1" 1 tick
     xdotool key Return # SOUTH sows the pit under its cursor: four stones
     window_shows "SOUTH's move" is "$work/expected/1.png"
     if [ "$1" -gt 0 ]; then
-        poll_until "four drops in the recording" four_drops_heard "$recording"
+        poll_until "$drops drops in the recording" drops_heard "$recording" "$drops"
     fi
     xdotool key Escape # the options, "Back to game" highlighted
     options_show $BACK_LINE
     down_ms="$(now_ms)"
     xdotool key Down # the highlight moves, which clicks
     options_show $SAVE_CONFIG_LINE
+    options_sound_over "$1" 1 click
     xdotool key Down
     options_show $EXIT_LINE
+    options_sound_over "$1" 2 click
     xdotool key Return # "Exit"
     exit_confirmation_shows
+    options_sound_over "$1" 2 tick
     xdotool key Return # confirms
     wait_for_clean_exit
     stop_xserver
 }
 
-play_a_move 3
-"$sound_onsets" "$run_folder" "$work/played-3.raw" >"$work/heard-3.txt" || {
+play_a_move 3 0
+"$sound_onsets" "$run_folder" "$work/played-3-0.raw" >"$work/heard-3.txt" || {
     echo "the recording holds a sound that is none of the game's"; cat "$work/heard-3.txt"; exit 1; }
 drops="$(grep -c '^sounds/drop' "$work/heard-3.txt" || true)"
 [ "$drops" -eq 4 ] || { echo "$drops drops heard, not 4"; cat "$work/heard-3.txt"; exit 1; }
@@ -114,11 +127,20 @@ awk -v pace="$pace" '
     echo "the drops are not one frame apart, one after another (the recording runs at $pace of the clock)"
     cat "$work/heard-3.txt"; exit 1; }
 
-play_a_move 0
-"$sound_onsets" "$run_folder" "$work/played-0.raw" >"$work/heard-0.txt" || true
+play_a_move 0 0
+"$sound_onsets" "$run_folder" "$work/played-0-0.raw" >"$work/heard-0.txt" || true
 grep -q '^peak 0 ' "$work/heard-0.txt" || { echo "sound Off is not silent"; cat "$work/heard-0.txt"; exit 1; }
 samples="$(sed -n 's/^peak 0 samples //p' "$work/heard-0.txt")"
 [ "$samples" -gt 22050 ] || { echo "the silent recording is too short: $samples samples"; exit 1; }
 
+# Instant: the four stones sown at once are heard as one knock, and nothing
+# else of the move is in the recording (no capture, no store in this opening).
+play_a_move 3 2
+"$sound_onsets" "$run_folder" "$work/played-3-2.raw" >"$work/heard-instant.txt" || {
+    echo "the instant recording holds a sound that is none of the game's"; cat "$work/heard-instant.txt"; exit 1; }
+instant_drops="$(grep -c '^sounds/drop' "$work/heard-instant.txt" || true)"
+[ "$instant_drops" -eq 1 ] || {
+    echo "$instant_drops drops heard at Instant, not 1"; cat "$work/heard-instant.txt"; exit 1; }
+
 apart="$(awk '/^sounds\/drop/ { if (n++) printf "%s%d", (n > 2 ? ", " : ""), $2 - last; last = $2 }' "$work/heard-3.txt")"
-echo "four drops one frame apart at level 3 ($apart ms, the recording at $pace of the clock), silence when Off"
+echo "four drops one frame apart at level 3 ($apart ms, the recording at $pace of the clock), silence when Off, one knock at Instant"

@@ -76,10 +76,10 @@ wait_until_settled() {
 
 # The options' lines of text, by their top row.
 RULES_LINE=25 SCREENSHOT_LINE=55 HELP_LINE=75 NEW_GAME_LINE=95 RESIGN_LINE=105 BACK_LINE=115
-SAVE_CONFIG_LINE=125 EXIT_LINE=145 SOUND_LINE=165 COUNTS_LINE=175 SPEED_LINE=185 SET_UP_LINE=215 PAST_GAMES_LINE=225
+SAVE_CONFIG_LINE=125 EXIT_LINE=145 SOUND_LINE=165 COUNTS_LINE=175 SPEED_LINE=185 SIDE_LINE=195 SET_UP_LINE=215 PAST_GAMES_LINE=225
 # Every line, in the order Down walks them (round from the last to the first).
 OPTION_LINES="15 $RULES_LINE 35 45 $SCREENSHOT_LINE $HELP_LINE $NEW_GAME_LINE $RESIGN_LINE $BACK_LINE
-$SAVE_CONFIG_LINE $EXIT_LINE $SOUND_LINE $COUNTS_LINE $SPEED_LINE $SET_UP_LINE $PAST_GAMES_LINE"
+$SAVE_CONFIG_LINE $EXIT_LINE $SOUND_LINE $COUNTS_LINE $SPEED_LINE $SIDE_LINE $SET_UP_LINE $PAST_GAMES_LINE"
 
 # Waits for the options, their backdrop up and the line at $1 highlighted.
 options_show() {
@@ -107,6 +107,29 @@ options_down() {
 # Waits for the options to ask to confirm "Exit", in red beside the items.
 exit_confirmation_shows() {
     window_shows "the request to confirm" colour 255 0 0 140 100 319 109
+}
+
+# From the splash, through the options' "Back to game", to the game at its
+# start, which the window must show as the picture $1.
+into_the_game() {
+    window_shows "the splash" is "$work/run/splash.png"
+    xdotool key Return # ends the splash
+    options_show $BACK_LINE
+    xdotool key Return # "Back to game"
+    window_shows "the game at its start" is "$1"
+}
+
+# From the options: down over the lines given, the last of them "Exit", which
+# is chosen and confirmed; then waits for the game to end cleanly.
+leave_by_exit() {
+    for line in "$@"; do
+        xdotool key Down
+        options_show "$line"
+    done
+    xdotool key Return # "Exit"
+    exit_confirmation_shows
+    xdotool key Return # confirms
+    wait_for_clean_exit
 }
 
 # A screenshot is complete once its closing IEND chunk is there.

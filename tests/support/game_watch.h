@@ -127,6 +127,13 @@ struct game_watch {
         std::map<model_position, int> occurrences;
     };
     std::vector<line_entry> line, ahead;
+    // A take-back pressed in the computer's turn is carried out once the
+    // computer has moved, with no poll between: the board goes straight from
+    // before the computer's reply to the human's previous turn.
+    bool take_back_asked = false;
+    // That reply was never seen: it is the position after ahead.front(), to be
+    // played again.
+    bool reply_unseen = false;
     size_t ended_line_size = 0; // the line's length when the game last ended; 0 when it has not
 
     bool model_over() const
@@ -176,6 +183,8 @@ struct game_watch {
         occurrences[model] = 1;
         line.assign(1, line_entry{model, occurrences});
         ahead.clear();
+        take_back_asked = false;
+        reply_unseen = false;
         ended_line_size = 0;
         thinking = false;
         // deliberate stays: an input made in the options that set up this game counts
@@ -189,6 +198,17 @@ struct game_watch {
     void human_acted() { deliberate = true; }
 
     void left() { left_game = true; }
+
+    // Take-back (B4) went down. In the computer's turn (while it thinks or
+    // sows, or at a poll of the game screen while it is to move) the game
+    // remembers the press for after the computer's move.
+    void take_back_pressed(bool at_game_poll)
+    {
+        if (!started || finished || last.game_mode != MODE_HUMAN_CPU)
+            return;
+        if (thinking || (at_game_poll && cpu_to_move()))
+            take_back_asked = true;
+    }
 
     // A pause: the computer's thinking pause is the start of its move.
     void on_pause(uint32_t us, shown_screen shown, uint32_t now)
@@ -283,7 +303,7 @@ struct game_watch {
             if (pit >= 0) {
                 check_cursors(true, mover);
                 record_move(pit, now);
-            } else if (!take_back_or_again(live, deliberate)) {
+            } else if (!take_back_or_again(live, deliberate) && !take_back_after_reply(live)) {
                 fail("the board changed in a way no legal move explains" + where());
             }
             moved = true;
@@ -317,6 +337,11 @@ struct game_watch {
         ++occurrences[model];
         line.push_back(line_entry{model, occurrences});
         ahead.clear(); // a new move: nothing left to play again
+        reply_unseen = false;
+        // A take-back still asked for when the human is to move was refused
+        // (no earlier turn of the human's), or the human moved instead.
+        if (!by_computer || human_side(last, model.player))
+            take_back_asked = false;
         ended_line_size = 0;
         ++moves;
         last_mover = mover;
@@ -383,6 +408,55 @@ struct game_watch {
                 return true;
             }
         }
+        return again_to_unseen_reply(live);
+    }
+
+    // The computer to move, a take-back asked for in its turn: after its reply
+    // (unseen) the game is back at the human's latest turn on the line.
+    bool take_back_after_reply(const model_position &live)
+    {
+        if (!take_back_asked || human_side(last, model.player))
+            return false;
+        size_t turn = line.size() - 1;
+        while (turn > 0 && !human_side(last, line[turn].model.player))
+            --turn;
+        if (!human_side(last, line[turn].model.player) || line[turn].model != live)
+            return false;
+        while (line.size() > turn + 1) {
+            ahead.push_back(line.back());
+            line.pop_back();
+        }
+        follow_line();
+        take_back_asked = false;
+        reply_unseen = true;
+        return true;
+    }
+
+    // Played again up to the computer's reply that was taken back unseen: a
+    // legal move of the computer's from the position it answered (only the
+    // pits and the side to move compared when the game has been counted since).
+    bool again_to_unseen_reply(const model_position &live, bool counted = false)
+    {
+        if (!reply_unseen || ahead.empty())
+            return false;
+        const model_position answered = ahead.front().model;
+        for (int p = 0; p < 12; ++p) {
+            if (!model_legal(answered, p))
+                continue;
+            const model_position reply = model_play(answered, p, game_state.game_rules);
+            if (counted ? reply.pits != live.pits || reply.player != live.player : reply != live)
+                continue;
+            while (!ahead.empty()) {
+                line.push_back(ahead.back());
+                ahead.pop_back();
+            }
+            std::map<model_position, int> seen = line.back().occurrences;
+            ++seen[reply];
+            line.push_back(line_entry{reply, seen});
+            reply_unseen = false;
+            follow_line();
+            return true;
+        }
         return false;
     }
 
@@ -414,6 +488,8 @@ struct game_watch {
                     ended = model_over();
                 }
             }
+            if (!ended && deliberate && again_to_unseen_reply(live, true))
+                ended = model_over();
         }
         // An end undone and played again was checked when it was first reached.
         if (!ended && line.size() == ended_line_size)

@@ -24,6 +24,7 @@
 
 struct game_setup {
     int mode, rules, level, stones;
+    int side = SOUTH; // the human's against the computer ("You play")
 };
 
 class playthrough;
@@ -383,6 +384,7 @@ private:
         case MENU_GAME_MODE: return setup.mode;
         case MENU_GAME_RULES: return setup.rules;
         case MENU_INITIAL_STONES: return setup.stones;
+        case MENU_SIDE: return setup.side;
         default: return setup.level;
         }
     }
@@ -405,7 +407,8 @@ private:
             go_for(MENU_HELP);
             return;
         }
-        for (int item : {MENU_GAME_MODE, MENU_GAME_RULES, MENU_INITIAL_STONES, MENU_LEVEL}) {
+        for (int item :
+             {MENU_GAME_MODE, MENU_GAME_RULES, MENU_INITIAL_STONES, MENU_LEVEL, MENU_SIDE}) {
             if (menu_value(item) == wanted_value(item))
                 continue;
             if (menu_selected != item)
@@ -430,7 +433,8 @@ private:
         if (!in_game) {
             in_game = true;
             if (game_state.game_mode != setup.mode || game_state.game_rules != setup.rules ||
-                game_state.level != setup.level || game_state.init_stones != setup.stones)
+                game_state.level != setup.level || game_state.init_stones != setup.stones ||
+                (setup.mode == MODE_HUMAN_CPU && game_state.cpu_side == setup.side))
                 fail("the options did not set up the game asked for" + watch.where());
         }
         if (cpu_to_move() && game_state.game_mode == MODE_HUMAN_CPU &&
