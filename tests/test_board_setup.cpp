@@ -274,3 +274,27 @@ TEST_F(set_up_in_loop, play_from_here_and_the_save_survives_a_restart)
 }
 
 } // namespace
+
+// Against the computer a game from a set-up board seats the players as a new
+// game does: the human on the side chosen in "You play", the computer on the
+// other, whichever side is to move.
+TEST_F(set_up_in_loop, the_human_plays_the_side_chosen)
+{
+    make_run_folder();
+    set_defaults();
+    at(50, [] {
+        menu_values[MENU_GAME_MODE] = MODE_HUMAN_CPU;
+        menu_values[MENU_SIDE] = NORTH;
+        menu_selected = MENU_SETUP;
+    });
+    click(100, JOY_X); // "Set up board": a new game's board, SOUTH to move
+    click(300, JOY_X); // "Play from here"
+    stop_at(500);
+    run_until_stopped(game_loop);
+
+    const int computer = game_state.cpu_side;
+    EXPECT_EQ(game_state.game_mode, MODE_HUMAN_CPU);
+    EXPECT_EQ(human_side, NORTH);
+    EXPECT_EQ(computer, SOUTH);
+    human_side = SOUTH; // as the other tests begin
+}

@@ -128,9 +128,14 @@ live_game &game_in_play()
     return *attached;
 }
 
-int new_game()
+void seat_players()
 {
     game_state.cpu_side = other_side(human_side);
+}
+
+int new_game()
+{
+    seat_players();
     live_new_game(game_state.game_rules, game_state.init_stones);
     return 0;
 }

@@ -67,6 +67,9 @@ live_game &game_in_play();
 // CPU" the human plays the side chosen (human_side: SOUTH, moving first, at
 // first) and the computer the other. Returns 0.
 int new_game();
+// Seats the players of a game about to begin: in "Human vs CPU" the human
+// takes the side chosen and the computer the other.
+void seat_players();
 // A new game on the attached game under these rules with `stones` in every
 // pit, SOUTH to move, both cursors at the left, nothing played.
 void live_new_game(int rules, int stones);

@@ -124,7 +124,7 @@ bool set_up_board(uint32_t *held_buttons)
     if (!board_editor(rules, stones, start))
         return false;
     apply_menu_settings();
-    game_state.cpu_side = NORTH;
+    seat_players();
     live_new_game_at(rules, stones, start);
     return true;
 }

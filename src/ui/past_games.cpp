@@ -365,7 +365,7 @@ void play_on_from(const game_line &line)
 {
     game_state.game_rules = line.rules;
     game_state.init_stones = line.stones;
-    game_state.cpu_side = NORTH; // as in any new game
+    seat_players(); // as in any new game
     live_take_up(line);
     need_redraw = 1;
 }
