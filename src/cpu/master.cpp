@@ -62,6 +62,9 @@ struct analysis_state {
     bool guess;          // a worth below rests on a line that never ends
     int8_t counting;     // COUNT_*: how such a line counts
     int root_side;
+    // In the iteration under way, a root move that beat the move tried first
+    // (the previous iteration's best), fully searched: -1 when none did.
+    int overtaking_move;
     bool endgame_tables; // Awari: positions with few stones come from the endgame tables
     int root_move;       // row index of the best move at the root
     // By side and pit: how often a move caused a cut-off, weighted by the
@@ -254,6 +257,8 @@ int search(const master_board &b, int depth, int alpha, int beta, int ply)
                 break;
         }
         if (v > best) {
+            if (ply == 0 && i > 0)
+                analysis.overtaking_move = k;
             best = v;
             best_move = k;
             if (v > alpha)
@@ -363,9 +368,18 @@ master_result master_analyse(const position &p, const rule_set &rules, long node
         analysis.horizon = false;
         analysis.guess = false;
         analysis.counting = COUNT_GUESS;
+        analysis.overtaking_move = -1;
         const int worth = search(root, depth, -INFINITE, INFINITE, 0);
-        if (analysis.aborted)
+        if (analysis.aborted) {
+            // An unfinished iteration still tells when the previous best
+            // move is worse than another at this depth (paired matches
+            // against level 10, 100 games a line: Mancala 4 stones 0.765 to
+            // 0.775, 6 stones 0.905 to 0.910 with no opening lost from both
+            // sides, Awari 4 stones 0.980 to 0.990, 6 stones 0.995 to 0.990).
+            if (analysis.overtaking_move >= 0)
+                chosen = analysis.overtaking_move;
             break;
+        }
         chosen = analysis.root_move;
         result.worth = banked + worth;
         result.depth = depth;
