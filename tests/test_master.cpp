@@ -453,6 +453,13 @@ TEST(endgame_table, a_missing_short_long_or_damaged_file_is_refused)
     bad.back()[good.size() / 2] ^= 0x10; // a bit flipped in the body
     bad.push_back(good);
     bad.back()[0] = 'X'; // not a table
+    // A book that gives one stone a worth of 5, its checksum made to match.
+    bad.push_back(good);
+    bad.back()[ENDGAME_HEADER + 2 * ENDGAME_CODES] = 5;
+    const uint64_t sum = endgame_checksum(reinterpret_cast<const uint8_t *>(bad.back().data()) + ENDGAME_HEADER,
+                                          bad.back().size() - ENDGAME_HEADER);
+    for (int i = 0; i < 8; ++i)
+        bad.back()[(size_t)(24 + i)] = (char)(sum >> (8 * i));
     for (size_t i = 0; i < bad.size(); ++i) {
         ASSERT_TRUE(write_bytes(path, bad[i]));
         EXPECT_EQ(endgame_load(path.c_str()), 0) << "case " << i;
