@@ -26,19 +26,6 @@ for line in "awari 4" "awari 6" "mancala 4" "mancala 6"; do
 done
 for pid in $pids; do wait "$pid"; done
 cat "$dir/awari-4" "$dir/awari-6" "$dir/mancala-4" "$dir/mancala-6"
+. "$root/bench/worst_call.sh"
 # One profile part per move of the suite.
-valgrind --tool=callgrind --callgrind-out-file="$dir/part" --collect-atstart=no \
-    --toggle-collect='*master_suite_run*' --dump-after='*master_analyse*' \
-    "$bench" --suite >/dev/null 2>&1
-key=totals
-grep -q '^totals:' "$dir"/part* || key=summary
-worst="$(cat "$dir"/part* | sed -n "s/^$key: *\([0-9]*\).*/\1/p" | {
-    worst=0
-    while read -r n; do
-        if [ "$n" -gt "$worst" ]; then worst=$n; fi
-    done
-    echo "$worst"
-})"
-# Seconds to a thousandth, in integers: instructions x 1.5 / 200e6.
-ms=$(( (worst * 15 / 10 + 100000) / 200000 ))
-printf 'master worst_instructions=%s handheld_s=%d.%03d\n' "$worst" $((ms / 1000)) $((ms % 1000))
+worst_call master '*master_suite_run*' '*master_analyse*' "$bench" --suite

@@ -258,7 +258,7 @@ std::string with_crlf(const std::string &text)
 }
 
 const unread_case unread_cases[] = {
-    {"another version", "mancala_save 2\nmode=1\nlevel=4\ncpu_side=1\nrules=1\nstones=4\n"
+    {"another version", "mancala_save 3\nmode=1\nlevel=4\ncpu_side=1\nrules=1\nstones=4\n"
                         "moves=2 5\nplayed=2\nend=0 0\nclock=12 30\n"},
     {"CRLF line ends", with_crlf(GOOD_SAVE)},
     {"more after a whole save", GOOD_SAVE + "mode=2\n"},

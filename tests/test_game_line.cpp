@@ -188,6 +188,12 @@ TEST(game_line, a_start_that_is_no_position_of_the_setting_is_refused)
     line.start.pits[0] = -1;
     line.start.pits[1] = 5;
     EXPECT_EQ(line_is_legal(line), 0);
+    // A set-up start may hold fewer stones than a new game, never more.
+    line.start.pits[0] = 0;
+    line.start.pits[1] = 4;
+    EXPECT_EQ(line_is_legal(line), 1);
+    line.start.store[SOUTH] = 5;
+    EXPECT_EQ(line_is_legal(line), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(lines, legality_test, testing::ValuesIn(legality_cases),

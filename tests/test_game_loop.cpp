@@ -393,14 +393,7 @@ std::vector<std::string> record_files()
 // none before its end; its end taken back and played again is the same game.
 TEST_F(ui_test, a_game_finished_in_the_loop_gets_one_record)
 {
-    const std::string pictures = picture_folder();
-    const std::string folder = make_temp_dir(true);
-    ASSERT_FALSE(folder.empty());
-    // The run folder as the program has it: its pictures and a records folder.
-    std::filesystem::copy(pictures + "/images", "images", std::filesystem::copy_options::recursive);
-    for (const char *picture : {"board.png", "background.png", "help.png"})
-        std::filesystem::copy_file(pictures + "/" + picture, picture);
-    ASSERT_TRUE(std::filesystem::create_directory("records"));
+    make_run_folder();
     set_defaults(); // the program's start here: its game, kept on the card from now on
     ASSERT_TRUE(record_files().empty());
 

@@ -48,14 +48,15 @@ INSTANTIATE_TEST_SUITE_P(
                     button_case{15, BTN_UP | BTN_LEFT}, button_case{16, BTN_UP | BTN_RIGHT},
                     button_case{17, BTN_DOWN | BTN_LEFT},
                     button_case{18, BTN_DOWN | BTN_RIGHT}, button_case{19, BTN_VOLUME_UP},
-                    button_case{20, BTN_VOLUME_DOWN}, button_case{21, 0},
+                    button_case{20, BTN_VOLUME_DOWN}, button_case{21, BTN_WORTHS},
+                    button_case{22, 0},
                     button_case{31, 0}, button_case{255, 0}));
 
 TEST_F(InputTest, IgnoredButtonsKeepThePreviousMask)
 {
     push_button(JOY_X, true);
     ASSERT_EQ(poll(), BTN_X);
-    for (int button : {6, 7, 21, 200}) {
+    for (int button : {6, 7, 22, 200}) {
         push_button(button, true);
         EXPECT_EQ(poll(), BTN_X) << "button " << button;
     }
@@ -83,7 +84,7 @@ TEST_F(InputTest, ExpansionNeverReportsRawOrHighBits)
 {
     EXPECT_EQ(expand_diagonals(RAW_UP_LEFT | RAW_UP_RIGHT | RAW_DOWN_LEFT | RAW_DOWN_RIGHT),
               BTN_UP | BTN_DOWN | BTN_LEFT | BTN_RIGHT);
-    EXPECT_EQ(expand_diagonals(0xffffffffu), 0x7fffu); // up to the volume keys' bits
+    EXPECT_EQ(expand_diagonals(0xffffffffu), 0xffffu); // up to the worths key's bit
 }
 
 TEST_F(InputTest, EachPollTakesOneQueuedEvent)

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KEY(SDLK_PAGEDOWN, BTN_B5), KEY(SDLK_r, BTN_B5),
                     KEY(SDLK_PLUS, BTN_VOLUME_UP), KEY(SDLK_EQUALS, BTN_VOLUME_UP),
                     KEY(SDLK_KP_PLUS, BTN_VOLUME_UP), KEY(SDLK_MINUS, BTN_VOLUME_DOWN),
-                    KEY(SDLK_KP_MINUS, BTN_VOLUME_DOWN),
+                    KEY(SDLK_KP_MINUS, BTN_VOLUME_DOWN), KEY(SDLK_w, BTN_WORTHS),
                     KEY(SDLK_a, 0), KEY(SDLK_KP5, 0), KEY(SDLK_F1, 0)));
 
 TEST_F(KeyboardTest, TranslationIsInPlaceAndLeavesOtherEventsAlone)

@@ -63,6 +63,7 @@ const design_row design_rows[] = {
     {"Sound           : ", 165, 192, 192, 192}, // a free row below the design's
     // How the game screen shows the play, in the free rows under the design's.
     {"Counts          : ", 175, 192, 192, 192}, {"Speed           : ", 185, 192, 192, 192},
+    {"Set up board", 215, 192, 192, 192}, // the position editor, in a free row
 };
 static_assert(std::size(design_rows) == MENU_ITEM_COUNT,
               "each row of the options has its design here");
@@ -480,9 +481,9 @@ TEST_F(menu_test, hit_boxes_span_labels_and_the_values_of_the_four_settings)
 {
     draw_options_menu();
     // Values: x 130 plus 15, 8, 4 and 4 characters; labels: 12 pixels past their text.
-    // Sound, Counts and Speed: x 130 plus 4, 3 and 7 characters.
-    const int right_edges[] = {219, 177, 153, 165, 130, 46, 70, 88, 94, 88, 46, 153, 147, 171};
-    const int rows[] = {15, 25, 35, 45, 55, 75, 95, 105, 115, 125, 145, 165, 175, 185};
+    // Sound, Counts and Speed: x 130 plus 4, 3 and 7 characters; "Set up board" a label.
+    const int right_edges[] = {219, 177, 153, 165, 130, 46, 70, 88, 94, 88, 46, 153, 147, 171, 94};
+    const int rows[] = {15, 25, 35, 45, 55, 75, 95, 105, 115, 125, 145, 165, 175, 185, 215};
     static_assert(std::size(right_edges) == MENU_ITEM_COUNT && std::size(rows) == MENU_ITEM_COUNT,
                   "each row of the options has its box here");
     for (int i = 0; i < MENU_ITEM_COUNT; ++i) {

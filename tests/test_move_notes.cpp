@@ -220,3 +220,27 @@ TEST(EndReason, HandMadeEndings)
     EXPECT_EQ(end_reason_text(END_REPETITION, SOUTH, 3), "Ended by repetition");
     EXPECT_EQ(end_reason_text(END_NONE, SOUTH, 3), "");
 }
+
+// A set-up board is named before the moves, its rows as the screen shows
+// them (NORTH's pits 11 down to 6 from the left); a new game's start is not.
+TEST(MoveList, SetUpStartIsShownRowByRow)
+{
+    game_line line;
+    start_line(line, RULES_MANCALA, 4);
+    EXPECT_TRUE(set_up_start_lines(line).empty());
+    position start = start_position(0);
+    const int pits[12] = {0, 2, 0, 0, 0, 11, 0, 0, 0, 0, 3, 1};
+    for (int pit = 0; pit < 12; ++pit)
+        start.pits[pit] = pits[pit];
+    start.store[SOUTH] = 7;
+    start.store[NORTH] = 24;
+    start.player = NORTH;
+    start.seen.clear();
+    remember_position(start);
+    start_line_at(line, RULES_MANCALA, 4, start);
+    const std::vector<std::string> lines = set_up_start_lines(line);
+    const std::vector<std::string> expected = {"Set up board, North to move:",
+                                               "  North  1  3  0  0  0  0  store 24",
+                                               "  South  0  2  0  0  0 11  store 07"};
+    EXPECT_EQ(lines, expected);
+}

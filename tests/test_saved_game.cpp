@@ -83,15 +83,41 @@ void expect_same_game(const saved_game &got, const saved_game &want)
     EXPECT_EQ(got.line.now.end_reason, want.line.now.end_reason);
 }
 
-const char HAND_MADE[] = "mancala_save 1\n"
+const char HAND_MADE[] = "mancala_save 2\n"
                          "mode=1\n"
                          "level=4\n"
                          "cpu_side=1\n"
                          "rules=1\n"
                          "stones=4\n"
+                         "start=4 4 4 4 4 4 4 4 4 4 4 4 0 0 0\n"
                          "moves=2 5 11\n"
                          "played=2\n"
                          "end=0 0\n";
+
+// The same game as a save of the first version, which begins at a new game's start.
+const char HAND_MADE_VERSION_1[] = "mancala_save 1\n"
+                                   "mode=1\n"
+                                   "level=4\n"
+                                   "cpu_side=1\n"
+                                   "rules=1\n"
+                                   "stones=4\n"
+                                   "moves=2 5 11\n"
+                                   "played=2\n"
+                                   "end=0 0\n";
+
+// A set-up Awari board of 45 stones, NORTH to move: pit 11's one stone
+// makes 2 in SOUTH's pit 0, which NORTH takes; SOUTH's pit 4 plays on, as
+// its 3 stones reach NORTH's empty row.
+const char SET_UP[] = "mancala_save 2\n"
+                      "mode=1\n"
+                      "level=4\n"
+                      "cpu_side=1\n"
+                      "rules=0\n"
+                      "stones=4\n"
+                      "start=1 0 0 0 3 0 0 0 0 0 0 1 20 20 1\n"
+                      "moves=11\n"
+                      "played=1\n"
+                      "end=0 0\n";
 
 } // namespace
 
@@ -111,6 +137,33 @@ TEST(SavedGame, HandMadeSaveIsReadAtTheMovesInEffect)
     EXPECT_EQ(game.line.now.store[SOUTH], 2);
     EXPECT_EQ(game.line.now.player, NORTH);
     EXPECT_EQ(save_text(game), HAND_MADE);
+
+    // The first version's file: the same game, written back in the new version.
+    saved_game old;
+    ASSERT_EQ(read_save_text(HAND_MADE_VERSION_1, sizeof HAND_MADE_VERSION_1 - 1, old), 1);
+    EXPECT_EQ(old.line.moves, game.line.moves);
+    for (int pit = 0; pit < 12; ++pit)
+        EXPECT_EQ(old.line.now.pits[pit], want[pit]) << "pit " << pit;
+    EXPECT_EQ(save_text(old), HAND_MADE);
+}
+
+// A game from a set-up board begins where it was set up, and is written so.
+TEST(SavedGame, SetUpStartIsKept)
+{
+    saved_game game;
+    ASSERT_EQ(read_save_text(SET_UP, sizeof SET_UP - 1, game), 1);
+    const int32_t start[12] = {1, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 1};
+    const int32_t now[12] = {0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0};
+    for (int pit = 0; pit < 12; ++pit) {
+        EXPECT_EQ(game.line.start.pits[pit], start[pit]) << "pit " << pit;
+        EXPECT_EQ(game.line.now.pits[pit], now[pit]) << "pit " << pit;
+    }
+    EXPECT_EQ(game.line.start.store[SOUTH], 20);
+    EXPECT_EQ(game.line.start.store[NORTH], 20);
+    EXPECT_EQ(game.line.start.player, NORTH);
+    EXPECT_EQ(game.line.now.store[NORTH], 22);
+    EXPECT_EQ(game.line.now.player, SOUTH);
+    EXPECT_EQ(save_text(game), SET_UP);
 }
 
 // Every damaged or hostile variant is refused whole, leaving the game as it was.
@@ -126,7 +179,16 @@ TEST(SavedGame, AnythingButAWholeLegalGameIsRefused)
         "",
         good.substr(0, good.size() - 1),         // last line feed cut
         good.substr(0, good.find("played")),    // truncated
-        replaced("mancala_save 1", "mancala_save 2"), // a newer version
+        replaced("mancala_save 2", "mancala_save 3"), // a newer version
+        replaced("mancala_save 2", "mancala_save 0"),
+        replaced("start=4 4 4 4 4 4 4 4 4 4 4 4 0 0 0\n", ""), // the new version needs its start
+        replaced("start=4 4 4 4 4 4 4 4 4 4 4 4 0 0 0", "start=4 4 4 4 4 4 4 4 4 4 4 4 0 0"),
+        replaced("start=4 4 4 4 4 4 4 4 4 4 4 4 0 0 0", "start=4 4 4 4 4 4 4 4 4 4 4 4 0 0 0 0"),
+        replaced("start=4 4 4 4 4 4 4 4 4 4 4 4 0 0 0", "start=4 4 4 4 4 4 4 4 4 4 4 4 0 0 2"),
+        replaced("start=4 4 4 4 4 4 4 4 4 4 4 4 0 0 0", "start=4 4 4 4 4 4 4 4 4 4 4 4 1 0 0"), // 49 stones
+        replaced("start=4 4 4 4 4 4 4 4 4 4 4 4 0 0 0", "start=4 4 4 4 4 4 4 4 4 4 4 4 0 0 -1"),
+        replaced("start=4 4 4 4 4 4 4 4 4 4 4 4 0 0 0", "start=4 4 4 4 4 4 4 4 4 4 4  4 0 0 0"),
+        replaced("start=4 4 4 4 4 4 4 4 4 4 4 4 0 0 0", "start=4 4 4 4 4 4 4 4 4 4 4 4 0 0 1"), // NORTH moves: pit 2 is not its
         replaced("mode=1", "mode=3"),
         replaced("level=4", "level=0"),
         replaced("level=4", "level=-4"),
@@ -263,7 +325,8 @@ TEST_F(SaveFiles, RecordsNeverOverwriteAndAMissingFolderLosesOnlyThatRecord)
 // The text of a save of Awari moves from 4 stones, `played` of them in effect.
 std::string awari_save_text(const std::vector<int8_t> &moves, size_t played)
 {
-    std::string text = "mancala_save 1\nmode=1\nlevel=1\ncpu_side=1\nrules=0\nstones=4\nmoves=";
+    std::string text = "mancala_save 2\nmode=1\nlevel=1\ncpu_side=1\nrules=0\nstones=4\n"
+                       "start=4 4 4 4 4 4 4 4 4 4 4 4 0 0 0\nmoves=";
     for (size_t i = 0; i < moves.size(); ++i)
         text += (i ? " " : "") + std::to_string(moves[i]);
     return text + "\nplayed=" + std::to_string(played) + "\nend=0 0\n";

@@ -434,6 +434,28 @@ INSTANTIATE_TEST_SUITE_P(
                    false}),
     [](const testing::TestParamInfo<fault_case> &info) { return std::string(info.param.name); });
 
+// Whatever the sound library draws from the C library's random numbers while
+// the device opens (PulseAudio does, on a machine where it has not run yet),
+// the computer's coin tosses after it follow the default sequence, the one a
+// program that never seeded gets, as on every start.
+TEST_P(sound_fault, leaves_the_coin_tosses_as_at_every_start)
+{
+    const fault_case &c = GetParam();
+    c.make(recording);
+    std::vector<int> untouched;
+    srand(1); // as the C library starts a program that never seeds
+    for (int i = 0; i < 8; ++i)
+        untouched.push_back(rand());
+    for (int i = 0; i < 3; ++i)
+        rand(); // the library's draws
+    const int opened = open();
+    std::vector<int> tosses;
+    for (int i = 0; i < 8; ++i)
+        tosses.push_back(rand());
+    EXPECT_EQ(opened, c.opens ? 1 : 0);
+    EXPECT_EQ(tosses, untouched);
+}
+
 // Once the last sound has ended the device is paused: an idle game mixes nothing.
 TEST_F(sound_test, device_pauses_once_nothing_sounds)
 {

@@ -141,6 +141,19 @@ inline const std::string &picture_folder()
     return folder;
 }
 
+// A fresh temporary folder, now the working one, laid out as the program's run
+// folder: the pictures of picture_folder() and an empty records folder.
+inline void make_run_folder()
+{
+    const std::string pictures = picture_folder();
+    const std::string folder = make_temp_dir(true);
+    ASSERT_FALSE(folder.empty());
+    std::filesystem::copy(pictures + "/images", "images", std::filesystem::copy_options::recursive);
+    for (const char *picture : {"board.png", "background.png", "help.png"})
+        std::filesystem::copy_file(pictures + "/" + picture, picture);
+    ASSERT_TRUE(std::filesystem::create_directory("records"));
+}
+
 // Fresh defaults, fake time that moves POLL_MS per poll, no input held, and
 // the script above in charge of the clock.
 class ui_test : public testing::Test {

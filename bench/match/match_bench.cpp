@@ -8,6 +8,8 @@
 //   match_bench [GAMES per line, default 100, even] [awari|mancala] [STONES]
 //   match_bench --suite   (the master's move in every position of the
 //                          benchmark suite, which bench/match.sh counts)
+//   match_bench --worths-suite   (every legal pit's worth in each of them,
+//                          which bench/worths_cost.sh counts)
 //   match_bench --signature FILE   (the master's nodes, pits and worths over
 //                          the suite against what FILE keeps; fails when
 //                          they differ)
@@ -100,6 +102,17 @@ __attribute__((noinline)) int master_suite_run(const std::vector<position> &suit
     return sum;
 }
 
+// What bench/worths_cost.sh counts: every legal pit's worth in every position
+// of the suite, one call of master_analyse_pits each.
+__attribute__((noinline)) long worths_suite_run(const std::vector<position> &suite,
+                                                const std::vector<int32_t> &rules)
+{
+    long sum = 0;
+    for (size_t i = 0; i < suite.size(); ++i)
+        sum += master_analyse_pits(suite[i], rules_for(rules[i])).nodes;
+    return sum;
+}
+
 std::vector<position> suite_positions(std::vector<int32_t> &rules)
 {
     std::vector<position> suite;
@@ -158,12 +171,17 @@ int check_signature(const char *path)
 
 int main(int argc, char **argv)
 {
-    if (argc > 1 && strcmp(argv[1], "--suite") == 0) {
+    const bool worths = argc > 1 && strcmp(argv[1], "--worths-suite") == 0;
+    if (argc > 1 && (strcmp(argv[1], "--suite") == 0 || worths)) {
         // The endgame table is loaded before anything is counted: once per game, not per move.
         int pits[12] = {1};
         const int known = endgame_look_up(AWARI_RULES.endgame_file, pits).known;
         std::vector<int32_t> rules;
         const std::vector<position> suite = suite_positions(rules);
+        if (worths) {
+            printf("worths_nodes=%ld table=%d\n", worths_suite_run(suite, rules), known);
+            return 0;
+        }
         const int sum = master_suite_run(suite, rules);
         if (getenv("MATCH_VERBOSE"))
             for (size_t i = 0; i < suite.size(); ++i) {

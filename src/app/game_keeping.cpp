@@ -13,17 +13,12 @@ kept_settings settings_kept()
     return kept_settings{game_state.game_mode, game_state.level, game_state.cpu_side};
 }
 
-// The save holds games from their start; a line taken up from some other
-// position (only tests make those) is not kept.
+// The save holds games from where they began, a new game's start or a set-up
+// board; a line taken up in the middle of a game, with positions before its
+// start that the repetition rule counts (only tests make those), is not kept.
 bool starts_a_game(const game_line &line)
 {
-    const position fresh = start_position(line.stones);
-    const position &start = line.start;
-    for (int pit = 0; pit < 12; ++pit)
-        if (start.pits[pit] != fresh.pits[pit])
-            return false;
-    return start.store[SOUTH] == 0 && start.store[NORTH] == 0 && start.player == fresh.player &&
-           start.game_over == GAME_PLAYING && start.seen.size() == fresh.seen.size();
+    return line.start.game_over == GAME_PLAYING && line.start.seen.size() == 1;
 }
 
 void keep(const game_line &line, int counted_now)

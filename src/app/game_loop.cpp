@@ -19,8 +19,9 @@ namespace {
 // A held mask acts again only this long after it was last accepted.
 constexpr uint32_t REPEAT_US = 200000;
 
-// After these the loop waits for every button to come up, so one press plays one move.
-constexpr uint32_t FACE_BUTTONS = BTN_B3 | BTN_B2 | BTN_X | BTN_B0;
+// After these the loop waits for every button to come up, so one press plays
+// one move (and one W shows or hides the worths once).
+constexpr uint32_t FACE_BUTTONS = BTN_B3 | BTN_B2 | BTN_X | BTN_B0 | BTN_WORTHS;
 // Likewise one press takes back or plays again one turn.
 constexpr uint32_t TURN_BUTTONS = BTN_B4 | BTN_B5;
 
@@ -159,6 +160,7 @@ loop_action read_action(loop_input &input, const input_sample &sample, bool play
                      : (b & BTN_B4)            ? ACTION_UNDO
                      : (b & BTN_B5)            ? ACTION_REDO
                      : (b & BTN_B3)            ? ACTION_HINT
+                     : b == BTN_WORTHS         ? ACTION_WORTHS
                      : b == BTN_LEFT           ? ACTION_CURSOR_LEFT
                      : b == BTN_RIGHT          ? ACTION_CURSOR_RIGHT
                                                : ACTION_NOTHING;
@@ -187,6 +189,9 @@ int carry_out(const loop_action &action)
         break;
     case ACTION_HINT:
         give_hint();
+        break;
+    case ACTION_WORTHS:
+        toggle_worths();
         break;
     case ACTION_VOLUME_UP:
     case ACTION_VOLUME_DOWN:

@@ -29,6 +29,7 @@ constexpr int ACTION_OPTIONS = 8;
 constexpr int ACTION_VOLUME_UP = 9;   // on a desktop, + and -: in any turn
 constexpr int ACTION_VOLUME_DOWN = 10;
 constexpr int ACTION_MOVE_LIST = 11; // SELECT: the game's moves, in any turn
+constexpr int ACTION_WORTHS = 12;    // on a desktop, W: every legal pit's worth shown or hidden
 
 struct loop_action {
     int32_t kind;   // ACTION_*
@@ -48,8 +49,8 @@ struct loop_input {
 
 // The action a sample asks for, by the loop's rules: a tap on a pit of the
 // mover's row plays it; MENU opens the options; in a human's turn X or B2
-// plays, B4 takes back a turn, B5 plays one again, B3 asks for a hint, LEFT
-// or RIGHT alone moves the cursor. A mask repeated within 200 ms asks for
+// plays, B4 takes back a turn, B5 plays one again, B3 asks for a hint, W
+// alone shows or hides every pit's worth, LEFT or RIGHT alone moves the cursor. A mask repeated within 200 ms asks for
 // nothing. Updates `input` as the sample is read.
 loop_action read_action(loop_input &input, const input_sample &sample, bool players_turn,
                         int player);

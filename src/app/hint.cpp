@@ -23,6 +23,28 @@ int choose_hint()
     return column_of_pit(analysis.pit);
 }
 
+int toggle_worths()
+{
+    if (cpu_to_move() || no_move_left())
+        return 0;
+    worths_mark &mark = game_in_play().worths;
+    need_redraw = 1;
+    if (mark.side >= 0) {
+        mark.side = -1;
+        return 1;
+    }
+    const int side = game_state.player;
+    const master_worths worths = analyse_live_pits();
+    for (int k = 0; k < 6; ++k) {
+        const int column = column_of_pit(6 * side + k);
+        mark.shown[column] = worths.searched[k];
+        mark.worth[column] = worths.worth[k];
+        mark.exact[column] = worths.exact[k];
+    }
+    mark.side = side;
+    return 1;
+}
+
 int give_hint()
 {
     if (cpu_to_move() || game_state.game_mode == MODE_CPU_CPU)

@@ -10,3 +10,8 @@ int choose_hint();
 // In a human's turn: the hint is chosen, the cursor goes to it and the mark
 // is set. 1 when a hint was given.
 int give_hint();
+
+// In a human's turn: the master's worth of every legal pit of the side to
+// move is shown by its row, or hidden when it is shown already. Like the
+// hint it tosses no coins. 1 when the screen changed.
+int toggle_worths();

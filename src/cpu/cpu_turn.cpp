@@ -32,11 +32,25 @@ int cpu_turn()
     return play_move();
 }
 
+namespace {
+
+long master_budget_of(const live_game &game)
+{
+    return game.master_budget > 0 ? game.master_budget : MASTER_NODE_BUDGET;
+}
+
+} // namespace
+
 master_result analyse_live_game()
 {
     const live_game &game = game_in_play();
-    const long budget = game.master_budget > 0 ? game.master_budget : MASTER_NODE_BUDGET;
-    return master_analyse(game.line.now, rules_for(game.line.rules), budget);
+    return master_analyse(game.line.now, rules_for(game.line.rules), master_budget_of(game));
+}
+
+master_worths analyse_live_pits()
+{
+    const live_game &game = game_in_play();
+    return master_analyse_pits(game.line.now, rules_for(game.line.rules), master_budget_of(game));
 }
 
 int choose_cpu_move()

@@ -22,3 +22,6 @@ int choose_cpu_move();
 // The master's analysis of the game in play for the side to move, within
 // the game's master_budget nodes.
 master_result analyse_live_game();
+// The master's worth of every legal pit of the side to move, all within
+// those nodes together.
+master_worths analyse_live_pits();

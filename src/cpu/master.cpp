@@ -316,15 +316,11 @@ master_board board_of(const position &p)
     return b;
 }
 
-} // namespace
-
-master_result master_analyse(const position &p, const rule_set &rules, long node_budget)
+// The analysis made ready for the root `root` of p: an empty table, no
+// history, the game's line back to its last capture.
+void begin_analysis(const position &p, const master_board &root, const rule_set &rules,
+                    long node_budget)
 {
-    master_result result = {-1, 0, 0, 0, 0};
-    const master_board root = board_of(p);
-    const int legal = master_legal_pits(root, rules);
-    if (p.game_over != GAME_PLAYING || legal == 0)
-        return result;
     if (analysis.searched.empty())
         analysis.searched.resize((size_t)1 << TABLE_BITS);
     std::memset(analysis.searched.data(), 0, analysis.searched.size() * sizeof(table_entry));
@@ -356,6 +352,18 @@ master_result master_analyse(const position &p, const rule_set &rules, long node
     }
     std::sort(analysis.earlier.begin(), analysis.earlier.end(),
               [](const earlier_board &x, const earlier_board &y) { return x.key < y.key; });
+}
+
+} // namespace
+
+master_result master_analyse(const position &p, const rule_set &rules, long node_budget)
+{
+    master_result result = {-1, 0, 0, 0, 0};
+    const master_board root = board_of(p);
+    const int legal = master_legal_pits(root, rules);
+    if (p.game_over != GAME_PLAYING || legal == 0)
+        return result;
+    begin_analysis(p, root, rules, node_budget);
 
     const int side = root.player;
     const int banked = root.store[side] - root.store[1 - side];
@@ -396,6 +404,70 @@ master_result master_analyse(const position &p, const rule_set &rules, long node
         break;
     }
     result.pit = 6 * side + chosen;
+    result.nodes = analysis.nodes;
+    return result;
+}
+
+master_worths master_analyse_pits(const position &p, const rule_set &rules, long node_budget)
+{
+    master_worths result = {};
+    const master_board root = board_of(p);
+    const int legal = master_legal_pits(root, rules);
+    if (p.game_over != GAME_PLAYING || legal == 0)
+        return result;
+    begin_analysis(p, root, rules, node_budget);
+    // The root stands on the line, so a move that brings it back counts as a repetition.
+    analysis.line[0] = root;
+
+    const int side = root.player;
+    const int banked = root.store[side] - root.store[1 - side];
+    master_board child[6];
+    for (int k = 0; k < 6; ++k) {
+        if (!(legal >> k & 1))
+            continue;
+        child[k] = root;
+        master_play(child[k], rules, 6 * side + k);
+    }
+    // What pit k wins beyond the stores at `depth`, under the counting set.
+    auto pit_search = [&](int k, int depth) {
+        const int gain = child[k].store[side] - root.store[side];
+        return child[k].player == side ? gain + search(child[k], depth, -INFINITE, INFINITE, 1)
+                                       : gain - search(child[k], depth - 1, -INFINITE, INFINITE, 1);
+    };
+    analysis.root_side = side;
+    // Every pit with the whole window: each needs its own worth, not only the best's.
+    int settled[6] = {0, 0, 0, 0, 0, 0}; // deeper would tell no more
+    for (int depth = 1; depth <= MAX_DEPTH && !analysis.aborted; ++depth) {
+        bool open = false;
+        for (int k = 0; k < 6; ++k) {
+            if (!(legal >> k & 1) || settled[k])
+                continue;
+            analysis.horizon = false;
+            analysis.guess = false;
+            analysis.counting = COUNT_GUESS;
+            const int v = pit_search(k, depth);
+            if (analysis.aborted)
+                break;
+            result.searched[k] = 1;
+            result.worth[k] = banked + v;
+            result.exact[k] = !analysis.horizon && !analysis.guess;
+            settled[k] = !analysis.horizon;
+            open = open || !settled[k];
+            if (!analysis.guess || analysis.horizon)
+                continue;
+            // Resting on a guess: proven when the worst and the best count
+            // of the unsure positions agree, as for the best pit.
+            analysis.counting = COUNT_LOW;
+            const int least = pit_search(k, depth);
+            analysis.counting = COUNT_HIGH;
+            const int most = analysis.aborted ? 0 : pit_search(k, depth);
+            if (analysis.aborted)
+                break;
+            result.exact[k] = !analysis.horizon && least == most;
+        }
+        if (!open)
+            break;
+    }
     result.nodes = analysis.nodes;
     return result;
 }

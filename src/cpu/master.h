@@ -33,3 +33,17 @@ struct master_result {
 // The best legal pit of the side to move in p, with its worth.
 master_result master_analyse(const position &p, const rule_set &rules,
                              long node_budget = MASTER_NODE_BUDGET);
+
+// The worth of every legal pit of the side to move, by row index (pit 6 x
+// side + k): the final score difference it expects for that side.
+struct master_worths {
+    int searched[6]; // 1 for a legal pit the budget let the search value
+    int worth[6];
+    int exact[6];    // 1 when proven to the end of the game
+    long nodes;      // positions visited, all pits together
+};
+
+// Each legal pit searched deeper and deeper until its worth is proven or the
+// budget, shared by all of them, runs out; the last depth each finished counts.
+master_worths master_analyse_pits(const position &p, const rule_set &rules,
+                                  long node_budget = MASTER_NODE_BUDGET);

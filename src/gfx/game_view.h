@@ -18,6 +18,12 @@ extern view_settings game_view; // counts off, normal speed at start
 // A pause of the design's length at the chosen speed.
 uint32_t paced_us(uint32_t design_us);
 
+// Where a pit's worth is written: above NORTH's row, below SOUTH's, right of
+// where the cursor arrow stands in its column, clear of both.
+constexpr int NORTH_WORTH_Y = 40;  // under "North to play", above the board's plank
+constexpr int SOUTH_WORTH_Y = 168; // under the up arrow, above the score
+constexpr int WORTH_X_IN_COLUMN = 22; // from the column's left edge; four characters fit
+
 // Rows of the lines under the score ("North 03 South 12" at 180).
 constexpr int PLAYED_LINE_Y = 194; // "North played 2, 1"
 constexpr int RESULT_LINE_Y = 206; // "South wins 30 - 18"

@@ -31,6 +31,8 @@ const rgb_colour MARKER_DARK = {24, 40, 56};
 const rgb_colour STORY_TEXT = {208, 208, 208};
 const rgb_colour RESULT_TEXT = {255, 255, 0};
 const rgb_colour HINT_FRAME = {255, 255, 0};
+const rgb_colour EXACT_WORTH = {255, 255, 0};
+const rgb_colour ESTIMATED_WORTH = {208, 208, 208};
 
 uint32_t pixel_of(rgb_colour c)
 {
@@ -175,7 +177,33 @@ void hint_text(const hint_mark &hint, char *text, size_t size)
         snprintf(text, size, "Pit %d draws", pit);
 }
 
+void worth_text(int worth, int exact, char *text, size_t size)
+{
+    const char *estimate = exact ? "" : "~";
+    if (worth == 0)
+        snprintf(text, size, "%s=", estimate);
+    else
+        snprintf(text, size, "%s%+d", estimate, worth);
+}
+
 namespace {
+
+// By the row of the side to move, while the position they were given for stands.
+void draw_pit_worths()
+{
+    const worths_mark &mark = game_in_play().worths;
+    if (mark.side < 0 || mark.side != game_state.player || game_state.game_over != GAME_PLAYING)
+        return;
+    const int y = mark.side == NORTH ? NORTH_WORTH_Y : SOUTH_WORTH_Y;
+    for (int column = 0; column < BOARD_COLUMNS; ++column) {
+        if (!mark.shown[column])
+            continue;
+        char text[16];
+        worth_text(mark.worth[column], mark.exact[column], text, sizeof text);
+        draw_text(column_left(column) + WORTH_X_IN_COLUMN, y, text,
+                  pixel_of(mark.exact[column] ? EXACT_WORTH : ESTIMATED_WORTH));
+    }
+}
 
 void draw_line(int y, const std::string &text, rgb_colour colour)
 {
@@ -243,6 +271,11 @@ void draw_background_picture()
 
 void draw_stones(int x, int y, int count)
 {
+    draw_stones_counted(x, y, count, count > 10 || game_view.show_counts);
+}
+
+void draw_stones_counted(int x, int y, int count, bool counted)
+{
     if (pictures.stones_load_pending && !pictures.stones[0].source) {
         load_stone_pictures();
         pictures.stones_load_pending = false;
@@ -256,7 +289,7 @@ void draw_stones(int x, int y, int count)
         count -= 10;
     }
     blit_at(pictures.stones[count], x, y, PIT_SIZE);
-    if (shown > 10 || game_view.show_counts)
+    if (counted)
         draw_count_plate(left, top, shown);
 }
 
@@ -271,7 +304,7 @@ void draw_arrow(int x, int y, int kind)
             ARROW_SIZE);
 }
 
-void draw_board()
+void draw_board_with(const int32_t pits[12], bool every_count)
 {
     const uint32_t frame = (uint32_t)game_state.frame_colour;
     draw_board_picture();
@@ -281,8 +314,16 @@ void draw_board()
         for (int c = 0; c < BOARD_COLUMNS; ++c) {
             const int pit = pit_in_column(side, c);
             draw_stones(pit_left(pit), pit_top(pit), 0);
-            draw_stones(pit_left(pit), pit_top(pit), game_state.pits[pit]);
+            draw_stones_counted(pit_left(pit), pit_top(pit), pits[pit],
+                                every_count || pits[pit] > 10 || game_view.show_counts);
         }
+    // The first column of pits covers the frame's left edge; put it back.
+    draw_rect(FRAME_LEFT, NORTH_ROW_TOP, 0, BOARD_BOTTOM - NORTH_ROW_TOP, frame);
+}
+
+void draw_board()
+{
+    draw_board_with(game_state.pits, false);
     // The latest move of the side waiting for its turn; the mover's own shows after it moves.
     const int waiting = game_state.player == NORTH ? SOUTH : NORTH;
     const int marked = game_in_play().last_pit[waiting];
@@ -290,8 +331,9 @@ void draw_board()
         draw_last_move_marker(marked);
     draw_arrow(arrow_anchor_x(game_state.cursor[NORTH]), NORTH_ARROW_Y, ARROW_DOWN);
     draw_arrow(arrow_anchor_x(game_state.cursor[SOUTH]), SOUTH_ARROW_Y, ARROW_UP);
-    // The first column of pits covers the frame's left edge; put it back.
-    draw_rect(FRAME_LEFT, NORTH_ROW_TOP, 0, BOARD_BOTTOM - NORTH_ROW_TOP, frame);
+    // The marker and the arrows may cover the frame's left edge too.
+    draw_rect(FRAME_LEFT, NORTH_ROW_TOP, 0, BOARD_BOTTOM - NORTH_ROW_TOP,
+              (uint32_t)game_state.frame_colour);
 }
 
 void draw_status()
@@ -318,6 +360,7 @@ void draw_game()
     draw_board();
     draw_status();
     draw_hint_mark();
+    draw_pit_worths();
 }
 
 // Only tests call this (declared in their support headers): the game keeps its pictures.

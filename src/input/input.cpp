@@ -49,6 +49,7 @@ constexpr button_bit BUTTON_BITS[] = {
     {JOY_MENU, BTN_MENU},       {JOY_SELECT, BTN_SELECT},
     {JOY_B10, BTN_B10},         {JOY_UP, BTN_UP},
     {JOY_VOLUME_UP, BTN_VOLUME_UP}, {JOY_VOLUME_DOWN, BTN_VOLUME_DOWN},
+    {JOY_WORTHS, BTN_WORTHS},
     {JOY_DOWN, BTN_DOWN},       {JOY_LEFT, BTN_LEFT},
     {JOY_RIGHT, BTN_RIGHT},     {JOY_UP_LEFT, RAW_UP_LEFT},
     {JOY_UP_RIGHT, RAW_UP_RIGHT}, {JOY_DOWN_LEFT, RAW_DOWN_LEFT},
@@ -98,7 +99,7 @@ bool is_menu_press(const SDL_Event &event)
 
 uint32_t expand_diagonals(uint32_t held)
 {
-    uint32_t mask = held & 0x7fff;
+    uint32_t mask = held & 0xffff;
     if (held & RAW_UP_LEFT)
         mask |= BTN_UP | BTN_LEFT;
     if (held & RAW_UP_RIGHT)

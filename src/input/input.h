@@ -20,6 +20,7 @@ constexpr uint32_t BTN_B5 = 0x800;
 constexpr uint32_t BTN_B10 = 0x1000;
 constexpr uint32_t BTN_VOLUME_UP = 0x2000;   // desktop keys only
 constexpr uint32_t BTN_VOLUME_DOWN = 0x4000;
+constexpr uint32_t BTN_WORTHS = 0x8000;      // desktop key only; the last bit a sample reports
 constexpr uint32_t RAW_UP_RIGHT = 0x10000;
 constexpr uint32_t RAW_UP_LEFT = 0x20000;
 constexpr uint32_t RAW_DOWN_RIGHT = 0x40000;

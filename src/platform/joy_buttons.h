@@ -25,5 +25,7 @@ constexpr int JOY_DOWN_RIGHT = 18;
 // step the sound's volume.
 constexpr int JOY_VOLUME_UP = 19;
 constexpr int JOY_VOLUME_DOWN = 20;
+// Likewise the W key: show or hide the worth of every legal pit.
+constexpr int JOY_WORTHS = 21;
 // Buttons from this number up mean nothing to the game.
-constexpr int JOY_BUTTON_COUNT = 21;
+constexpr int JOY_BUTTON_COUNT = 22;

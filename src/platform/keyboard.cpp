@@ -33,6 +33,7 @@ int button_of_key(SDLKey key)
     // '+' shares its key with '=' on many layouts.
     case SDLK_PLUS: case SDLK_EQUALS: case SDLK_KP_PLUS: return JOY_VOLUME_UP;
     case SDLK_MINUS: case SDLK_KP_MINUS: return JOY_VOLUME_DOWN;
+    case SDLK_w: return JOY_WORTHS;
     default: return NO_BUTTON;
     }
 }

@@ -120,7 +120,14 @@ int open_sound()
 {
     if (audio.open)
         return 1;
-    if (!open_device_quietly())
+    const bool opened = open_device_quietly();
+    // A sound library may draw from the C library's random numbers as it
+    // connects (PulseAudio names its runtime folder so, the first time on a
+    // machine). The computer's coin tosses follow the default sequence from
+    // every start of the program, which seed 1 begins again; no toss has been
+    // made before the sound is opened.
+    srand(1);
+    if (!opened)
         return 0;
     SDL_PauseAudio(1); // nothing sounds yet
     Mix_AllocateChannels(CHANNELS);

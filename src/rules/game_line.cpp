@@ -103,7 +103,7 @@ int line_is_legal(const game_line &line)
             return 0;
         total += p.pits[pit];
     }
-    if (p.store[SOUTH] < 0 || p.store[NORTH] < 0 || total != 12 * line.stones ||
+    if (p.store[SOUTH] < 0 || p.store[NORTH] < 0 || total > 12 * line.stones ||
         (p.player != SOUTH && p.player != NORTH) || p.game_over != GAME_PLAYING ||
         p.seen.empty())
         return 0;

@@ -47,7 +47,8 @@ position line_position_at(const game_line &line, int count,
 // to be played again. 0 when `count` is outside the line.
 int line_go_to(game_line &line, int count);
 
-// Whether a line is a game the rules allow: a start holding the stones of
-// the setting, each move legal when it is played, nothing after the end. A
+// Whether a line is a game the rules allow: a start holding no more stones
+// than the setting's (fewer when it was set up so), each move legal when it
+// is played, nothing after the end. A
 // line read from a file is taken only when this holds.
 int line_is_legal(const game_line &line);

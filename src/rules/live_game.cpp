@@ -47,6 +47,7 @@ void forget_story(live_game &game)
     game.last_side = -1;
     clear_turn(game.latest_turn);
     game.hint.side = -1;
+    game.worths.side = -1;
 }
 
 // What the player sees now stays with this point of the line, for undo.
@@ -226,5 +227,7 @@ int redo_turn()
 
 void clear_hint()
 {
-    game_in_play().hint.side = -1;
+    live_game &game = game_in_play();
+    game.hint.side = -1;
+    game.worths.side = -1;
 }

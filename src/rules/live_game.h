@@ -36,6 +36,15 @@ struct hint_mark {
     int32_t exact;  // 1 when the worth is proven
 };
 
+// The worth of every legal pit, shown by the mover's row while the position it
+// was given for stands; the position's next change takes it away.
+struct worths_mark {
+    int32_t side;       // whose pits; -1 when none are shown
+    int32_t shown[6];   // by screen column: 1 for a legal pit with a worth
+    int32_t worth[6];   // final score difference expected for that side
+    int32_t exact[6];   // 1 when the worth is proven
+};
+
 struct live_game {
     game_line line;
     std::vector<line_mark> marks; // marks[k]: when the first k moves were in effect
@@ -43,6 +52,7 @@ struct live_game {
     int32_t last_side;            // side that made the latest move, -1 before any
     turn_note latest_turn;        // the event line's turn, noted as it is played
     hint_mark hint;
+    worths_mark worths;
     const char *notice;           // a word for the player on the event line, until the next change
     long master_budget;           // nodes the master may search for a move or hint; 0: its own
     play_observer observer;       // where the game is shown (and kept); hooks may be null
@@ -87,5 +97,5 @@ int redo_turn();
 // game_state shows `p`: its pits, stores, side to move and how it stands.
 void show_position(const position &p);
 
-// The hint's mark goes (the position changed, or a move begins).
+// The hint's mark and the pits' worths go (the position changed, or a move begins).
 void clear_hint();

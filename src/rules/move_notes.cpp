@@ -1,5 +1,7 @@
 #include "rules/move_notes.h"
 
+#include <cstdio>
+
 #include "rules/board_coords.h"
 #include "rules/game_facts.h"
 
@@ -170,6 +172,30 @@ std::string turn_list_text(int number_of_turn, const turn_note &turn)
             text += "x" + number(turn.moves[i].captured);
     }
     return text;
+}
+
+std::vector<std::string> set_up_start_lines(const game_line &line)
+{
+    const position &start = line.start;
+    const position fresh = start_position(line.stones);
+    bool same = start.player == fresh.player && start.store[SOUTH] == fresh.store[SOUTH] &&
+                start.store[NORTH] == fresh.store[NORTH];
+    for (int pit = 0; pit < 12; ++pit)
+        same = same && start.pits[pit] == fresh.pits[pit];
+    if (same)
+        return {};
+    std::vector<std::string> lines;
+    lines.push_back(std::string("Set up board, ") + side_name(start.player) + " to move:");
+    for (int side : {NORTH, SOUTH}) {
+        char row[80];
+        int at = snprintf(row, sizeof row, "  %-5s", side_name(side));
+        for (int column = 0; column < 6; ++column)
+            at += snprintf(row + at, sizeof row - (size_t)at, " %2d",
+                           start.pits[pit_in_column(side, column)]);
+        snprintf(row + at, sizeof row - (size_t)at, "  store %02d", start.store[side]);
+        lines.push_back(row);
+    }
+    return lines;
 }
 
 std::vector<std::string> move_list_lines(const game_line &line)

@@ -54,3 +54,8 @@ std::string turn_list_text(int number, const turn_note &turn);
 // The game's moves in effect as the move list shows them: one numbered line
 // per turn, then, once the game is counted, its result and why it ended.
 std::vector<std::string> move_list_lines(const game_line &line);
+
+// Where a game began when it was set up, not a new game's start: who moved
+// first, then each row as the screen shows it, pits from the left, and its
+// store ("North  0  1  2  3  0  0  store 05"). Empty for a new game's start.
+std::vector<std::string> set_up_start_lines(const game_line &line);

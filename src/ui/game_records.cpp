@@ -31,6 +31,12 @@ std::string game_record_text(const saved_game &game)
     text += std::string("Mode: ") + mode_name(game.mode) + "\n";
     text += "Level: " + std::to_string(game.level) + "\n";
     text += "Pits are numbered 1 to 6 from the left of the screen; 4x5: pit 4 captured 5.\n\n";
+    // A game from a set-up board names where it began.
+    const std::vector<std::string> start = set_up_start_lines(game.line);
+    for (const std::string &line : start)
+        text += line + "\n";
+    if (!start.empty())
+        text += "\n";
     for (const std::string &line : move_list_lines(game.line))
         text += line + "\n";
     return text;

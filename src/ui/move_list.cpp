@@ -14,6 +14,11 @@ void move_list_viewer(const game_line &line)
     std::vector<const char *> lines;
     lines.push_back("Moves (pits 1-6 from the left, 4x5: pit 4 took 5)");
     lines.push_back("");
+    const std::vector<std::string> start = set_up_start_lines(line);
+    for (const std::string &row : start)
+        lines.push_back(row.c_str());
+    if (!start.empty())
+        lines.push_back("");
     for (const std::string &row : text)
         lines.push_back(row.c_str());
     if (text.empty())

@@ -82,4 +82,6 @@ const menu_item menu_items[] = {
      {&game_view.speed, SPEED_NORMAL, SPEED_INSTANT, SPEED_NORMAL, speed_name, nullptr,
       "mancala_speed", 6, APPLY_ON_LEAVING, nullptr},
      ACTION_NONE, false},
+    // An editor of the position to play from, on the game screen.
+    {"Set up board", 215, 192, 192, 192, 0, NO_SETTING, ACTION_SET_UP, false},
 };

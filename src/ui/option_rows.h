@@ -35,6 +35,7 @@ constexpr int ACTION_RESIGN = 4;
 constexpr int ACTION_BACK = 5;
 constexpr int ACTION_SAVE_CONFIG = 6;
 constexpr int ACTION_EXIT = 7;
+constexpr int ACTION_SET_UP = 8;
 
 struct menu_item {
     const char *label;
@@ -62,7 +63,8 @@ constexpr int MENU_EXIT = 10;
 constexpr int MENU_SOUND = 11;
 constexpr int MENU_COUNTS = 12;
 constexpr int MENU_SPEED = 13;
-constexpr int MENU_ITEM_COUNT = 14;
+constexpr int MENU_SETUP = 14; // "Set up board"
+constexpr int MENU_ITEM_COUNT = 15;
 
 extern const menu_item menu_items[MENU_ITEM_COUNT];
 

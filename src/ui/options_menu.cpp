@@ -13,6 +13,7 @@
 #include "rules/end_game.h"
 #include "rules/game_state.h"
 #include "rules/live_game.h"
+#include "ui/board_editor.h"
 #include "ui/config.h"
 #include "ui/help_viewer.h"
 #include "ui/menu_repeat.h"
@@ -108,6 +109,23 @@ bool resign(uint32_t *)
     return true;
 }
 
+// The editor starts from the rule set and stones the options show; "Play
+// from here" applies the options and starts the game there.
+bool set_up_board(uint32_t *held_buttons)
+{
+    const menu_setting &rules_row = menu_items[MENU_GAME_RULES].setting;
+    const int rules = rules_row.read_as(menu_values[MENU_GAME_RULES]);
+    const int stones = menu_values[MENU_INITIAL_STONES];
+    position start;
+    *held_buttons = 0;
+    if (!board_editor(rules, stones, start))
+        return false;
+    apply_menu_settings();
+    game_state.cpu_side = NORTH;
+    live_new_game_at(rules, stones, start);
+    return true;
+}
+
 bool back_to_game(uint32_t *)
 {
     apply_menu_settings();
@@ -144,6 +162,8 @@ bool run_action(int action, uint32_t *held_buttons)
         return resign(held_buttons);
     case ACTION_BACK:
         return back_to_game(held_buttons);
+    case ACTION_SET_UP:
+        return set_up_board(held_buttons);
     case ACTION_SAVE_CONFIG:
         return save_settings(held_buttons);
     case ACTION_EXIT:

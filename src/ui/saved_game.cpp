@@ -83,6 +83,28 @@ bool take_number(text_reader &reader, const char *key, int lowest, int highest, 
            value <= highest;
 }
 
+// "start=": twelve pits, two stores and the side to move, one blank between.
+bool parse_start(const std::string &text, position &start)
+{
+    int numbers[15];
+    const char *at = text.c_str();
+    for (int i = 0; i < 15; ++i) {
+        if ((i > 0 && *at++ != ' ') || !parse_number(at, numbers[i]))
+            return false;
+    }
+    if (*at != '\0' || numbers[14] > NORTH)
+        return false;
+    start = start_position(0);
+    for (int pit = 0; pit < 12; ++pit)
+        start.pits[pit] = numbers[pit];
+    start.store[SOUTH] = numbers[12];
+    start.store[NORTH] = numbers[13];
+    start.player = numbers[14];
+    start.seen.clear();
+    remember_position(start);
+    return true;
+}
+
 bool parse_moves(const std::string &text, std::vector<int8_t> &moves)
 {
     const char *at = text.c_str();
@@ -120,6 +142,11 @@ std::string save_text(const kept_settings &game, const game_line &line)
     text += "cpu_side=" + std::to_string(game.cpu_side) + "\n";
     text += "rules=" + std::to_string(line.rules) + "\n";
     text += "stones=" + std::to_string(line.stones) + "\n";
+    text += "start=";
+    for (int pit = 0; pit < 12; ++pit)
+        text += std::to_string(line.start.pits[pit]) + " ";
+    text += std::to_string(line.start.store[SOUTH]) + " " + std::to_string(line.start.store[NORTH]) +
+            " " + std::to_string(line.start.player) + "\n";
     text += "moves=";
     for (size_t i = 0; i < line.moves.size(); ++i) {
         if (i)
@@ -145,16 +172,17 @@ int read_save_text(const char *text, size_t size, saved_game &game)
     int version;
     if (!reader.next_line(line) || line.compare(0, strlen(VERSION_LINE), VERSION_LINE) != 0 ||
         !parse_whole_number(line.substr(strlen(VERSION_LINE)), version) ||
-        version != SAVE_VERSION)
+        (version != SAVE_VERSION && version != SAVE_VERSION_NEW_GAMES_ONLY))
         return 0;
     saved_game read;
     int mode, level, cpu_side, rules, stones, played, game_over, end_reason;
-    std::string moves, end;
+    std::string start, moves, end;
     if (!take_number(reader, "mode", MODE_HUMAN_CPU, MODE_CPU_CPU, mode) ||
         !take_number(reader, "level", LEVEL_LOWEST, LEVEL_MASTER, level) ||
         !take_number(reader, "cpu_side", SOUTH, NORTH, cpu_side) ||
         !take_number(reader, "rules", 0, RULE_SET_COUNT - 1, rules) ||
         !take_number(reader, "stones", STONES_LOWEST, STONES_HIGHEST, stones) ||
+        (version == SAVE_VERSION && !take_field(reader, "start", start)) ||
         !take_field(reader, "moves", moves) ||
         !take_number(reader, "played", 0, SAVE_MAX_MOVES, played) ||
         !take_field(reader, "end", end) || reader.next_line(line) || reader.at != reader.end)
@@ -167,6 +195,12 @@ int read_save_text(const char *text, size_t size, saved_game &game)
     read.level = level;
     read.cpu_side = cpu_side;
     start_line(read.line, rules, stones);
+    if (version == SAVE_VERSION) {
+        position from;
+        if (!parse_start(start, from))
+            return 0;
+        start_line_at(read.line, rules, stones, from);
+    }
     if (!parse_moves(moves, read.line.moves))
         return 0;
     read.line.played = played;

@@ -3,16 +3,23 @@
 //
 // The file is text, one "key=value" line each, after a version line:
 //
-//     mancala_save 1
+//     mancala_save 2
 //     mode=0              game mode, 0 to 2
 //     level=3             the computer's level
 //     cpu_side=1          side the computer plays in "Human vs CPU"
 //     rules=0             0 Awari, 1 Mancala
-//     stones=4            stones in every pit at the start
+//     stones=4            stones in every pit of a new game
+//     start=4 4 4 4 4 4 4 4 4 4 4 4 0 0 0
+//                         where the moves begin: pits 0 to 11, SOUTH's and
+//                         NORTH's stores, the side to move (a set-up board's
+//                         may hold fewer stones than a new game, never more)
 //     moves=2 8 3 r       pits played in order (0 to 11), r for a resignation;
 //                         those past `played` were taken back and can be played again
 //     played=3            how many moves are in effect
 //     end=0 0             game state and end reason after them (0 0 while playing)
+//
+// Version 1, written before boards could be set up, has no start line: its
+// moves begin at a new game's start. It is still read.
 //
 // A file that is not exactly this, or whose moves the rules do not allow, or
 // whose end does not follow from its moves, is not taken at all. Nor is it
@@ -26,7 +33,8 @@
 
 #include "rules/game_line.h"
 
-constexpr int SAVE_VERSION = 1;
+constexpr int SAVE_VERSION = 2;
+constexpr int SAVE_VERSION_NEW_GAMES_ONLY = 1; // no start line
 // The longest line a save holds, moves to play again included; the reader
 // refuses a longer one and the writer does not write it. Far beyond any game
 // played by hand: one ends at its third repetition, and even a game of this

@@ -6,37 +6,15 @@
 // Writes OUT_FOLDER/0.png for the start and OUT_FOLDER/N.png after step N; the
 // game kept in the run folder is removed first, as the window's game starts
 // without one. Usage: expected_screen RUN_FOLDER OUT_FOLDER STEP...
-#include <SDL.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "app/game_loop.h"
 #include "app/startup.h"
 #include "cpu/cpu_turn.h"
-#include "gfx/images.h"
-#include "gfx/screen.h"
-#include "gfx/screenshot.h"
-#include "gfx/text.h"
-#include "platform/platform.h"
+#include "offscreen_game.h"
 #include "rules/game_state.h"
-
-namespace {
-
-bool write_frame(const std::string &folder, int number)
-{
-    draw_game();
-    const std::string file = folder + "/" + std::to_string(number) + ".png";
-    if (write_png(file.c_str()))
-        return true;
-    fprintf(stderr, "cannot write %s\n", file.c_str());
-    return false;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -45,21 +23,8 @@ int main(int argc, char **argv)
         return 2;
     }
     char out[4096];
-    if (!realpath(argv[2], out)) {
-        perror(argv[2]);
-        return 2;
-    }
-    if (chdir(argv[1]) != 0) {
-        perror(argv[1]);
-        return 2;
-    }
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    platform.pause_us = [](uint32_t) {}; // the same play, without its pauses
-    if (SDL_Init(SDL_INIT_VIDEO) < 0 || !(screen = platform_set_video_mode())) {
-        fprintf(stderr, "cannot open a screen: %s\n", SDL_GetError());
-        return 2;
-    }
-    select_font_6x10();
+    if (const int failed = open_offscreen(argv[2], argv[1], out))
+        return failed;
     remove("mancala.sav");
     set_defaults();
     if (!write_frame(out, 0))

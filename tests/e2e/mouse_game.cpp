@@ -28,6 +28,7 @@
 #include "platform/platform.h"
 #include "rules/end_game.h"
 #include "rules/game_state.h"
+#include "offscreen_game.h"
 #include "rules/live_game.h"
 
 namespace {
@@ -89,22 +90,9 @@ int main(int argc, char **argv)
         return 2;
     }
     char out[4096];
-    if (!realpath(argv[2], out)) {
-        perror(argv[2]);
-        return 2;
-    }
+    if (const int failed = open_offscreen(argv[2], argv[1], out))
+        return failed;
     out_folder = out;
-    if (chdir(argv[1]) != 0) {
-        perror(argv[1]);
-        return 2;
-    }
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    platform.pause_us = [](uint32_t) {}; // the same play, without its pauses
-    if (SDL_Init(SDL_INIT_VIDEO) < 0 || !(screen = platform_set_video_mode())) {
-        fprintf(stderr, "cannot open a screen: %s\n", SDL_GetError());
-        return 2;
-    }
-    select_font_6x10();
     play();
     return 0;
 }

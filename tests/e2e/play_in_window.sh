@@ -43,25 +43,6 @@ for line in $RESIGN_LINE $NEW_GAME_LINE $HELP_LINE $SCREENSHOT_LINE; do
     xdotool key Up
     options_show "$line"
 done
-xdotool key Return # "Save Screenshot"
-
-shot="$work/run/scr/screenshot_0.png"
-poll_until "the screenshot" screenshot_written "$shot"
-"$screen_check" picture "$shot" is "$work/expected/2.png" || {
-    echo "the screenshot is not the game screen after the move"; exit 1; }
-
-window_shows "the game after the screenshot" is "$work/expected/2.png"
-# The game takes a button again only 200 ms after it last took it, and it took
-# Escape last; Down, which does nothing on the game screen, comes between.
-xdotool key Down Escape
-options_show $SCREENSHOT_LINE
-for line in $HELP_LINE $NEW_GAME_LINE $RESIGN_LINE $BACK_LINE $SAVE_CONFIG_LINE $EXIT_LINE; do
-    xdotool key Down
-    options_show "$line"
-done
-xdotool key Return # "Exit"
-exit_confirmation_shows
-xdotool key Return # confirms
-
-wait_for_clean_exit
+screenshot_is "$work/expected/2.png"
+exit_after_screenshot
 echo "played, saved a matching screenshot and left with status 0"

@@ -4,8 +4,9 @@
 # buffer per 23 ms, about as fast as it plays). Human vs Human: SOUTH plays a
 # pit of four stones, which must sound as four drops about 300 ms apart, one
 # per frame; then the same move with the sound Off, which must be silent.
-# Each key waits for the window to show what the one before it brought, and
-# the options are left only once the drops are in the recording.
+# Each key waits for the window to show what the one before it brought, the
+# move waits for the tick before it to have rung out in the recording, and the
+# options are left only once the drops are in the recording.
 # Usage: sound_in_window.sh RUN_FOLDER SCREEN_CHECK_PROGRAM EXPECTED_SCREEN_PROGRAM SOUND_ONSETS_PROGRAM
 set -eu
 run_folder="$1"
@@ -35,6 +36,19 @@ four_drops_heard() {
     return 1
 }
 
+# The recording holds the tick of "Back to game" and has gone on past its end.
+# The drops come only after it: the recording's reader tells sounds apart only
+# once each has sounded alone for a while, and the next key would otherwise
+# come a few milliseconds after the tick has begun.
+tick_rung_out() {
+    "$sound_onsets" "$run_folder" "$1" >"$work/heard-so-far.txt" &&
+        awk '/^sounds\/menu_choose/ && !tick { tick = $2 }
+             /^recorded/ { heard_ms = $2 }
+             END { exit !(tick && heard_ms > tick + 150) }' "$work/heard-so-far.txt" && return 0
+    cat "$work/heard-so-far.txt"
+    return 1
+}
+
 # Plays one move of a fresh game with the given sound level and leaves by "Exit".
 play_a_move() {
     rm -rf "$work/run" "$work/twin" "$work/expected"
@@ -54,6 +68,9 @@ play_a_move() {
     back_ms="$(now_ms)"
     xdotool key Return # "Back to game", which ticks
     window_shows "the game at its start" is "$work/expected/0.png"
+    if [ "$1" -gt 0 ]; then
+        poll_until "the tick of \"Back to game\" in the recording" tick_rung_out "$recording"
+    fi
     xdotool key Return # SOUTH sows the pit under its cursor: four stones
     window_shows "SOUTH's move" is "$work/expected/1.png"
     if [ "$1" -gt 0 ]; then

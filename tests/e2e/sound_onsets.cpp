@@ -1,6 +1,6 @@
 // Lists the game's sounds found in a recording of SDL's disk audio driver,
 // one line each: the sound file and its start in milliseconds; then the
-// loudest sample. Exits 1 when part of the recording is none of the game's sounds.
+// loudest sample and the length of the recording. Exits 1 when part of the recording is none of the game's sounds.
 // Usage: sound_onsets RUN_FOLDER RECORDING
 #include <cstdio>
 
@@ -19,6 +19,7 @@ int main(int argc, char **argv)
     for (const heard_sound &h : heard)
         printf("%s %ld\n", SOUND_FILES[h.file], (long)(h.start * 1000 / SOUND_RATE));
     printf("peak %d samples %ld\n", peak_of(recording), (long)recording.size());
+    printf("recorded %ld ms\n", (long)(recording.size() * 1000 / SOUND_RATE));
     if (unexplained != SIZE_MAX) {
         printf("unexplained %ld\n", (long)(unexplained * 1000 / SOUND_RATE));
         return 1;

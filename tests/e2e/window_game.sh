@@ -76,7 +76,7 @@ wait_until_settled() {
 
 # The options' lines of text, by their top row.
 RULES_LINE=25 SCREENSHOT_LINE=55 HELP_LINE=75 NEW_GAME_LINE=95 RESIGN_LINE=105 BACK_LINE=115
-SAVE_CONFIG_LINE=125 EXIT_LINE=145
+SAVE_CONFIG_LINE=125 EXIT_LINE=145 SOUND_LINE=165 COUNTS_LINE=175 SPEED_LINE=185 SET_UP_LINE=215
 
 # Waits for the options, their backdrop up and the line at $1 highlighted.
 options_show() {
@@ -134,6 +134,34 @@ wait_for_clean_exit() {
     wait "$ended" || status=$?
     ended=""
     [ "$status" -eq 0 ] || { echo "the game ended with status $status"; cat "$work/game.log"; exit 1; }
+}
+
+# With "Save Screenshot" highlighted: chooses it, waits for the picture and
+# checks it is $1; the window then shows the game screen $1 again.
+screenshot_is() {
+    xdotool key Return # "Save Screenshot"
+    shot="$work/run/scr/screenshot_0.png"
+    poll_until "the screenshot" screenshot_written "$shot"
+    "$screen_check" picture "$shot" is "$1" || {
+        echo "the screenshot is not the game screen $1"; exit 1; }
+    window_shows "the game after the screenshot" is "$1"
+}
+
+# After a screenshot: the options again, down to "Exit", confirmed; waits for
+# the game to end with status 0.
+exit_after_screenshot() {
+    # The game takes a button again only 200 ms after it last took it, and it
+    # took Escape last; Down, which does nothing on the game screen, comes between.
+    xdotool key Down Escape
+    options_show $SCREENSHOT_LINE
+    for line in $HELP_LINE $NEW_GAME_LINE $RESIGN_LINE $BACK_LINE $SAVE_CONFIG_LINE $EXIT_LINE; do
+        xdotool key Down
+        options_show "$line"
+    done
+    xdotool key Return # "Exit"
+    exit_confirmation_shows
+    xdotool key Return # confirms
+    wait_for_clean_exit
 }
 
 # Leaves the X server of the last game, so that another can start.

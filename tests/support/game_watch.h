@@ -15,6 +15,7 @@
 
 #include "gfx/screen.h"
 #include "rules/game_state.h"
+#include "rules/live_game.h"
 #include "rules_model.h"
 
 // What the screen shows, told apart by the backdrop colour of its pictures.
@@ -52,21 +53,38 @@ inline shown_screen screen_shown(const backdrop_colours &c = test_backdrops())
     return screen_of_corner(*pixel_address(SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1), c);
 }
 
-inline model_position live_position()
+inline model_position model_of(const int32_t pits[12], const int32_t store[2], int player)
 {
     model_position p;
     for (int i = 0; i < 12; ++i)
-        p.pits[i] = game_state.pits[i];
-    p.store[0] = game_state.store[0];
-    p.store[1] = game_state.store[1];
-    p.player = game_state.player;
+        p.pits[i] = pits[i];
+    p.store[0] = store[0];
+    p.store[1] = store[1];
+    p.player = player;
     return p;
+}
+
+inline model_position live_position()
+{
+    return model_of(game_state.pits, game_state.store, game_state.player);
+}
+
+// Where a game begins: a new game's start, or a board set up in the options
+// (the game says where; the watch holds it to the rules that the editor
+// keeps: no more stones than a new game, a legal move to make).
+inline model_position game_start()
+{
+    const live_game &game = game_in_play();
+    const position &start = game.line.start;
+    const model_position m = model_of(start.pits, start.store, start.player);
+    const bool set_up = m != model_start(game_state.init_stones) && game.line.played == 0 &&
+                        model_total(m) <= 12 * game_state.init_stones && !model_no_move(m);
+    return set_up ? m : model_start(game_state.init_stones);
 }
 
 inline bool is_fresh_board()
 {
-    return game_state.game_over == GAME_PLAYING &&
-           live_position() == model_start(game_state.init_stones);
+    return game_state.game_over == GAME_PLAYING && live_position() == game_start();
 }
 
 // Column of the screen that shows a pit, as the watch expects it.
@@ -153,7 +171,7 @@ struct game_watch {
     {
         started = true;
         finished = false;
-        model = model_start(game_state.init_stones);
+        model = game_start();
         occurrences.clear();
         occurrences[model] = 1;
         line.assign(1, line_entry{model, occurrences});

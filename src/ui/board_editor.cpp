@@ -1,0 +1,245 @@
+#include "ui/board_editor.h"
+
+#include <cstdio>
+#include <string>
+
+#include "gfx/board_geometry.h"
+#include "gfx/images.h"
+#include "gfx/screen.h"
+#include "gfx/text.h"
+#include "input/input.h"
+#include "platform/sound.h"
+#include "rules/game_state.h"
+#include "rules/move_notes.h"
+#include "rules/rule_set.h"
+#include "ui/menu_repeat.h"
+
+namespace {
+
+const char NONE_LEFT[] = "None left to take";
+
+int &count_at(board_setup &setup, int place)
+{
+    if (place == SETUP_NORTH_STORE)
+        return setup.store[NORTH];
+    if (place == SETUP_SOUTH_STORE)
+        return setup.store[SOUTH];
+    const int side = place < 6 ? NORTH : SOUTH;
+    return setup.pits[pit_in_column(side, place % 6)];
+}
+
+void refuse(board_setup &setup, const char *why)
+{
+    snprintf(setup.refusal, sizeof setup.refusal, "%s", why ? why : "");
+}
+
+// A game of these rules and stones holds no more, stores included.
+void refuse_too_many(board_setup &setup)
+{
+    snprintf(setup.refusal, sizeof setup.refusal, "At most %d stones in all",
+             setup_most_stones(setup));
+}
+
+} // namespace
+
+board_setup setup_at_start(int rules, int stones)
+{
+    board_setup setup = {};
+    setup.rules = rules;
+    setup.stones = stones;
+    setup.cursor = 6; // SOUTH's first pit
+    setup_restore_start(setup);
+    return setup;
+}
+
+int setup_most_stones(const board_setup &setup)
+{
+    return 12 * setup.stones;
+}
+
+int setup_stones(const board_setup &setup)
+{
+    int total = setup.store[SOUTH] + setup.store[NORTH];
+    for (int pit = 0; pit < 12; ++pit)
+        total += setup.pits[pit];
+    return total;
+}
+
+void setup_move_cursor(board_setup &setup, int direction)
+{
+    setup.cursor = (setup.cursor + direction + SETUP_PLACES) % SETUP_PLACES;
+    refuse(setup, nullptr);
+}
+
+int setup_step_count(board_setup &setup, int direction)
+{
+    int &count = count_at(setup, setup.cursor);
+    if (direction > 0 && setup_stones(setup) >= setup_most_stones(setup)) {
+        refuse_too_many(setup);
+        return 0;
+    }
+    if (direction < 0 && count == 0) {
+        refuse(setup, NONE_LEFT);
+        return 0;
+    }
+    refuse(setup, nullptr);
+    count += direction;
+    return 1;
+}
+
+void setup_toggle_player(board_setup &setup)
+{
+    setup.player = setup.player == SOUTH ? NORTH : SOUTH;
+    refuse(setup, nullptr);
+}
+
+void setup_clear(board_setup &setup)
+{
+    for (int32_t &pit : setup.pits)
+        pit = 0;
+    setup.store[SOUTH] = setup.store[NORTH] = 0;
+    refuse(setup, nullptr);
+}
+
+void setup_restore_start(board_setup &setup)
+{
+    const position start = start_position(setup.stones);
+    for (int pit = 0; pit < 12; ++pit)
+        setup.pits[pit] = start.pits[pit];
+    setup.store[SOUTH] = start.store[SOUTH];
+    setup.store[NORTH] = start.store[NORTH];
+    setup.player = start.player;
+    refuse(setup, nullptr);
+}
+
+position setup_position(const board_setup &setup)
+{
+    position p = start_position(0);
+    for (int pit = 0; pit < 12; ++pit)
+        p.pits[pit] = setup.pits[pit];
+    p.store[SOUTH] = setup.store[SOUTH];
+    p.store[NORTH] = setup.store[NORTH];
+    p.player = setup.player;
+    p.seen.clear();
+    remember_position(p);
+    return p;
+}
+
+int setup_playable(board_setup &setup)
+{
+    if (setup_stones(setup) > setup_most_stones(setup)) {
+        refuse_too_many(setup);
+        return 0;
+    }
+    const position p = setup_position(setup);
+    if (side_to_move_can_play(p, rules_for(setup.rules))) {
+        refuse(setup, nullptr);
+        return 1;
+    }
+    const std::string why =
+        "Not playable: " + end_reason_text(END_NO_MOVE, p.player, stones_in_row(p, p.player));
+    refuse(setup, why.c_str());
+    return 0;
+}
+
+namespace {
+
+uint32_t colour(int red, int green, int blue)
+{
+    return map_rgb(red, green, blue);
+}
+
+void draw_cursor_frame(int x, int y, int w, int h)
+{
+    const uint32_t cyan = colour(0, 255, 255);
+    draw_rect(x, y, w, h, cyan);
+    draw_rect(x + 1, y + 1, w - 2, h - 2, cyan);
+}
+
+void draw_setup(const board_setup &setup)
+{
+    draw_board_with(setup.pits, true);
+    const uint32_t yellow = colour(255, 255, 0), white = colour(255, 255, 255),
+                   grey = colour(208, 208, 208);
+    char line[64];
+    snprintf(line, sizeof line, "Set up board: %s, %d stones", rules_for(setup.rules).name,
+             setup.stones);
+    draw_text(10, 10, line, yellow);
+    snprintf(line, sizeof line, "Stones %d of %d", setup_stones(setup), setup_most_stones(setup));
+    draw_text(10, 20, line, white);
+    if (setup.player == NORTH)
+        draw_text(10, 30, "North to play", white);
+    else
+        draw_text(10, 30, "South to play", colour(0, 240, 240));
+
+    // The stores as the score line shows them, each its own place for the cursor.
+    snprintf(line, sizeof line, "North %02d", setup.store[NORTH]);
+    draw_text(10, 180, line, white);
+    snprintf(line, sizeof line, "South %02d", setup.store[SOUTH]);
+    draw_text(70, 180, line, white);
+    if (setup.cursor == SETUP_NORTH_STORE || setup.cursor == SETUP_SOUTH_STORE)
+        draw_cursor_frame(setup.cursor == SETUP_NORTH_STORE ? 7 : 67, 178, 54, 13);
+    else
+        draw_cursor_frame(column_left(setup.cursor % 6) + 2,
+                          row_top(setup.cursor < 6 ? NORTH : SOUTH) + 2, 45, 45);
+
+    draw_text(10, 194, "Left/Right: place  Up/Down: stones", grey);
+    draw_text(10, 206, "B3: side to play  B4: clear  B5: start", grey);
+    draw_text(10, 218, "X: Play from here  B0: back", grey);
+    draw_text(10, 230, setup.refusal, colour(255, 64, 64));
+}
+
+// A tap on a pit puts the cursor there.
+void tap_to_place(board_setup &setup, const input_sample &sample)
+{
+    if (!(sample.touch & TOUCH_TAP) || !on_pits(sample.touch_x, sample.touch_y))
+        return;
+    const int row = side_at(sample.touch_y) == NORTH ? 0 : 6;
+    setup.cursor = row + column_at(sample.touch_x);
+    refuse(setup, nullptr);
+}
+
+} // namespace
+
+int board_editor(int rules, int stones, position &start)
+{
+    board_setup setup = setup_at_start(rules, stones);
+    drain_input();
+    uint32_t prev_buttons = 0, prev_us = 0;
+    input_sample sample;
+    for (;;) {
+        draw_setup(setup);
+        flip_screen();
+        const uint32_t held_before = prev_buttons;
+        wait_menu_sample(&sample, &prev_buttons, &prev_us);
+        tap_to_place(setup, sample);
+        const uint32_t b = sample.buttons;
+        // Only the cursor and the counts repeat while held; the rest act once a press.
+        const bool repeated = b == held_before;
+        if (b & (BTN_B0 | BTN_MENU)) {
+            drain_input();
+            return 0;
+        }
+        if (b == BTN_LEFT || b == BTN_RIGHT) {
+            setup_move_cursor(setup, b == BTN_RIGHT ? +1 : -1);
+        } else if (b == BTN_UP || b == BTN_DOWN) {
+            if (!setup_step_count(setup, b == BTN_UP ? +1 : -1))
+                play_sound(SOUND_REFUSED);
+        } else if (repeated) {
+            continue;
+        } else if (b == BTN_B3) {
+            setup_toggle_player(setup);
+        } else if (b == BTN_B4) {
+            setup_clear(setup);
+        } else if (b == BTN_B5) {
+            setup_restore_start(setup);
+        } else if (b == BTN_X || b == BTN_B2) {
+            if (setup_playable(setup)) {
+                start = setup_position(setup);
+                drain_input();
+                return 1;
+            }
+            play_sound(SOUND_REFUSED);
+        }
+    }
+}
