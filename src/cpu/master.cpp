@@ -158,10 +158,10 @@ int search(const master_board &b, int depth, int alpha, int beta, int ply)
         return 0;
     }
     analysis.line[ply] = b;
-    // Under rules that sow into the own store no position can come back:
-    // until a stone is banked, every move carries stones only forward.
-    // Met again, the game goes on, and may go round until it ends by repetition.
     const int stones = master_stones_on_board(b);
+    // Met again, the game goes on, and may go round until it ends by
+    // repetition. Under rules that sow into the own store no position can
+    // come back: until a stone is banked, every move carries stones only forward.
     if (ply > 0 && !analysis.rules->sows_own_store && met_before(b, ply))
         return unsure_worth(b, -stones, stones);
     const int legal = master_legal_pits(b, *analysis.rules);
