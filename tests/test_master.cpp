@@ -150,11 +150,7 @@ TEST_P(master_endgames, choice_and_worth_equal_the_exact_solver)
         const master_result actual = master_analyse(live_of(m), set, 5000000);
 
         const int banked = m.store[m.player] - m.store[1 - m.player];
-        std::string where = "pits";
-        for (int pit : m.pits)
-            where += " " + std::to_string(pit);
-        where += " stores " + std::to_string(m.store[0]) + " " + std::to_string(m.store[1]) +
-                 " player " + std::to_string(m.player);
+        const std::string where = describe(m);
         ASSERT_TRUE(model_legal(m, actual.pit)) << where;
         if (rules == RULES_AWARI) {
             const bounds best = awari().position_worth(m);
@@ -351,15 +347,6 @@ position play_out_checking_proofs(const position &start, const rule_set &set, co
         EXPECT_EQ(c.worth, p.store[c.side] - p.store[1 - c.side])
             << what << ": proven at ply " << c.ply << " for side " << c.side;
     return p;
-}
-
-std::string describe(const model_position &m)
-{
-    std::string text = "pits";
-    for (int pit : m.pits)
-        text += " " + std::to_string(pit);
-    return text + " stores " + std::to_string(m.store[0]) + " " + std::to_string(m.store[1]) +
-           " player " + std::to_string(m.player);
 }
 
 // Awari: positions where neither side can force an end on its own terms (the

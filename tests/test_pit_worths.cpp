@@ -65,15 +65,6 @@ std::string shown_text(const worths_mark &mark, int column)
     return text;
 }
 
-std::string describe(const model_position &m)
-{
-    std::string where = "pits";
-    for (int pit : m.pits)
-        where += " " + std::to_string(pit);
-    return where + " stores " + std::to_string(m.store[0]) + " " + std::to_string(m.store[1]) +
-           " player " + std::to_string(m.player);
-}
-
 // Positions with a legal move: `count` of them with `lowest` to `highest`
 // stones on the board, one in four with the mover's opponent's row empty.
 std::vector<model_position> positions(uint32_t seed, size_t count, int lowest, int highest)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +30,16 @@ inline model_position random_model(uint32_t &state, int stones, bool empty_row)
     m.store[0] = (int)(next_random(state) % 8);
     m.store[1] = (int)(next_random(state) % 8);
     return m;
+}
+
+// A position as the failure messages name it.
+inline std::string describe(const model_position &m)
+{
+    std::string text = "pits";
+    for (int pit : m.pits)
+        text += " " + std::to_string(pit);
+    return text + " stores " + std::to_string(m.store[0]) + " " + std::to_string(m.store[1]) +
+           " player " + std::to_string(m.player);
 }
 
 // The mover's side first: the position as its mover sees it, as side 0.
