@@ -429,7 +429,7 @@ master_worths master_analyse_pits(const position &p, const rule_set &rules, long
         master_play(child[k], rules, 6 * side + k);
     }
     // What pit k wins beyond the stores at `depth`, under the counting set.
-    auto pit_search = [&](int k, int depth) {
+    auto pit_search = [&](int k, int depth) -> int {
         const int gain = child[k].store[side] - root.store[side];
         return child[k].player == side ? gain + search(child[k], depth, -INFINITE, INFINITE, 1)
                                        : gain - search(child[k], depth - 1, -INFINITE, INFINITE, 1);
