@@ -1,6 +1,7 @@
 #!/bin/sh
-# The master against level 10: one line per rule set and stone count, then the
-# instructions of the master's costliest move over the benchmark suite,
+# The master against level 10: one line per rule set and stone count (each
+# opening played twice, the sides swapped; the four lines at once, in four
+# processes), then the instructions of the master's costliest move over the benchmark suite,
 # counted by valgrind's callgrind, and what that takes on the handheld (an
 # ARM926 at 200 MHz, taken as 1.5 cycles per instruction).
 #
@@ -15,7 +16,16 @@ cmake --build "$build" -j2 --target match_bench endgame_table >/dev/null
 bench="$build/bench/match_bench"
 # The endgame table lies in the run folder, where the game reads it.
 cd "$build/run"
-"$bench" "$games"
+dir="$(mktemp -d)"
+trap 'rm -rf "$dir"' EXIT
+pids=
+for line in "awari 4" "awari 6" "mancala 4" "mancala 6"; do
+    set -- $line
+    "$bench" "$games" "$1" "$2" >"$dir/$1-$2" 2>/dev/null &
+    pids="$pids $!"
+done
+for pid in $pids; do wait "$pid"; done
+cat "$dir/awari-4" "$dir/awari-6" "$dir/mancala-4" "$dir/mancala-6"
 . "$root/bench/worst_call.sh"
 # One profile part per move of the suite.
 worst_call master '*master_suite_run*' '*master_analyse*' "$bench" --suite

@@ -135,6 +135,9 @@ std::vector<model_position> endgame_positions(int rules)
     return out;
 }
 
+// Mancala: every worth is proven, and the pit is a best one. Awari: proven
+// exactly where the solver's bounds meet, with their worth and a pit that
+// keeps it; elsewhere a guess within the bounds.
 TEST_P(master_endgames, choice_and_worth_equal_the_exact_solver)
 {
     const int rules = GetParam().rules;
@@ -142,29 +145,38 @@ TEST_P(master_endgames, choice_and_worth_equal_the_exact_solver)
     mancala_solver mancala;
     const std::vector<model_position> positions = endgame_positions(rules);
     ASSERT_GE(positions.size(), 1000u);
+    int proven = 0;
     for (const model_position &m : positions) {
         const master_result actual = master_analyse(live_of(m), set, 5000000);
 
+        const int banked = m.store[m.player] - m.store[1 - m.player];
+        const std::string where = describe(m);
+        ASSERT_TRUE(model_legal(m, actual.pit)) << where;
+        if (rules == RULES_AWARI) {
+            const bounds best = awari().position_worth(m);
+            const bounds chosen = awari().pit_worth(m, actual.pit);
+            EXPECT_EQ(actual.exact, best.low == best.high ? 1 : 0) << where;
+            if (best.low == best.high) {
+                EXPECT_EQ(chosen.low, best.low) << where << ": pit " << actual.pit;
+                EXPECT_EQ(actual.worth, banked + best.low) << where;
+                ++proven;
+            } else {
+                EXPECT_GE(actual.worth, banked + best.low) << where;
+                EXPECT_LE(actual.worth, banked + best.high) << where;
+            }
+            continue;
+        }
         int best = -1000;
         for (int pit = 6 * m.player; pit < 6 * m.player + 6; ++pit)
-            if (model_legal(m, pit)) {
-                const int v = rules == RULES_AWARI ? awari().pit_worth(m, pit)
-                                                   : mancala.pit_worth(turned(m), pit % 6);
-                best = std::max(best, v);
-            }
-        const int banked = m.store[m.player] - m.store[1 - m.player];
-        std::string where = "pits";
-        for (int pit : m.pits)
-            where += " " + std::to_string(pit);
-        where += " stores " + std::to_string(m.store[0]) + " " + std::to_string(m.store[1]) +
-                 " player " + std::to_string(m.player);
-        ASSERT_TRUE(model_legal(m, actual.pit)) << where;
-        const int chosen = rules == RULES_AWARI ? awari().pit_worth(m, actual.pit)
-                                                : mancala.pit_worth(turned(m), actual.pit % 6);
-        EXPECT_EQ(chosen, best) << where << ": pit " << actual.pit;
+            if (model_legal(m, pit))
+                best = std::max(best, mancala.pit_worth(turned(m), pit % 6));
+        EXPECT_EQ(mancala.pit_worth(turned(m), actual.pit % 6), best) << where << ": pit " << actual.pit;
         EXPECT_EQ(actual.exact, 1) << where;
         EXPECT_EQ(actual.worth, banked + best) << where;
+        ++proven;
     }
+    // Most positions are proven, so the checks of proofs above do check.
+    EXPECT_GT(proven, (int)positions.size() / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(master, master_endgames,
@@ -176,6 +188,8 @@ INSTANTIATE_TEST_SUITE_P(master, master_endgames,
 
 // ---- The table file ----
 
+// Up to eight stones every pair of bounds has a code of its own: the entries
+// are the solver's bounds exactly.
 TEST(endgame_table, every_entry_up_to_eight_stones_equals_the_solver)
 {
     ASSERT_EQ(endgame_load(TABLE_PATH.c_str()), 1) << TABLE_PATH;
@@ -186,14 +200,14 @@ TEST(endgame_table, every_entry_up_to_eight_stones_equals_the_solver)
         model_position m;
         awari_solver::fill(m, 0, stones, all);
         for (const model_position &p : all) {
-            const int expected = solver.worth.at(code_of(p));
             int pits[12];
             for (int i = 0; i < 12; ++i)
                 pits[i] = p.pits[(size_t)i];
-            int known = 0;
-            const int actual = endgame_worth(TABLE_PATH.c_str(), pits, &known);
-            ASSERT_EQ(known, 1);
-            ASSERT_EQ(actual, expected) << "stones " << stones << " position " << checked;
+            const endgame_entry actual = endgame_look_up(TABLE_PATH.c_str(), pits);
+            const bounds expected = solver.worth.at(code_of(p));
+            ASSERT_EQ(actual.known, 1);
+            ASSERT_EQ(actual.low, expected.low) << "stones " << stones << " position " << checked;
+            ASSERT_EQ(actual.high, expected.high) << "stones " << stones << " position " << checked;
             ++checked;
         }
     }
@@ -215,13 +229,18 @@ TEST(endgame_table, a_missing_short_long_or_damaged_file_is_refused)
     bad.back()[good.size() / 2] ^= 0x10; // a bit flipped in the body
     bad.push_back(good);
     bad.back()[0] = 'X'; // not a table
+    // A book that gives one stone a worth of 5, its checksum made to match.
+    bad.push_back(good);
+    bad.back()[ENDGAME_HEADER + 2 * ENDGAME_CODES] = 5;
+    const uint64_t sum = endgame_checksum(reinterpret_cast<const uint8_t *>(bad.back().data()) + ENDGAME_HEADER,
+                                          bad.back().size() - ENDGAME_HEADER);
+    for (int i = 0; i < 8; ++i)
+        bad.back()[(size_t)(24 + i)] = (char)(sum >> (8 * i));
     for (size_t i = 0; i < bad.size(); ++i) {
         ASSERT_TRUE(write_bytes(path, bad[i]));
         EXPECT_EQ(endgame_load(path.c_str()), 0) << "case " << i;
         int pits[12] = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
-        int known = 1;
-        endgame_worth(path.c_str(), pits, &known);
-        EXPECT_EQ(known, 0) << "case " << i;
+        EXPECT_EQ(endgame_look_up(path.c_str(), pits).known, 0) << "case " << i;
     }
     EXPECT_EQ(endgame_load((dir + "/none.bin").c_str()), 0);
     ASSERT_TRUE(write_bytes(path, good));
@@ -263,11 +282,12 @@ TEST(master, replays_exactly)
 }
 
 
-// Repetition: a position the game has already met (since its last capture) is
-// worth nothing more to either side. Here the mover's only pit leads to one met
-// earlier, among many others with as many stones, so the move is worth the
-// stores alone, where the solver (no repetition before) finds it worth more.
-TEST(master, a_position_met_earlier_in_the_game_is_worth_nothing_more)
+// Repetition: a position the game has already met (since its last capture)
+// does not end it (a third occurrence does), but the game may go round to
+// that end, counted where it comes: the master guesses the count there and
+// proves nothing. Here the mover's only pit leads to one met earlier, among
+// many others with as many stones; not met, the same move is proven.
+TEST(master, a_position_met_earlier_in_the_game_is_no_proof)
 {
     model_position root;
     root.pits = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5};
@@ -275,8 +295,11 @@ TEST(master, a_position_met_earlier_in_the_game_is_worth_nothing_more)
     root.player = 0;
     const model_position only_child = model_play(root, 0, false);
     const int banked = 3 - 1;
-    const int unrepeated = banked + awari().pit_worth(root, 0);
-    ASSERT_NE(unrepeated, banked) << "the case must tell repetition apart";
+    const bounds unrepeated = awari().pit_worth(root, 0);
+    ASSERT_EQ(unrepeated.low, unrepeated.high) << "the case must be proven when not met";
+    // Met before: the count as the game would make it there, North's 5 against South's 1.
+    const int guessed = banked - (5 - 1);
+    ASSERT_NE(guessed, banked + unrepeated.low) << "the case must tell repetition apart";
 
     for (bool met : {false, true}) {
         position p = live_of(root);
@@ -291,9 +314,92 @@ TEST(master, a_position_met_earlier_in_the_game_is_worth_nothing_more)
         p.seen.push_back(live_of(root).seen.back());
         const master_result r = master_analyse(p, AWARI_RULES);
         EXPECT_EQ(r.pit, 0);
-        EXPECT_EQ(r.worth, met ? banked : unrepeated) << (met ? "met before" : "not met");
-        EXPECT_EQ(r.exact, 1);
+        EXPECT_EQ(r.worth, met ? guessed : banked + unrepeated.low) << (met ? "met before" : "not met");
+        EXPECT_EQ(r.exact, met ? 0 : 1) << (met ? "met before" : "not met");
     }
+}
+
+// ---- Proven worths against the game's own count ----
+
+// Plays `start` out master against master under the live rules, the
+// repetition end included, and checks every worth the master called proven
+// against the final count the game makes for the side that moved. The
+// game's end, for the caller.
+position play_out_checking_proofs(const position &start, const rule_set &set, const std::string &what)
+{
+    struct claim {
+        int side, worth, ply;
+    };
+    std::vector<claim> proven;
+    position p = start;
+    for (int ply = 0; !game_is_done(p, set) && ply < 3000; ++ply) {
+        const master_result r = master_analyse(p, set);
+        if (r.exact)
+            proven.push_back(claim{p.player, r.worth, ply});
+        if (play_pit(p, set, r.pit, nullptr) != 1) {
+            ADD_FAILURE() << what << ": refused pit " << r.pit;
+            return p;
+        }
+    }
+    EXPECT_TRUE(game_is_done(p, set)) << what;
+    count_game(p, set, nullptr);
+    for (const claim &c : proven)
+        EXPECT_EQ(c.worth, p.store[c.side] - p.store[1 - c.side])
+            << what << ": proven at ply " << c.ply << " for side " << c.side;
+    return p;
+}
+
+// Awari: positions where neither side can force an end on its own terms (the
+// solver's bounds apart), so the master's games go round until the third
+// occurrence ends them; Mancala cannot go round (every lap banks a stone, and
+// a move that banks none only carries stones forward), so its endgames end
+// by the count. Either way a worth called proven is the one the game counts.
+TEST(master, every_proven_worth_is_the_count_the_game_makes)
+{
+    ASSERT_EQ(endgame_load(TABLE_PATH.c_str()), 1) << TABLE_PATH;
+    const rule_set awari_set = reading_table(AWARI_RULES);
+    uint32_t state = 4242;
+    int repetitions = 0, games = 0;
+    while (games < 40) {
+        const model_position m = random_model(state, 3 + (int)(next_random(state) % 6), false);
+        if (model_no_move(m))
+            continue;
+        const bounds b = awari().position_worth(m);
+        if (b.low == b.high)
+            continue;
+        const position end = play_out_checking_proofs(live_of(m), awari_set, "awari " + describe(m));
+        repetitions += end.end_reason == END_REPETITION;
+        ++games;
+    }
+    EXPECT_GT(repetitions, games / 2) << "the cases must go round";
+
+    const rule_set mancala_set = rules_for(RULES_MANCALA);
+    for (int n = 0; n < 40; ++n) {
+        const model_position m = random_model(state, 6 + (int)(next_random(state) % 9), n % 4 == 0);
+        if (!model_no_move(m))
+            play_out_checking_proofs(live_of(m), mancala_set, "mancala " + describe(m));
+    }
+    endgame_unload();
+}
+
+// Awari, South to move, stores 0 - 0, South's pit 5 holds 1, North's pits 7,
+// 8 and 9 hold 1 each and pit 11 holds 4: whichever way it goes, the game
+// goes round and ends by repetition; the hint's worth is the count the game
+// makes or a guess.
+TEST(master, the_cycle_of_one_against_seven_is_no_draw_by_proof)
+{
+    ASSERT_EQ(endgame_load(TABLE_PATH.c_str()), 1) << TABLE_PATH;
+    model_position m;
+    m.pits = {0, 0, 0, 0, 0, 1, 0, 1, 1, 1, 0, 4};
+    const rule_set set = reading_table(AWARI_RULES);
+    const position start = live_of(m);
+    const master_result first = master_analyse(start, set);
+    const position end = play_out_checking_proofs(start, set, "one against seven");
+    EXPECT_EQ(end.end_reason, END_REPETITION);
+    const int counted = end.store[SOUTH] - end.store[NORTH];
+    EXPECT_TRUE(first.exact == 0 || first.worth == counted)
+        << "worth " << first.worth << " proven, the game counts " << counted;
+    endgame_unload();
 }
 
 } // namespace

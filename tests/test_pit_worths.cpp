@@ -65,15 +65,6 @@ std::string shown_text(const worths_mark &mark, int column)
     return text;
 }
 
-std::string describe(const model_position &m)
-{
-    std::string where = "pits";
-    for (int pit : m.pits)
-        where += " " + std::to_string(pit);
-    return where + " stores " + std::to_string(m.store[0]) + " " + std::to_string(m.store[1]) +
-           " player " + std::to_string(m.player);
-}
-
 // Positions with a legal move: `count` of them with `lowest` to `highest`
 // stones on the board, one in four with the mover's opponent's row empty.
 std::vector<model_position> positions(uint32_t seed, size_t count, int lowest, int highest)
@@ -90,11 +81,12 @@ std::vector<model_position> positions(uint32_t seed, size_t count, int lowest, i
 }
 
 // The solver's worth of each legal pit (final score difference for the
-// mover), by screen column; the screen counts columns from the left, so
-// NORTH's column c is its pit 11 - c.
+// mover), by screen column, as bounds that meet where it is proven (always
+// in Mancala; in Awari where no repetition can change it); the screen counts
+// columns from the left, so NORTH's column c is its pit 11 - c.
 struct solved_row {
     bool legal[6];
-    int worth[6];
+    bounds worth[6];
 };
 
 solved_row solve_row(int rules, const model_position &m, mancala_solver &mancala)
@@ -106,13 +98,19 @@ solved_row solve_row(int rules, const model_position &m, mancala_solver &mancala
         row.legal[column] = model_legal(m, pit);
         if (!row.legal[column])
             continue;
-        row.worth[column] = banked + (rules == RULES_AWARI
-                                          ? awari().pit_worth(m, pit)
-                                          : mancala.pit_worth(turned(m), pit % 6));
+        if (rules == RULES_AWARI) {
+            const bounds b = awari().pit_worth(m, pit);
+            row.worth[column] = bounds{banked + b.low, banked + b.high};
+        } else {
+            const int v = banked + mancala.pit_worth(turned(m), pit % 6);
+            row.worth[column] = bounds{v, v};
+        }
     }
     return row;
 }
 
+// Proven worths as the solver's; the others, which only a line that never
+// ends decides, a guess ("~") within the solver's bounds.
 void expect_proven_row(int rules, const model_position &m, mancala_solver &mancala)
 {
     play_from(rules, m);
@@ -125,8 +123,14 @@ void expect_proven_row(int rules, const model_position &m, mancala_solver &manca
             << describe(m) << " column " << column;
         if (!expected.legal[column])
             continue;
-        EXPECT_EQ(shown_text(mark, column), exact_text(expected.worth[column]))
-            << describe(m) << " column " << column;
+        const bounds b = expected.worth[column];
+        if (b.low == b.high) {
+            EXPECT_EQ(shown_text(mark, column), exact_text(b.low)) << describe(m) << " column " << column;
+        } else {
+            EXPECT_EQ(mark.exact[column], 0) << describe(m) << " column " << column;
+            EXPECT_GE(mark.worth[column], b.low) << describe(m) << " column " << column;
+            EXPECT_LE(mark.worth[column], b.high) << describe(m) << " column " << column;
+        }
     }
 }
 

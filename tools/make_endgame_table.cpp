@@ -1,17 +1,22 @@
-// Builds the Awari endgame table file named as the argument: the exact worth
-// of every position with up to ENDGAME_STONES stones on the board. Integer
-// work in a fixed order, so the bytes come out the same wherever it runs.
+// Builds the Awari endgame table file named as the argument: bounds of the
+// worth of every position with up to ENDGAME_STONES stones on the board, met
+// where no line that never ends changes the worth. Integer work in a fixed
+// order, so the bytes come out the same wherever it runs.
 //
 // One count of stones at a time, fewest first: a capture leads to a count
 // already solved, any other move stays within the count. Within a count, two
 // bounds per position close in on its worth: `low`, what the mover can force
 // when a line that never ends counts as the worst for it, and `high`, the
-// same for the opponent. A worth of at least 1 needs an end in sight, so it
-// shows in `low`; of at most -1 in `high`; what neither side can force is 0,
-// the stones left shared out evenly.
+// same for the opponent. Where they meet, the worth is proven. What lies
+// between them only a line that never ends decides, and the game's repetition
+// end counts that line at a position that depends on the game before it, so
+// the table keeps both bounds.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "cpu/endgame_table.h"
@@ -20,9 +25,20 @@
 namespace {
 
 constexpr int32_t NO_MOVE = INT32_MIN;
-// A move whose worth is known (a capture, so a smaller count) is kept as
-// EXACT_BASE - worth; any other as the index of the position it leads to.
-constexpr int32_t EXACT_BASE = -1000;
+// A move that captures leads to a smaller count, already solved: it is kept as
+// its bounds, packed into a negative number; any other move as the rank of the
+// position it leads to within the count.
+int32_t capture_move(int lo, int hi)
+{
+    return -1 - ((lo + 64) * 256 + (hi + 64));
+}
+
+void capture_bounds(int32_t move, int &lo, int &hi)
+{
+    const int32_t packed = -1 - move;
+    lo = packed / 256 - 64;
+    hi = packed % 256 - 64;
+}
 
 // The twelve pits from the side to move's side.
 void mover_view(const master_board &b, int pits[12])
@@ -30,6 +46,38 @@ void mover_view(const master_board &b, int pits[12])
     const int first = 6 * b.player;
     for (int i = 0; i < 12; ++i)
         pits[i] = b.pits[(first + i) % 12];
+}
+
+struct bounds {
+    int low, high;
+};
+
+// The pairs of bounds the codes of one count of stones stand for: every
+// proven worth there is, then the pairs met most often, and the widest pair
+// (all the stones either way) so that every position has a code.
+std::vector<bounds> book_of(const int8_t *low, const int8_t *high, uint64_t count, int stones)
+{
+    std::map<std::pair<int, int>, uint64_t> seen;
+    for (uint64_t r = 0; r < count; ++r)
+        ++seen[std::make_pair((int)low[r], (int)high[r])];
+    std::vector<std::pair<uint64_t, std::pair<int, int>>> open;
+    std::vector<bounds> book;
+    for (const auto &pair : seen) {
+        if (pair.first.first == pair.first.second)
+            book.push_back(bounds{pair.first.first, pair.first.second});
+        else if (pair.first != std::make_pair(-stones, stones))
+            open.push_back(std::make_pair(pair.second, pair.first));
+    }
+    // Most often first; a tie by the pair itself, so the order is the same anywhere.
+    std::sort(open.begin(), open.end(), [](const std::pair<uint64_t, std::pair<int, int>> &a,
+                                           const std::pair<uint64_t, std::pair<int, int>> &b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    for (size_t i = 0; i < open.size() && book.size() + 1 < (size_t)ENDGAME_CODES; ++i)
+        book.push_back(bounds{open[i].second.first, open[i].second.second});
+    if (stones > 0)
+        book.push_back(bounds{-stones, stones});
+    return book;
 }
 
 } // namespace
@@ -41,12 +89,14 @@ int main(int argc, char **argv)
         return 2;
     }
     const clock_t start = clock();
-    std::vector<int8_t> worth(endgame_positions_below(ENDGAME_STONES + 1));
+    const uint64_t all = endgame_positions_below(ENDGAME_STONES + 1);
+    // Kept for every count: a capture's worth lies between its position's bounds.
+    std::vector<int8_t> low(all), high(all);
     for (int stones = 0; stones <= ENDGAME_STONES; ++stones) {
         const uint64_t count = endgame_positions_with(stones);
         const uint64_t base = endgame_positions_below(stones);
         std::vector<int32_t> moves(count * 6);
-        std::vector<int8_t> low(count), high(count);
+        int8_t *const lo_of = &low[base], *const hi_of = &high[base];
         std::vector<uint8_t> settled(count);
         for (uint64_t r = 0; r < count; ++r) {
             master_board b = {};
@@ -57,7 +107,7 @@ int main(int argc, char **argv)
             const int legal = master_legal_pits(b, AWARI_RULES);
             int32_t *out = &moves[r * 6];
             bool all_known = true;
-            int best = -128;
+            int best_low = -128, best_high = -128;
             for (int k = 0; k < 6; ++k) {
                 out[k] = NO_MOVE;
                 if (!(legal >> k & 1))
@@ -68,11 +118,13 @@ int main(int argc, char **argv)
                 mover_view(child, child_pits);
                 const int gain = child.store[0];
                 if (gain > 0) {
-                    const int v = gain - worth[endgame_positions_below(stones - gain) +
-                                               endgame_rank(child_pits)];
-                    out[k] = EXACT_BASE - v;
-                    if (v > best)
-                        best = v;
+                    const uint64_t at = endgame_positions_below(stones - gain) + endgame_rank(child_pits);
+                    const int lo = gain - high[at], hi = gain - low[at];
+                    out[k] = capture_move(lo, hi);
+                    if (lo > best_low)
+                        best_low = lo;
+                    if (hi > best_high)
+                        best_high = hi;
                 } else {
                     out[k] = (int32_t)endgame_rank(child_pits);
                     all_known = false;
@@ -81,14 +133,15 @@ int main(int argc, char **argv)
             if (legal == 0) {
                 // No legal move: each side banks its own row.
                 const int v = master_count_gain(b, AWARI_RULES);
-                low[r] = high[r] = (int8_t)v;
+                lo_of[r] = hi_of[r] = (int8_t)v;
                 settled[r] = 1;
             } else if (all_known) {
-                low[r] = high[r] = (int8_t)best;
+                lo_of[r] = (int8_t)best_low;
+                hi_of[r] = (int8_t)best_high;
                 settled[r] = 1;
             } else {
-                low[r] = (int8_t)-stones;
-                high[r] = (int8_t)stones;
+                lo_of[r] = (int8_t)-stones;
+                hi_of[r] = (int8_t)stones;
             }
         }
         // Each pass can only raise `low` and lower `high`; stop when a pass changes nothing.
@@ -106,38 +159,61 @@ int main(int argc, char **argv)
                         continue;
                     int lo, hi;
                     if (m < 0) {
-                        lo = hi = EXACT_BASE - m;
+                        capture_bounds(m, lo, hi);
                     } else {
-                        lo = -high[m];
-                        hi = -low[m];
+                        lo = -hi_of[m];
+                        hi = -lo_of[m];
                     }
                     if (lo > new_low)
                         new_low = lo;
                     if (hi > new_high)
                         new_high = hi;
                 }
-                if (new_low != low[r] || new_high != high[r]) {
-                    low[r] = (int8_t)new_low;
-                    high[r] = (int8_t)new_high;
+                if (new_low != lo_of[r] || new_high != hi_of[r]) {
+                    lo_of[r] = (int8_t)new_low;
+                    hi_of[r] = (int8_t)new_high;
                     changed = true;
                     if (new_low == new_high)
                         settled[r] = 1;
                 }
             }
         }
-        for (uint64_t r = 0; r < count; ++r)
-            worth[base + r] = (int8_t)(low[r] >= 1 ? low[r] : high[r] <= -1 ? high[r] : 0);
         fprintf(stderr, "make_endgame_table: %d stones, %llu positions, %d passes, %.1f s\n",
                 stones, (unsigned long long)count, passes,
                 (double)(clock() - start) / CLOCKS_PER_SEC);
     }
-    std::vector<uint8_t> body(endgame_body_size(), 0);
+    std::vector<uint8_t> book(ENDGAME_BOOK), body(endgame_body_size(), 0);
     for (int stones = 0; stones <= ENDGAME_STONES; ++stones) {
         const uint64_t base = endgame_positions_below(stones);
-        for (uint64_t r = 0; r < endgame_positions_with(stones); ++r)
-            endgame_store(body, base + r, stones, worth[base + r]);
+        const uint64_t count = endgame_positions_with(stones);
+        const std::vector<bounds> pairs = book_of(&low[base], &high[base], count, stones);
+        for (size_t code = 0; code < pairs.size(); ++code) {
+            book[2 * ((size_t)stones * ENDGAME_CODES + code)] = (uint8_t)pairs[code].low;
+            book[2 * ((size_t)stones * ENDGAME_CODES + code) + 1] = (uint8_t)pairs[code].high;
+        }
+        // Each pair's code: its own, or the narrowest of the book that holds it.
+        std::map<std::pair<int, int>, int> code_of;
+        uint64_t widened = 0;
+        for (uint64_t r = 0; r < count; ++r) {
+            const std::pair<int, int> pair(low[base + r], high[base + r]);
+            auto found = code_of.find(pair);
+            if (found == code_of.end()) {
+                int best = -1;
+                for (size_t c = 0; c < pairs.size(); ++c)
+                    if (pairs[c].low <= pair.first && pair.second <= pairs[c].high &&
+                        (best < 0 || pairs[c].high - pairs[c].low < pairs[best].high - pairs[best].low))
+                        best = (int)c;
+                found = code_of.emplace(pair, best).first;
+            }
+            const bounds &kept = pairs[(size_t)found->second];
+            widened += kept.low != pair.first || kept.high != pair.second;
+            endgame_store(body, base + r, found->second);
+        }
+        if (widened)
+            fprintf(stderr, "make_endgame_table: %d stones, %llu positions with wider bounds\n",
+                    stones, (unsigned long long)widened);
     }
-    const std::vector<uint8_t> file = endgame_file(body);
+    const std::vector<uint8_t> file = endgame_file(book, body);
     FILE *out = fopen(argv[1], "wb");
     if (!out || fwrite(file.data(), 1, file.size(), out) != file.size() || fclose(out) != 0) {
         fprintf(stderr, "make_endgame_table: cannot write %s\n", argv[1]);

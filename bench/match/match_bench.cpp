@@ -1,12 +1,18 @@
 // The master against level 10: whole games under the live rules, the
-// repetition rule on, each opened with two seeded random moves, the sides
-// alternating from game to game. One line per rule set and stone count.
+// repetition rule on, in pairs: each opening (two seeded random moves, and
+// the seed of level 10's coin tosses) is played twice, the master South in
+// the first game and North in the second, so that an opening that decides
+// the game for one side counts once for the master and once against it. One
+// line per rule set and stone count.
 //
-//   match_bench [GAMES per line, default 100] [awari|mancala]
+//   match_bench [GAMES per line, default 100, even] [awari|mancala] [STONES]
 //   match_bench --suite   (the master's move in every position of the
 //                          benchmark suite, which bench/match.sh counts)
 //   match_bench --worths-suite   (every legal pit's worth in each of them,
 //                          which bench/worths_cost.sh counts)
+//   match_bench --signature FILE   (the master's nodes, pits and worths over
+//                          the suite against what FILE keeps; fails when
+//                          they differ)
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,14 +29,14 @@
 
 namespace {
 
-// The master's store less level 10's at the end of one game.
-int play_game(int32_t rules, int stones, int game, long &worst_nodes)
+// The master's store less level 10's at the end of one game: the opening of
+// pair `pair`, the master playing `master_side`.
+int play_game(int32_t rules, int stones, int pair, int master_side, long &worst_nodes)
 {
     const rule_set &set = rules_for(rules);
-    const int master_side = game % 2 == 0 ? SOUTH : NORTH;
     position p = start_position(stones);
-    uint32_t state = 2654435761u * (uint32_t)(game + 1) + 97u * (uint32_t)stones + (uint32_t)rules;
-    srand((unsigned)(game + 1));
+    uint32_t state = 2654435761u * (uint32_t)(pair + 1) + 97u * (uint32_t)stones + (uint32_t)rules;
+    srand((unsigned)(pair + 1));
     play_random_opening(p, set, state);
     while (!game_is_done(p, set)) {
         int pit;
@@ -41,7 +47,7 @@ int play_game(int32_t rules, int stones, int game, long &worst_nodes)
                 worst_nodes = r.nodes;
             pit = r.pit;
             if (getenv("MATCH_VERBOSE"))
-                fprintf(stderr, "game %d master worth %d exact %d depth %d\n", game, r.worth, r.exact, r.depth);
+                fprintf(stderr, "pair %d master worth %d exact %d depth %d\n", pair, r.worth, r.exact, r.depth);
         } else {
             pit = level_pit(p, rules, 10);
         }
@@ -53,7 +59,8 @@ int play_game(int32_t rules, int stones, int game, long &worst_nodes)
     }
     count_game(p, set, nullptr);
     if (getenv("MATCH_VERBOSE"))
-        fprintf(stderr, "game %d margin %d\n", game, p.store[master_side] - p.store[1 - master_side]);
+        fprintf(stderr, "pair %d side %d margin %d\n", pair, master_side,
+                p.store[master_side] - p.store[1 - master_side]);
     return p.store[master_side] - p.store[1 - master_side];
 }
 
@@ -79,6 +86,60 @@ __attribute__((noinline)) long worths_suite_run(const std::vector<position> &sui
     return sum;
 }
 
+std::vector<position> suite_positions(std::vector<int32_t> &rules)
+{
+    std::vector<position> suite;
+    for (const bench_position &b : bench_suite()) {
+        position p = start_position(4);
+        for (int i = 0; i < 12; ++i)
+            p.pits[i] = b.pits[i];
+        p.player = b.player;
+        p.seen.clear();
+        remember_position(p);
+        suite.push_back(p);
+        rules.push_back(b.rules);
+    }
+    return suite;
+}
+
+// The master's play over the suite at its budget: the nodes it visits, and
+// every pit, worth, proof and depth folded into a checksum (FNV-1a), so that
+// a change of its choices shows even where the nodes stay at the budget.
+int check_signature(const char *path)
+{
+    std::vector<int32_t> rules;
+    const std::vector<position> suite = suite_positions(rules);
+    long long nodes = 0;
+    uint64_t play = 0xcbf29ce484222325ull;
+    for (size_t i = 0; i < suite.size(); ++i) {
+        const master_result r = master_analyse(suite[i], rules_for(rules[i]));
+        nodes += r.nodes;
+        for (int value : {r.pit, r.worth, r.exact, r.depth})
+            play = (play ^ (uint64_t)(uint32_t)value) * 0x100000001b3ull;
+    }
+    char line[80];
+    snprintf(line, sizeof line, "master_nodes=%lld play=%016llx", nodes, (unsigned long long)play);
+    char kept[80] = "";
+    FILE *file = fopen(path, "r");
+    if (!file || !fgets(kept, sizeof kept, file)) {
+        fprintf(stderr, "cannot read the master's signature from %s\n", path);
+        if (file)
+            fclose(file);
+        return 2;
+    }
+    fclose(file);
+    kept[strcspn(kept, "\n")] = '\0';
+    if (strcmp(kept, line) != 0) {
+        fprintf(stderr,
+                "master signature: the master's play over the benchmark suite gives\n  %s\n"
+                "%s expects\n  %s\nIf its play was meant to change, write the first line in %s.\n",
+                line, path, kept, path);
+        return 1;
+    }
+    printf("master signature: %s, as expected\n", line);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -87,20 +148,9 @@ int main(int argc, char **argv)
     if (argc > 1 && (strcmp(argv[1], "--suite") == 0 || worths)) {
         // The endgame table is loaded before anything is counted: once per game, not per move.
         int pits[12] = {1};
-        int known = 0;
-        endgame_worth(AWARI_RULES.endgame_file, pits, &known);
-        std::vector<position> suite;
+        const int known = endgame_look_up(AWARI_RULES.endgame_file, pits).known;
         std::vector<int32_t> rules;
-        for (const bench_position &b : bench_suite()) {
-            position p = start_position(4);
-            for (int i = 0; i < 12; ++i)
-                p.pits[i] = b.pits[i];
-            p.player = b.player;
-            p.seen.clear();
-            remember_position(p);
-            suite.push_back(p);
-            rules.push_back(b.rules);
-        }
+        const std::vector<position> suite = suite_positions(rules);
         if (worths) {
             printf("worths_nodes=%ld table=%d\n", worths_suite_run(suite, rules), known);
             return 0;
@@ -115,25 +165,42 @@ int main(int argc, char **argv)
         printf("suite_pits_sum=%d table=%d\n", sum, known);
         return 0;
     }
-    const int games = argc > 1 ? atoi(argv[1]) : 100;
+    if (argc > 2 && strcmp(argv[1], "--signature") == 0) {
+        // Without its table the master would play Awari otherwise: refuse to compare.
+        int pits[12] = {1};
+        if (!endgame_look_up(AWARI_RULES.endgame_file, pits).known) {
+            fprintf(stderr, "no endgame table at %s\n", AWARI_RULES.endgame_file);
+            return 2;
+        }
+        return check_signature(argv[2]);
+    }
+    const int games = argc > 1 ? atoi(argv[1]) / 2 * 2 : 100;
     const char *only = argc > 2 ? argv[2] : nullptr; // "awari" or "mancala"
+    const int only_stones = argc > 3 ? atoi(argv[3]) : 0;
     for (int32_t rules : {RULES_AWARI, RULES_MANCALA}) {
         const char *name = rules == RULES_AWARI ? "awari" : "mancala";
         if (only && strcmp(only, name) != 0)
             continue;
         for (int stones : {4, 6}) {
-            int wins = 0, draws = 0, losses = 0;
+            if (only_stones && stones != only_stones)
+                continue;
+            int wins = 0, draws = 0, losses = 0, lost_both = 0;
             long worst_nodes = 0;
-            for (int game = 0; game < games; ++game) {
-                const int margin = play_game(rules, stones, game, worst_nodes);
-                wins += margin > 0;
-                draws += margin == 0;
-                losses += margin < 0;
+            for (int pair = 0; pair < games / 2; ++pair) {
+                int lost = 0;
+                for (int master_side : {SOUTH, NORTH}) {
+                    const int margin = play_game(rules, stones, pair, master_side, worst_nodes);
+                    wins += margin > 0;
+                    draws += margin == 0;
+                    losses += margin < 0;
+                    lost += margin < 0;
+                }
+                lost_both += lost == 2;
             }
             printf("match rules=%s stones=%d games=%d master_wins=%d draws=%d master_losses=%d "
-                   "score=%.3f\n",
+                   "score=%.3f pairs_lost_both=%d\n",
                    name, stones, games, wins, draws, losses,
-                   (wins + 0.5 * draws) / games);
+                   (wins + 0.5 * draws) / games, lost_both);
             fprintf(stderr, "  (most nodes in one master move: %ld)\n", worst_nodes);
             fflush(stdout);
         }

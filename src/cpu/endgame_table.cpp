@@ -49,6 +49,7 @@ const rank_tables &ranks()
 
 // One table at a time: the one of the rule set in play.
 struct loaded_table {
+    std::vector<uint8_t> book;
     std::vector<uint8_t> body;
     std::string file;   // the file it was read from, or tried
     bool tried = false; // a load was attempted: no second try of the same file after a failure
@@ -129,34 +130,36 @@ size_t endgame_body_size()
     return (size_t)((endgame_positions_below(ENDGAME_STONES + 1) * ENDGAME_BITS + 7) / 8);
 }
 
-void endgame_store(std::vector<uint8_t> &body, uint64_t index, int stones, int worth)
+void endgame_store(std::vector<uint8_t> &body, uint64_t index, int code)
 {
-    const unsigned code = (unsigned)(worth + stones);
     const uint64_t bit = index * ENDGAME_BITS;
     for (int b = 0; b < ENDGAME_BITS; ++b) {
         const uint64_t at = bit + (uint64_t)b;
-        if (code >> b & 1u)
+        if ((unsigned)code >> b & 1u)
             body[at >> 3] = (uint8_t)(body[at >> 3] | 1u << (at & 7));
     }
 }
 
-std::vector<uint8_t> endgame_file(const std::vector<uint8_t> &body)
+std::vector<uint8_t> endgame_file(const std::vector<uint8_t> &book, const std::vector<uint8_t> &body)
 {
     std::vector<uint8_t> file(ENDGAME_HEADER, 0);
     std::memcpy(file.data(), MAGIC, sizeof MAGIC - 1);
+    file[10] = (uint8_t)ENDGAME_BITS;
     put_le(&file[12], ENDGAME_STONES, 4);
     put_le(&file[16], endgame_positions_below(ENDGAME_STONES + 1), 8);
-    put_le(&file[24], endgame_checksum(body.data(), body.size()), 8);
+    file.insert(file.end(), book.begin(), book.end());
     file.insert(file.end(), body.begin(), body.end());
+    put_le(&file[24], endgame_checksum(file.data() + ENDGAME_HEADER, file.size() - ENDGAME_HEADER), 8);
     return file;
 }
 
 int endgame_load(const char *path)
 {
+    loaded.book.clear();
     loaded.body.clear();
     loaded.tried = true;
     loaded.file = path;
-    const size_t expected = ENDGAME_HEADER + endgame_body_size();
+    const size_t expected = ENDGAME_HEADER + ENDGAME_BOOK + endgame_body_size();
     // Looked at once opened, so nothing can be swapped in between; opening
     // without O_NONBLOCK would wait for good at a FIFO.
     const int fd = open(path, O_RDONLY | O_NONBLOCK);
@@ -175,42 +178,56 @@ int endgame_load(const char *path)
     std::vector<uint8_t> bytes(expected);
     const bool read = fread(bytes.data(), 1, expected, file) == expected && fgetc(file) == EOF;
     fclose(file);
-    const uint8_t *body = bytes.data() + ENDGAME_HEADER;
+    const uint8_t *book = bytes.data() + ENDGAME_HEADER;
+    const uint8_t *body = book + ENDGAME_BOOK;
     if (!read || std::memcmp(bytes.data(), MAGIC, sizeof MAGIC - 1) != 0 ||
-        get_le(&bytes[12], 4) != (uint64_t)ENDGAME_STONES ||
+        bytes[10] != (uint8_t)ENDGAME_BITS || get_le(&bytes[12], 4) != (uint64_t)ENDGAME_STONES ||
         get_le(&bytes[16], 8) != endgame_positions_below(ENDGAME_STONES + 1) ||
-        get_le(&bytes[24], 8) != endgame_checksum(body, expected - ENDGAME_HEADER))
+        get_le(&bytes[24], 8) != endgame_checksum(book, expected - ENDGAME_HEADER))
         return 0;
-    loaded.body.assign(body, body + (expected - ENDGAME_HEADER));
+    // Every pair of bounds within what a count of stones can win.
+    for (int stones = 0; stones <= ENDGAME_STONES; ++stones)
+        for (int code = 0; code < ENDGAME_CODES; ++code) {
+            const int low = (int8_t)book[2 * (stones * ENDGAME_CODES + code)];
+            const int high = (int8_t)book[2 * (stones * ENDGAME_CODES + code) + 1];
+            if (low < -stones || low > high || high > stones)
+                return 0;
+        }
+    loaded.book.assign(book, body);
+    loaded.body.assign(body, body + endgame_body_size());
     return 1;
 }
 
 void endgame_unload()
 {
+    loaded.book.clear();
     loaded.body.clear();
     loaded.body.shrink_to_fit();
     loaded.tried = false;
     loaded.file.clear();
 }
 
-int endgame_worth(const char *file, const int pits[12], int *known)
+endgame_entry endgame_look_up(const char *file, const int pits[12])
 {
-    *known = 0;
+    endgame_entry entry = {0, 0, 0};
     if (!loaded.tried || loaded.file != file)
         endgame_load(file);
     if (loaded.body.empty())
-        return 0;
+        return entry;
     int stones = 0;
     for (int i = 0; i < 12; ++i)
         stones += pits[i];
     if (stones > ENDGAME_STONES)
-        return 0;
+        return entry;
     const uint64_t bit = (endgame_positions_below(stones) + endgame_rank(pits)) * ENDGAME_BITS;
     const uint8_t *at = loaded.body.data() + (bit >> 3);
     unsigned word = at[0];
     if ((bit & 7) + ENDGAME_BITS > 8)
         word |= (unsigned)at[1] << 8;
-    const int code = (int)(word >> (bit & 7) & ((1u << ENDGAME_BITS) - 1));
-    *known = 1;
-    return code - stones;
+    const unsigned code = word >> (bit & 7) & (ENDGAME_CODES - 1u);
+    const uint8_t *bounds = &loaded.book[2 * ((size_t)stones * ENDGAME_CODES + code)];
+    entry.known = 1;
+    entry.low = (int8_t)bounds[0];
+    entry.high = (int8_t)bounds[1];
+    return entry;
 }

@@ -22,9 +22,17 @@ constexpr uint8_t BOUND_LOWER = 1;
 constexpr uint8_t BOUND_UPPER = 2;
 constexpr uint8_t BOUND_EXACT = 3;
 
+// How a search counts a position whose worth only a line that never ends
+// decides (met again, or an endgame table entry with bounds apart): by a
+// guess, or by the bound worst for the side at the root (is its worth at
+// least this?) or best for it (at most this?).
+constexpr int8_t COUNT_GUESS = 0;
+constexpr int8_t COUNT_LOW = 1;
+constexpr int8_t COUNT_HIGH = 2;
+
 // A searched position: its board, the plies it was searched to, a bound of
-// its worth, the move that was best there, and whether the worth rests on a
-// horizon (open) or on ends of the game alone.
+// its worth, the move that was best there, whether the worth rests on a
+// horizon (open) or on a guess, and how unsure positions were counted.
 struct table_entry {
     int8_t pits[12];
     int8_t player;
@@ -33,6 +41,8 @@ struct table_entry {
     int8_t move;
     int16_t worth;
     uint8_t open;
+    uint8_t guess;
+    int8_t counting; // COUNT_*
 };
 
 constexpr int TABLE_BITS = 16;
@@ -49,6 +59,12 @@ struct analysis_state {
     long budget;
     bool aborted;
     bool horizon;        // a worth below rests on the evaluation at a horizon
+    bool guess;          // a worth below rests on a line that never ends
+    int8_t counting;     // COUNT_*: how such a line counts
+    int root_side;
+    // In the iteration under way, a root move that beat the move tried first
+    // (the previous iteration's best), fully searched: -1 when none did.
+    int overtaking_move;
     bool endgame_tables; // Awari: positions with few stones come from the endgame tables
     int root_move;       // row index of the best move at the root
     // By side and pit: how often a move caused a cut-off, weighted by the
@@ -57,6 +73,10 @@ struct analysis_state {
     master_board line[MAX_PLY + 1];
     std::vector<earlier_board> earlier; // the game's positions since its last capture, by key
     int root_stones; // stones on the board at the root
+    // A position of the game since its last capture has occurred twice: one
+    // more and the game ends there, which no endgame table entry of as many
+    // stones as the root can know of.
+    bool one_from_repetition;
     // The table of searched positions, by board_key; the first analysis allocates it.
     std::vector<table_entry> searched;
 };
@@ -116,6 +136,21 @@ int horizon_worth(const master_board &)
     return 0;
 }
 
+// The worth of a position that only a line that never ends decides, between
+// `low` (what its mover can force to an end) and `high` (what the opponent
+// can hold it to). The game would count that line where it repeats, each
+// side banking its own row: the guess is this position's count, within the
+// bounds. Whatever rests on a guess is no proof; only the two bounds can
+// make one (master_analyse).
+int unsure_worth(const master_board &b, int low, int high)
+{
+    if (analysis.counting == COUNT_GUESS) {
+        analysis.guess = true;
+        return std::min(high, std::max(low, master_count_gain(b, *analysis.rules)));
+    }
+    return (b.player == analysis.root_side) == (analysis.counting == COUNT_LOW) ? low : high;
+}
+
 int search(const master_board &b, int depth, int alpha, int beta, int ply)
 {
     if (++analysis.nodes > analysis.budget) {
@@ -123,22 +158,31 @@ int search(const master_board &b, int depth, int alpha, int beta, int ply)
         return 0;
     }
     analysis.line[ply] = b;
-    // Under rules that sow into the own store no position can come back:
-    // until a stone is banked, every move carries stones only forward.
+    const int stones = master_stones_on_board(b);
+    // Met again, the game goes on, and may go round until it ends by
+    // repetition. Under rules that sow into the own store no position can
+    // come back: until a stone is banked, every move carries stones only forward.
     if (ply > 0 && !analysis.rules->sows_own_store && met_before(b, ply))
-        return 0;
+        return unsure_worth(b, -stones, stones);
     const int legal = master_legal_pits(b, *analysis.rules);
     if (legal == 0)
         return master_count_gain(b, *analysis.rules);
     // The root is searched for its best move; below it a table entry is the end.
-    if (ply > 0 && analysis.endgame_tables && master_stones_on_board(b) <= ENDGAME_STONES) {
+    if (ply > 0 && analysis.endgame_tables && stones <= ENDGAME_STONES) {
         int pits[12];
         for (int i = 0; i < 12; ++i)
             pits[i] = b.pits[(6 * b.player + i) % 12];
-        int known = 0;
-        const int worth = endgame_worth(analysis.rules->endgame_file, pits, &known);
-        if (known)
-            return worth;
+        const endgame_entry known = endgame_look_up(analysis.rules->endgame_file, pits);
+        if (known.known) {
+            // The game may end at a position it has met twice, which the table knows nothing of.
+            if (known.low == known.high && analysis.one_from_repetition && stones == analysis.root_stones) {
+                if (analysis.counting != COUNT_GUESS)
+                    return unsure_worth(b, -stones, stones);
+                analysis.guess = true;
+                return known.low;
+            }
+            return known.low == known.high ? known.low : unsure_worth(b, known.low, known.high);
+        }
         analysis.endgame_tables = false; // no table: search these positions like any other
     }
     if (depth == 0 || ply >= MAX_PLY) {
@@ -152,12 +196,14 @@ int search(const master_board &b, int depth, int alpha, int beta, int ply)
                      std::memcmp(entry.pits, b.pits, sizeof b.pits) == 0;
     if (hit) {
         first = entry.move;
-        if (ply > 0 && (entry.depth >= depth || !entry.open)) {
+        if (ply > 0 && entry.counting == analysis.counting && (entry.depth >= depth || !entry.open)) {
             const int w = entry.worth;
             if (entry.bound == BOUND_EXACT || (entry.bound == BOUND_LOWER && w >= beta) ||
                 (entry.bound == BOUND_UPPER && w <= alpha)) {
                 if (entry.open)
                     analysis.horizon = true;
+                if (entry.guess)
+                    analysis.guess = true;
                 return w;
             }
         }
@@ -186,8 +232,9 @@ int search(const master_board &b, int depth, int alpha, int beta, int ply)
         order[at] = k;
     }
 
-    const bool outer_horizon = analysis.horizon;
+    const bool outer_horizon = analysis.horizon, outer_guess = analysis.guess;
     analysis.horizon = false;
+    analysis.guess = false;
     const int alpha0 = alpha;
     int best = -INFINITE, best_move = order[0];
     for (int i = 0; i < count; ++i) {
@@ -210,6 +257,8 @@ int search(const master_board &b, int depth, int alpha, int beta, int ply)
                 break;
         }
         if (v > best) {
+            if (ply == 0 && i > 0)
+                analysis.overtaking_move = k;
             best = v;
             best_move = k;
             if (v > alpha)
@@ -220,8 +269,9 @@ int search(const master_board &b, int depth, int alpha, int beta, int ply)
             }
         }
     }
-    const bool open = analysis.horizon;
+    const bool open = analysis.horizon, guessed = analysis.guess;
     analysis.horizon = outer_horizon || open;
+    analysis.guess = outer_guess || guessed;
     if (ply == 0)
         analysis.root_move = best_move;
 
@@ -232,7 +282,27 @@ int search(const master_board &b, int depth, int alpha, int beta, int ply)
     entry.move = (int8_t)best_move;
     entry.worth = (int16_t)best;
     entry.open = open;
+    entry.guess = guessed;
+    entry.counting = analysis.counting;
     return best;
+}
+
+// The root's move that keeps `worth` however the unsure positions count,
+// with their bounds against the side at the root: its worth is at least
+// `worth` with those worst for it, and at most `worth` with those best for
+// it. -1 when that fails or the budget runs out.
+int proven_move(const master_board &root, int depth, int worth)
+{
+    analysis.horizon = false;
+    analysis.counting = COUNT_HIGH;
+    const int most = search(root, depth, worth, worth + 1, 0);
+    if (analysis.aborted || analysis.horizon || most > worth)
+        return -1;
+    analysis.counting = COUNT_LOW;
+    const int least = search(root, depth, worth - 1, worth, 0);
+    if (analysis.aborted || analysis.horizon || least < worth)
+        return -1;
+    return analysis.root_move;
 }
 
 master_board board_of(const position &p)
@@ -265,6 +335,7 @@ void begin_analysis(const position &p, const master_board &root, const rule_set 
     // The game's line, back to its last capture (the latest is the root itself).
     const int on_board = master_stones_on_board(root);
     analysis.root_stones = on_board;
+    analysis.one_from_repetition = false;
     for (size_t i = p.seen.size(); i-- > 0;) {
         const seen_position &e = p.seen[i];
         master_board b;
@@ -274,6 +345,8 @@ void begin_analysis(const position &p, const master_board &root, const rule_set 
         b.player = (int8_t)e.player;
         if (master_stones_on_board(b) != on_board)
             break;
+        if (e.occurrences >= 2)
+            analysis.one_from_repetition = true;
         if (!same_board(b, root))
             analysis.earlier.push_back(earlier_board{board_key(b), b});
     }
@@ -298,17 +371,37 @@ master_result master_analyse(const position &p, const rule_set &rules, long node
     for (int k = 0; k < 6 && chosen < 0; ++k)
         if (legal >> k & 1)
             chosen = k;
+    analysis.root_side = side;
     for (int depth = 1; depth <= MAX_DEPTH; ++depth) {
         analysis.horizon = false;
+        analysis.guess = false;
+        analysis.counting = COUNT_GUESS;
+        analysis.overtaking_move = -1;
         const int worth = search(root, depth, -INFINITE, INFINITE, 0);
-        if (analysis.aborted)
+        if (analysis.aborted) {
+            // An unfinished iteration still tells when the previous best
+            // move is worse than another at this depth (paired matches
+            // against level 10, 100 games a line: Mancala 4 stones 0.765 to
+            // 0.775, 6 stones 0.905 to 0.910 with no opening lost from both
+            // sides, Awari 4 stones 0.980 to 0.990, 6 stones 0.995 to 0.990).
+            if (analysis.overtaking_move >= 0)
+                chosen = analysis.overtaking_move;
             break;
+        }
         chosen = analysis.root_move;
         result.worth = banked + worth;
         result.depth = depth;
-        result.exact = !analysis.horizon;
-        if (result.exact)
-            break;
+        result.exact = !analysis.horizon && !analysis.guess;
+        if (analysis.horizon)
+            continue;
+        // Every line reached an end, a table entry or a repetition: deeper
+        // sees no more. A guess is still a proof when the worst and the best
+        // count of every unsure position give the same worth.
+        if (analysis.guess && proven_move(root, depth, worth) >= 0) {
+            chosen = analysis.root_move;
+            result.exact = 1;
+        }
+        break;
     }
     result.pit = 6 * side + chosen;
     result.nodes = analysis.nodes;
@@ -335,23 +428,42 @@ master_worths master_analyse_pits(const position &p, const rule_set &rules, long
         child[k] = root;
         master_play(child[k], rules, 6 * side + k);
     }
+    // What pit k wins beyond the stores at `depth`, under the counting set.
+    auto pit_search = [&](int k, int depth) -> int {
+        const int gain = child[k].store[side] - root.store[side];
+        return child[k].player == side ? gain + search(child[k], depth, -INFINITE, INFINITE, 1)
+                                       : gain - search(child[k], depth - 1, -INFINITE, INFINITE, 1);
+    };
+    analysis.root_side = side;
     // Every pit with the whole window: each needs its own worth, not only the best's.
+    int settled[6] = {0, 0, 0, 0, 0, 0}; // deeper would tell no more
     for (int depth = 1; depth <= MAX_DEPTH && !analysis.aborted; ++depth) {
         bool open = false;
         for (int k = 0; k < 6; ++k) {
-            if (!(legal >> k & 1) || result.exact[k])
+            if (!(legal >> k & 1) || settled[k])
                 continue;
-            const int gain = child[k].store[side] - root.store[side];
             analysis.horizon = false;
-            const int v = child[k].player == side
-                              ? gain + search(child[k], depth, -INFINITE, INFINITE, 1)
-                              : gain - search(child[k], depth - 1, -INFINITE, INFINITE, 1);
+            analysis.guess = false;
+            analysis.counting = COUNT_GUESS;
+            const int v = pit_search(k, depth);
             if (analysis.aborted)
                 break;
             result.searched[k] = 1;
             result.worth[k] = banked + v;
-            result.exact[k] = !analysis.horizon;
-            open = open || !result.exact[k];
+            result.exact[k] = !analysis.horizon && !analysis.guess;
+            settled[k] = !analysis.horizon;
+            open = open || !settled[k];
+            if (!analysis.guess || analysis.horizon)
+                continue;
+            // Resting on a guess: proven when the worst and the best count
+            // of the unsure positions agree, as for the best pit.
+            analysis.counting = COUNT_LOW;
+            const int least = pit_search(k, depth);
+            analysis.counting = COUNT_HIGH;
+            const int most = analysis.aborted ? 0 : pit_search(k, depth);
+            if (analysis.aborted)
+                break;
+            result.exact[k] = !analysis.horizon && least == most;
         }
         if (!open)
             break;

@@ -7,10 +7,13 @@
 // from the endgame tables when they are there; a Mancala endgame is searched
 // to the end of the game.
 //
-// Repetition: a position that has already occurred, earlier in the game (since
-// the last capture) or on the line being searched, is worth nothing more to
-// either side: the stones left on the board count as shared out evenly. The
-// endgame tables value a line that never ends the same way.
+// Repetition: the game ends when a position occurs a third time, each side
+// banking its own row. A position that has already occurred, earlier in the
+// game (since the last capture) or on the line being searched, is counted as
+// if the game ended there, and so is an endgame table entry that rests on a
+// line that never ends; either makes the worth a guess (exact 0), as the
+// search cannot follow the line to the position the game will count. What is
+// proven rests only on ends of the game that no repetition can change.
 #pragma once
 
 #include "rules/position.h"
@@ -22,7 +25,7 @@ constexpr long MASTER_NODE_BUDGET = 100000;
 struct master_result {
     int pit;     // the chosen pit (live numbering), -1 when the side to move has none
     int worth;   // final score difference (own store less the other's) it expects
-    int exact;   // 1 when worth is proven: the search reached every end it needed
+    int exact;   // 1 when worth is proven: no horizon, and no repetition can change it, none by repetition
     int depth;   // plies of the last finished iteration
     long nodes;  // positions visited
 };

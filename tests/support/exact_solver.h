@@ -3,7 +3,9 @@
 // Worths are what the side to move still wins beyond the stores.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -28,6 +30,16 @@ inline model_position random_model(uint32_t &state, int stones, bool empty_row)
     m.store[0] = (int)(next_random(state) % 8);
     m.store[1] = (int)(next_random(state) % 8);
     return m;
+}
+
+// A position as the failure messages name it.
+inline std::string describe(const model_position &m)
+{
+    std::string text = "pits";
+    for (int pit : m.pits)
+        text += " " + std::to_string(pit);
+    return text + " stores " + std::to_string(m.store[0]) + " " + std::to_string(m.store[1]) +
+           " player " + std::to_string(m.player);
 }
 
 // The mover's side first: the position as its mover sees it, as side 0.
@@ -88,12 +100,20 @@ struct mancala_solver {
     }
 };
 
-// Awari: lines may go round for ever; such a line is worth 0 to both. For
-// each threshold t, the positions where the mover can force at least t (F)
-// or where the opponent can force at least t against it (G), grown until
-// nothing changes. A worth of t > 0 needs an end in sight, so it is found in F.
+// Awari: lines may go round for ever, and the game's repetition end counts
+// such a line where a position comes back a third time, which depends on the
+// game before. So a position has two bounds: what the mover can force to an
+// end (low) and what the opponent can hold it to (high); they meet where no
+// line that never ends decides. For each threshold t, the positions where
+// the mover can force an end worth at least t (F), and those where the
+// opponent can force one worth at most -t to the mover (G), grown until
+// nothing changes.
+struct bounds {
+    int low, high;
+};
+
 struct awari_solver {
-    std::unordered_map<uint64_t, int> worth; // mover's side first, by code
+    std::unordered_map<uint64_t, bounds> worth; // mover's side first, by code
 
     void add_level(int stones)
     {
@@ -103,10 +123,10 @@ struct awari_solver {
         std::unordered_map<uint64_t, size_t> index;
         for (size_t i = 0; i < all.size(); ++i)
             index[code_of(all[i])] = i;
-        // Per position: worths of moves that leave this count, and the
+        // Per position: bounds of the moves that leave this count, and the
         // positions of this count that the other moves lead to.
         struct moves {
-            std::vector<int> exact;
+            std::vector<bounds> exact;
             std::vector<size_t> same;
             bool end = false;
             int count = 0;
@@ -125,14 +145,16 @@ struct awari_solver {
                 const model_position next = model_play(p, pit, false);
                 const model_position key = turned(next);
                 const int gained = next.store[0];
-                if (gained > 0)
-                    graph[i].exact.push_back(gained - worth.at(code_of(key)));
-                else
+                if (gained > 0) {
+                    const bounds after = worth.at(code_of(key));
+                    graph[i].exact.push_back(bounds{gained - after.high, gained - after.low});
+                } else {
                     graph[i].same.push_back(index.at(code_of(key)));
+                }
             }
         }
-        std::vector<int> result(all.size(), 0);
-        for (int t = 1; t <= stones; ++t) {
+        std::vector<bounds> result(all.size(), bounds{-stones, stones});
+        for (int t = -stones + 1; t <= stones; ++t) {
             std::vector<char> f(all.size(), 0), g(all.size(), 0);
             for (bool grew = true; grew;) {
                 grew = false;
@@ -145,9 +167,9 @@ struct awari_solver {
                     } else {
                         in_f = false;
                         in_g = true;
-                        for (int e : mv.exact) {
-                            in_f = in_f || e >= t;
-                            in_g = in_g && e <= -t;
+                        for (const bounds &e : mv.exact) {
+                            in_f = in_f || e.low >= t;
+                            in_g = in_g && e.high <= -t;
                         }
                         for (size_t c : mv.same) {
                             in_f = in_f || g[c];
@@ -162,9 +184,9 @@ struct awari_solver {
             }
             for (size_t i = 0; i < all.size(); ++i) {
                 if (f[i])
-                    result[i] = t;
+                    result[i].low = std::max(result[i].low, t);
                 if (g[i])
-                    result[i] = -t;
+                    result[i].high = std::min(result[i].high, -t);
             }
         }
         for (size_t i = 0; i < all.size(); ++i)
@@ -184,11 +206,26 @@ struct awari_solver {
         }
     }
 
-    int future(const model_position &m) const { return worth.at(code_of(turned(m))); }
-    int pit_worth(const model_position &m, int pit) const
+    bounds future(const model_position &m) const { return worth.at(code_of(turned(m))); }
+    // What sowing `pit` wins for the mover, to the end, at least and at most.
+    bounds pit_worth(const model_position &m, int pit) const
     {
         const model_position next = model_play(m, pit, false);
-        return next.store[m.player] - m.store[m.player] - future(next);
+        const int gained = next.store[m.player] - m.store[m.player];
+        const bounds after = future(next);
+        return bounds{gained - after.high, gained - after.low};
+    }
+    // The same over every legal pit: the position's own bounds.
+    bounds position_worth(const model_position &m) const
+    {
+        bounds best = {-1000, -1000};
+        for (int pit = 6 * m.player; pit < 6 * m.player + 6; ++pit)
+            if (model_legal(m, pit)) {
+                const bounds b = pit_worth(m, pit);
+                best.low = std::max(best.low, b.low);
+                best.high = std::max(best.high, b.high);
+            }
+        return best;
     }
 };
 
