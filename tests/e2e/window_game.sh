@@ -198,14 +198,7 @@ exit_after_screenshot() {
     # took Escape last; Down, which does nothing on the game screen, comes between.
     xdotool key Down Escape
     options_show $SCREENSHOT_LINE
-    for line in $HELP_LINE $NEW_GAME_LINE $RESIGN_LINE $BACK_LINE $SAVE_CONFIG_LINE $EXIT_LINE; do
-        xdotool key Down
-        options_show "$line"
-    done
-    xdotool key Return # "Exit"
-    exit_confirmation_shows
-    xdotool key Return # confirms
-    wait_for_clean_exit
+    leave_by_exit $HELP_LINE $NEW_GAME_LINE $RESIGN_LINE $BACK_LINE $SAVE_CONFIG_LINE $EXIT_LINE
 }
 
 # Leaves the X server of the last game, so that another can start.
