@@ -90,7 +90,9 @@ std::vector<std::string> folder_names(const char *folder)
     DIR *dir = opendir(folder);
     if (!dir)
         return names;
-    while (const dirent *entry = readdir(dir)) {
+    // The 64-bit reader: a 32-bit build's readdir gives up on the large entry
+    // numbers and offsets of some file systems (as under qemu-arm).
+    while (const dirent64 *entry = readdir64(dir)) {
         const std::string name = entry->d_name;
         if (name != "." && name != "..")
             names.push_back(name);
