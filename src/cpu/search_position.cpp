@@ -240,7 +240,7 @@ int32_t *run_search(int32_t side, int32_t depth)
 {
     // Record d holds the position d plies deep, and there are 21 of them.
     assert(depth >= 1 && depth < SEARCH_FRAMES);
-    return search_best_move(game_search_hooks(game_state.game_rules), side, depth);
+    return search_best_move(game_search_hooks(chosen_rule_set()), side, depth);
 }
 
 void push_position()

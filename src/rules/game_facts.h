@@ -36,3 +36,5 @@ constexpr int END_NONE = 0;       // still playing
 constexpr int END_NO_MOVE = 1;    // the side to move had no legal move
 constexpr int END_RESIGNED = 2;   // resigned from the options
 constexpr int END_REPETITION = 3; // the same position came up a third time
+constexpr int END_MAJORITY = 4;   // a side banked more than half the stones, or both half
+constexpr int END_ROW_EMPTY = 5;  // the row of the side not to move is empty

@@ -130,7 +130,7 @@ live_game &game_in_play()
 int new_game()
 {
     game_state.cpu_side = NORTH;
-    live_new_game(game_state.game_rules, game_state.init_stones);
+    live_new_game(chosen_rule_set(), game_state.init_stones);
     return 0;
 }
 

@@ -142,9 +142,13 @@ std::string end_reason_text(int end_reason, int side_to_move, int stones_in_own_
         return "Ended by resignation";
     if (end_reason == END_REPETITION)
         return "Ended by repetition";
+    if (end_reason == END_MAJORITY)
+        return "Ended by a majority";
+    const std::string side = side_name(side_to_move);
+    if (end_reason == END_ROW_EMPTY)
+        return std::string(side_name(other_side(side_to_move))) + " has no stones";
     if (end_reason != END_NO_MOVE)
         return "";
-    const std::string side = side_name(side_to_move);
     if (stones_in_own_row == 0)
         return side + " has no stones";
     return side + " cannot feed " + side_name(other_side(side_to_move));

@@ -42,9 +42,11 @@ std::string turn_played_text(const turn_note &turn);
 // "South captures 5", "Extra turn for North", or both, in the order they came;
 // empty when neither happened.
 std::string turn_events_text(const turn_note &turn);
-// Why a counted game ended: "Ended by resignation", "Ended by repetition", or,
-// when the side to move had no legal move, "South has no stones" (its row is
-// empty) or "North cannot feed South"; empty while the game goes on.
+// Why a counted game ended: "Ended by resignation", "Ended by repetition",
+// "Ended by a majority", "North has no stones" (the row of the side not to
+// move emptied), or, when the side to move had no legal move, "South has no
+// stones" (its row is empty) or "North cannot feed South"; empty while the
+// game goes on.
 std::string end_reason_text(int end_reason, int side_to_move, int stones_in_own_row);
 // "South wins 30 - 18", "Draw 24 - 24"; the winner's score first.
 std::string result_text(int south_store, int north_store);

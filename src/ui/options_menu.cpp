@@ -66,7 +66,7 @@ int stepped(const menu_setting &setting, int value, int direction)
 
 void value_text(int item, char *text, size_t size)
 {
-    const menu_setting &setting = menu_items[item].setting;
+    const menu_setting setting = setting_in_context(item, menu_values);
     const int value = *value_of(item);
     const char *name = setting.name ? setting.name(value) : nullptr;
     if (name)
@@ -261,13 +261,16 @@ void draw_options_menu()
 
 void step_item(int item, int direction)
 {
-    const menu_setting &setting = menu_items[item].setting;
+    const menu_setting setting = setting_in_context(item, menu_values);
     int32_t *value = value_of(item);
     const int next = stepped(setting, *value, direction);
-    if (has_working_value(menu_items[item]))
+    if (has_working_value(menu_items[item])) {
         *value = next;
-    else
+        // Other rules may leave another variant or fewer stones.
+        fit_to_context(menu_values);
+    } else {
         write_setting(setting, next);
+    }
 }
 
 // A new mode or level plays on in the running game; new rules or stones need a new board.
