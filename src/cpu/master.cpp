@@ -33,6 +33,7 @@ struct table_entry {
     int8_t move;
     int16_t worth;
     uint8_t open;
+    int8_t south_store; // where a majority ends the game, the worth hangs on the stores too
 };
 
 constexpr int TABLE_BITS = 16;
@@ -80,7 +81,10 @@ uint64_t board_key(const master_board &b)
 
 table_entry &entry_for(const master_board &b)
 {
-    return analysis.searched[(size_t)(board_key(b) >> (64 - TABLE_BITS))];
+    uint64_t key = board_key(b);
+    if (analysis.rules->ends_at_majority)
+        key ^= (uint64_t)(uint8_t)b.store[0] * 0xff51afd7ed558ccdull;
+    return analysis.searched[(size_t)(key >> (64 - TABLE_BITS))];
 }
 
 bool key_below(const earlier_board &e, uint64_t key)
@@ -127,6 +131,9 @@ int search(const master_board &b, int depth, int alpha, int beta, int ply)
     // until a stone is banked, every move carries stones only forward.
     if (ply > 0 && !analysis.rules->sows_own_store && met_before(b, ply))
         return 0;
+    int end_gain = 0;
+    if (master_ends_early(b, *analysis.rules, &end_gain))
+        return end_gain;
     const int legal = master_legal_pits(b, *analysis.rules);
     if (legal == 0)
         return master_count_gain(b, *analysis.rules);
@@ -149,7 +156,8 @@ int search(const master_board &b, int depth, int alpha, int beta, int ply)
     table_entry &entry = entry_for(b);
     int first = -1;
     const bool hit = entry.bound != 0 && entry.player == b.player &&
-                     std::memcmp(entry.pits, b.pits, sizeof b.pits) == 0;
+                     std::memcmp(entry.pits, b.pits, sizeof b.pits) == 0 &&
+                     (!analysis.rules->ends_at_majority || entry.south_store == b.store[0]);
     if (hit) {
         first = entry.move;
         if (ply > 0 && (entry.depth >= depth || !entry.open)) {
@@ -232,6 +240,7 @@ int search(const master_board &b, int depth, int alpha, int beta, int ply)
     entry.move = (int8_t)best_move;
     entry.worth = (int16_t)best;
     entry.open = open;
+    entry.south_store = b.store[0];
     return best;
 }
 
