@@ -36,7 +36,6 @@ struct table_entry {
     int8_t south_store; // where a majority ends the game, the worth hangs on the stores too
 };
 
-constexpr int TABLE_BITS = 16;
 
 struct earlier_board {
     uint64_t key;
@@ -60,6 +59,7 @@ struct analysis_state {
     int root_stones; // stones on the board at the root
     // The table of searched positions, by board_key; the first analysis allocates it.
     std::vector<table_entry> searched;
+    int table_bits;
 };
 
 analysis_state analysis;
@@ -84,7 +84,7 @@ table_entry &entry_for(const master_board &b)
     uint64_t key = board_key(b);
     if (analysis.rules->ends_at_majority)
         key ^= (uint64_t)(uint8_t)b.store[0] * 0xff51afd7ed558ccdull;
-    return analysis.searched[(size_t)(key >> (64 - TABLE_BITS))];
+    return analysis.searched[(size_t)(key >> (64 - analysis.table_bits))];
 }
 
 bool key_below(const earlier_board &e, uint64_t key)
@@ -259,13 +259,22 @@ master_board board_of(const position &p)
 
 master_result master_analyse(const position &p, const rule_set &rules, long node_budget)
 {
+    return master_analyse_with_table(p, rules, node_budget, MASTER_TABLE_BITS);
+}
+
+master_result master_analyse_with_table(const position &p, const rule_set &rules,
+                                        long node_budget, int table_bits)
+{
     master_result result = {-1, 0, 0, 0, 0};
     const master_board root = board_of(p);
     const int legal = master_legal_pits(root, rules);
     if (p.game_over != GAME_PLAYING || legal == 0)
         return result;
-    if (analysis.searched.empty())
-        analysis.searched.resize((size_t)1 << TABLE_BITS);
+    if (analysis.searched.size() != (size_t)1 << table_bits) {
+        analysis.searched.assign((size_t)1 << table_bits, table_entry());
+        analysis.searched.shrink_to_fit();
+    }
+    analysis.table_bits = table_bits;
     std::memset(analysis.searched.data(), 0, analysis.searched.size() * sizeof(table_entry));
 
     analysis.rules = &rules;

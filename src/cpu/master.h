@@ -27,6 +27,13 @@ struct master_result {
     long nodes;  // positions visited
 };
 
+// Entries of its table of searched positions, as a power of two.
+constexpr int MASTER_TABLE_BITS = 16;
+
 // The best legal pit of the side to move in p, with its worth.
 master_result master_analyse(const position &p, const rule_set &rules,
                              long node_budget = MASTER_NODE_BUDGET);
+// The same search with a table of 2^table_bits entries (a whole game solved
+// needs far more than a move does).
+master_result master_analyse_with_table(const position &p, const rule_set &rules,
+                                        long node_budget, int table_bits);

@@ -17,6 +17,10 @@ const char *game_mode_name(int mode);
 
 constexpr int RULES_AWARI = 0;
 constexpr int RULES_MANCALA = 1;
+// The tournament rule sets, variants of the two above (rules/rule_set.cpp).
+constexpr int RULES_OWARE = 2;
+constexpr int RULES_KALAH = 3;
+constexpr int RULES_KALAH_EMPTY_CAPTURE = 4;
 
 // The ranges the settings are kept in: the options step through them and a
 // hand-edited configuration file is brought into them.
