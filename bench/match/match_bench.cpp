@@ -2,7 +2,7 @@
 // repetition rule on, each opened with two seeded random moves, the sides
 // alternating from game to game. One line per rule set and stone count.
 //
-//   match_bench [GAMES per line, default 100] [awari|mancala]
+//   match_bench [GAMES per line, default 100] [awari|mancala|oware|kalah|kalah_empty_capture]
 //   match_bench --suite   (the master's move in every position of the
 //                          benchmark suite, which bench/match.sh counts)
 #include <cstdint>
@@ -31,7 +31,7 @@ uint32_t next_random(uint32_t &state)
 int level_ten_pit(const position &p, int32_t rules)
 {
     show_position(p); // the levels' search reads the board game_state shows
-    game_state.game_rules = rules;
+    choose_rule_set(rules);
     game_state.level = 10;
     int column = choose_cpu_move();
     for (;;) {
@@ -125,9 +125,10 @@ int main(int argc, char **argv)
         return 0;
     }
     const int games = argc > 1 ? atoi(argv[1]) : 100;
-    const char *only = argc > 2 ? argv[2] : nullptr; // "awari" or "mancala"
-    for (int32_t rules : {RULES_AWARI, RULES_MANCALA}) {
-        const char *name = rules == RULES_AWARI ? "awari" : "mancala";
+    const char *only = argc > 2 ? argv[2] : nullptr; // one rule set's name
+    const char *names[RULE_SET_COUNT] = {"awari", "mancala", "oware", "kalah", "kalah_empty_capture"};
+    for (int32_t rules = 0; rules < RULE_SET_COUNT; ++rules) {
+        const char *name = names[rules];
         if (only && strcmp(only, name) != 0)
             continue;
         for (int stones : {4, 6}) {

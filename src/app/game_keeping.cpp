@@ -54,8 +54,7 @@ int restore_game(game_line &line)
         return 0;
     game_state.game_mode = game.mode;
     game_state.level = game.level;
-    game_state.game_rules = rules_for(game.line.rules).family;
-    game_state.rules_variant = variant_of(game.line.rules);
+    choose_rule_set(game.line.rules);
     game_state.init_stones = game.line.stones;
     game_state.cpu_side = game.cpu_side;
     line = game.line;

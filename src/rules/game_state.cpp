@@ -16,6 +16,12 @@ int chosen_rule_set()
     return rule_set_of(game_state.game_rules, game_state.rules_variant);
 }
 
+void choose_rule_set(int number)
+{
+    game_state.game_rules = rules_for(number).family;
+    game_state.rules_variant = variant_of(number);
+}
+
 int cpu_to_move()
 {
     if (game_state.game_over != GAME_PLAYING)

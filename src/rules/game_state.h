@@ -32,4 +32,6 @@ extern int32_t need_redraw;        // starts at 1
 int pit_of_cursor(int column);
 // The number of the rule set the settings choose (family and variant).
 int chosen_rule_set();
+// The settings choose rule set `number`.
+void choose_rule_set(int number);
 int cpu_to_move();
