@@ -253,17 +253,6 @@ struct model_case {
     int stones;
 };
 
-model_rules model_of(int rules)
-{
-    switch (rules) {
-    case RULES_AWARI: return model_awari();
-    case RULES_MANCALA: return model_mancala();
-    case RULES_OWARE: return model_oware();
-    case RULES_KALAH: return model_kalah(false);
-    default: return model_kalah(true);
-    }
-}
-
 struct model_test : testing::TestWithParam<model_case> {};
 
 // Random whole games, each move played by the rules and by the model side by
@@ -272,7 +261,7 @@ TEST_P(model_test, whole_games_agree_with_the_independent_model)
 {
     const model_case c = GetParam();
     const rule_set &rules = rules_for(c.rules);
-    const model_rules r = model_of(c.rules);
+    const model_rules r = model_rules_of(c.rules);
     std::mt19937 random(1234u + (unsigned)c.rules * 10u + (unsigned)c.stones);
     int ended_before_the_model_knew = 0;
     for (int game = 0; game < 60; ++game) {

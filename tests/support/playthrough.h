@@ -24,6 +24,7 @@
 
 struct game_setup {
     int mode, rules, level, stones;
+    int variant; // of the rules' family, 0 for its own
 };
 
 class playthrough;
@@ -259,7 +260,12 @@ private:
             !event_watch::row_shows(230, events.events_line(), grey, wrong))
             fail("the turn told under the score: " + wrong + watch.where());
         if (game_state.game_over == GAME_OVER &&
-            !event_watch::row_shows(218, event_watch::reason_line(live_position()), grey, wrong))
+            !event_watch::row_shows(218,
+                                    event_watch::reason_line(
+                                        live_position(),
+                                        model_rules_chosen(game_state.game_rules, game_state.rules_variant),
+                                        12 * game_state.init_stones),
+                                    grey, wrong))
             fail("the reason the game ended: " + wrong + watch.where());
     }
 
@@ -383,6 +389,7 @@ private:
         case MENU_GAME_MODE: return setup.mode;
         case MENU_GAME_RULES: return setup.rules;
         case MENU_INITIAL_STONES: return setup.stones;
+        case MENU_VARIANT: return setup.variant;
         default: return setup.level;
         }
     }
@@ -405,7 +412,8 @@ private:
             go_for(MENU_HELP);
             return;
         }
-        for (int item : {MENU_GAME_MODE, MENU_GAME_RULES, MENU_INITIAL_STONES, MENU_LEVEL}) {
+        // The variant before the stones: Kalah's 3 wants Kalah chosen.
+        for (int item : {MENU_GAME_MODE, MENU_GAME_RULES, MENU_VARIANT, MENU_INITIAL_STONES, MENU_LEVEL}) {
             if (menu_value(item) == wanted_value(item))
                 continue;
             if (menu_selected != item)
@@ -430,7 +438,8 @@ private:
         if (!in_game) {
             in_game = true;
             if (game_state.game_mode != setup.mode || game_state.game_rules != setup.rules ||
-                game_state.level != setup.level || game_state.init_stones != setup.stones)
+                game_state.rules_variant != setup.variant || game_state.level != setup.level ||
+                game_state.init_stones != setup.stones)
                 fail("the options did not set up the game asked for" + watch.where());
         }
         if (cpu_to_move() && game_state.game_mode == MODE_HUMAN_CPU &&

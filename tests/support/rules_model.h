@@ -179,6 +179,29 @@ inline model_rules model_kalah(bool empty_capture)
     return r;
 }
 
+// By the number the save keeps: 0 Awari, 1 Mancala, 2 Oware, 3 Kalah, 4 Kalah
+// with the empty capture.
+inline model_rules model_rules_of(int number)
+{
+    switch (number) {
+    case 0: return model_awari();
+    case 2: return model_oware();
+    case 3: return model_kalah(false);
+    case 4: return model_kalah(true);
+    default: return model_mancala();
+    }
+}
+
+// As the options choose them: the family ("Game rules": 0 Awari, 1 Mancala)
+// and its variant (Awari: Design, Abapa; Mancala: Design, Kalah, Kalah with
+// the empty capture).
+inline model_rules model_rules_chosen(int family, int variant)
+{
+    if (family == 0)
+        return variant == 1 ? model_oware() : model_awari();
+    return variant == 1 ? model_kalah(false) : variant == 2 ? model_kalah(true) : model_mancala();
+}
+
 inline bool model_legal(const model_position &p, int pit, const model_rules &r)
 {
     if (!model_in_row(pit, p.player) || p.pits[pit] == 0)
