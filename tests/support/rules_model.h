@@ -198,8 +198,8 @@ inline model_rules model_rules_of(int number)
 inline model_rules model_rules_chosen(int family, int variant)
 {
     if (family == 0)
-        return variant == 1 ? model_oware() : model_awari();
-    return variant == 1 ? model_kalah(false) : variant == 2 ? model_kalah(true) : model_mancala();
+        return model_rules_of(variant == 1 ? 2 : 0);
+    return model_rules_of(variant == 1 ? 3 : variant == 2 ? 4 : 1);
 }
 
 inline bool model_legal(const model_position &p, int pit, const model_rules &r)
