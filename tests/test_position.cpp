@@ -32,6 +32,7 @@ void note(const play_step &step, const position &)
         heard += "c" + std::to_string(step.pit) + "x" + std::to_string(step.stones) + " ";
         break;
     case STEP_EXTRA_TURN: heard += "e "; break;
+    case STEP_GRAND_SLAM: heard += "g" + std::to_string(step.pit) + "x" + std::to_string(step.stones) + " "; break;
     case STEP_GAME_OVER: heard += "o" + std::to_string(step.reason) + " "; break;
     }
 }
@@ -78,7 +79,7 @@ const step_case step_cases[] = {
      "l11x2 t s0 "},
     // North holds 1 and 2 stones only: the sowing makes them 2 and 3, all North has.
     {"oware_grand_slam_takes_nothing", RULES_OWARE, {0, 0, 0, 0, 0, 2, 1, 2, 0, 0, 0, 0}, SOUTH, 5,
-     "l5x2 s6 s7 "},
+     "l5x2 s6 s7 g7x5 "},
     {"awari_grand_slam_takes_all", RULES_AWARI, {0, 0, 0, 0, 0, 2, 1, 2, 0, 0, 0, 0}, SOUTH, 5,
      "l5x2 s6 s7 c7x3 c6x2 "},
     // With a stone left behind in North's row the same chain is taken.

@@ -17,6 +17,7 @@ struct move_note {
     int32_t pit;        // pit played (0 to 11)
     int32_t captured;   // stones it took into the store by captures
     int32_t extra_turn; // it ended in the mover's store: the mover went again
+    int32_t grand_slam; // it would have taken all the opponent's stones, and took none
 };
 
 struct turn_note {
@@ -39,8 +40,8 @@ std::vector<turn_note> line_turns(const game_line &line);
 
 // "North played 2, 1"; empty when no move was made.
 std::string turn_played_text(const turn_note &turn);
-// "South captures 5", "Extra turn for North", or both, in the order they came;
-// empty when neither happened.
+// "South captures 5", "Extra turn for North", "Grand slam takes nothing", in
+// the order they came; empty when none happened.
 std::string turn_events_text(const turn_note &turn);
 // Why a counted game ended: "Ended by resignation", "Ended by repetition",
 // "Ended by a majority", "North has no stones" (the row of the side not to

@@ -69,8 +69,10 @@ void capture(position &p, const rule_set &rules, int last, const play_observer *
         while (end >= first && end <= first + 5 && (p.pits[end] == 2 || p.pits[end] == 3))
             chain += p.pits[end--];
         // A grand slam, taking every stone the opponent has, is played but takes nothing.
-        if (rules.grand_slam_takes_nothing && chain == stones_in_row(p, other_side(side)))
+        if (rules.grand_slam_takes_nothing && chain == stones_in_row(p, other_side(side))) {
+            tell(observer, p, STEP_GRAND_SLAM, last, chain);
             return;
+        }
         for (; last > end; --last)
             take(p, last, observer);
         return;

@@ -22,6 +22,7 @@ public:
         int pit = -1;
         int captured = 0;
         bool extra = false;
+        bool grand_slam = false;
     };
 
     // A poll, or the computer's pause before it moves: the next step starts a move.
@@ -50,6 +51,8 @@ public:
             m.captured += step.stones;
         if (step.kind == STEP_EXTRA_TURN)
             m.extra = true;
+        if (step.kind == STEP_GRAND_SLAM)
+            m.grand_slam = true;
     }
 
     // A new game: nothing said yet.
@@ -79,6 +82,8 @@ public:
         auto add = [&](const std::string &part) { text += (text.empty() ? "" : ". ") + part; };
         for (const move &m : moves) {
             captured += m.captured;
+            if (m.grand_slam)
+                add("Grand slam takes nothing");
             if (!m.extra)
                 continue;
             if (captured)
