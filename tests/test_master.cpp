@@ -90,10 +90,11 @@ uint64_t code_of(const model_position &m)
     return code;
 }
 
-// Mancala: no position can come back, so a plain search to the end with a
-// memory of solved positions gives the worth still to be won by the mover.
+// Mancala and Kalah: no position can come back, so a plain search to the end
+// with a memory of solved positions gives the worth still to be won by the mover.
 struct mancala_solver {
     std::unordered_map<uint64_t, int> known;
+    model_rules rules = model_mancala();
 
     int future(const model_position &m)
     {
@@ -103,12 +104,12 @@ struct mancala_solver {
         if (found != known.end())
             return found->second;
         int best;
-        if (model_no_move(key)) {
+        if (model_over(key, rules)) {
             best = model_row_sum(key, 0) - model_row_sum(key, 1);
         } else {
             best = -1000;
             for (int pit = 0; pit < 6; ++pit) {
-                if (!model_legal(key, pit))
+                if (!model_legal(key, pit, rules))
                     continue;
                 const int v = pit_worth(key, pit);
                 if (v > best)
@@ -121,7 +122,7 @@ struct mancala_solver {
     // What sowing `pit` wins for the mover of key (side 0), to the end.
     int pit_worth(const model_position &key, int pit)
     {
-        const model_position next = model_play(key, pit, true);
+        const model_position next = model_play(key, pit, rules);
         const int gained = next.store[0] - key.store[0];
         const int rest = future(next);
         return next.player == 0 ? gained + rest : gained - rest;
@@ -488,6 +489,38 @@ TEST(master, a_position_met_earlier_in_the_game_is_worth_nothing_more)
         EXPECT_EQ(r.pit, 0);
         EXPECT_EQ(r.worth, met ? banked : unrepeated) << (met ? "met before" : "not met");
         EXPECT_EQ(r.exact, 1);
+    }
+}
+
+// Kalah endgames, with and without the empty capture, against the exact
+// solver on the model's Kalah: the master proves each worth within its budget,
+// and the horizon bounded by the stones left (as a solve runs) proves the same.
+TEST(master, kalah_endgames_equal_the_exact_solver)
+{
+    for (int rules : {RULES_KALAH, RULES_KALAH_EMPTY_CAPTURE}) {
+        SCOPED_TRACE(rules_for(rules).name);
+        mancala_solver kalah;
+        kalah.rules = model_kalah(rules == RULES_KALAH_EMPTY_CAPTURE);
+        uint32_t state = 99u + (uint32_t)rules;
+        int checked = 0;
+        while (checked < 300) {
+            const model_position m = random_model(state, 2 + (int)(next_random(state) % 11), false);
+            if (model_over(m, kalah.rules))
+                continue;
+            ++checked;
+            int best = -1000;
+            for (int pit = 6 * m.player; pit < 6 * m.player + 6; ++pit)
+                if (model_legal(m, pit, kalah.rules))
+                    best = std::max(best, kalah.pit_worth(turned(m), pit % 6));
+            const int banked = m.store[m.player] - m.store[1 - m.player];
+            for (bool bounded : {false, true}) {
+                const master_result actual = master_analyse_with_table(
+                    live_of(m), rules_for(rules), 5000000, MASTER_TABLE_BITS, bounded);
+                ASSERT_EQ(actual.exact, 1) << "position " << checked << (bounded ? ", bounded" : "");
+                EXPECT_EQ(actual.worth, banked + best) << "position " << checked << (bounded ? ", bounded" : "");
+                EXPECT_EQ(kalah.pit_worth(turned(m), actual.pit % 6), best) << "position " << checked;
+            }
+        }
     }
 }
 

@@ -51,7 +51,7 @@ int main(int argc, char **argv)
     const position start = start_position(stones);
     const std::clock_t began = std::clock();
     const master_result r =
-        master_analyse_with_table(start, rules, std::numeric_limits<long>::max(), bits);
+        master_analyse_with_table(start, rules, std::numeric_limits<long>::max(), bits, true);
     const double seconds = (double)(std::clock() - began) / CLOCKS_PER_SEC;
     std::printf("solve %s stones=%d", chosen->shown, stones);
     if (rules.sows_own_store)

@@ -60,6 +60,7 @@ struct analysis_state {
     // The table of searched positions, by board_key; the first analysis allocates it.
     std::vector<table_entry> searched;
     int table_bits;
+    bool bounded_horizon; // a horizon proves what the stones left cannot change
 };
 
 analysis_state analysis;
@@ -149,6 +150,15 @@ int search(const master_board &b, int depth, int alpha, int beta, int ply)
         analysis.endgame_tables = false; // no table: search these positions like any other
     }
     if (depth == 0 || ply >= MAX_PLY) {
+        // Whatever is still to be won lies within the stones on the board:
+        // against a window beyond that the horizon is no guess.
+        if (analysis.bounded_horizon) {
+            const int left = master_stones_on_board(b);
+            if (alpha >= left)
+                return left;
+            if (beta <= -left)
+                return -left;
+        }
         analysis.horizon = true;
         return horizon_worth(b);
     }
@@ -259,11 +269,11 @@ master_board board_of(const position &p)
 
 master_result master_analyse(const position &p, const rule_set &rules, long node_budget)
 {
-    return master_analyse_with_table(p, rules, node_budget, MASTER_TABLE_BITS);
+    return master_analyse_with_table(p, rules, node_budget, MASTER_TABLE_BITS, false);
 }
 
 master_result master_analyse_with_table(const position &p, const rule_set &rules,
-                                        long node_budget, int table_bits)
+                                        long node_budget, int table_bits, bool bounded_horizon)
 {
     master_result result = {-1, 0, 0, 0, 0};
     const master_board root = board_of(p);
@@ -275,6 +285,7 @@ master_result master_analyse_with_table(const position &p, const rule_set &rules
         analysis.searched.shrink_to_fit();
     }
     analysis.table_bits = table_bits;
+    analysis.bounded_horizon = bounded_horizon;
     std::memset(analysis.searched.data(), 0, analysis.searched.size() * sizeof(table_entry));
 
     analysis.rules = &rules;

@@ -34,6 +34,9 @@ constexpr int MASTER_TABLE_BITS = 16;
 master_result master_analyse(const position &p, const rule_set &rules,
                              long node_budget = MASTER_NODE_BUDGET);
 // The same search with a table of 2^table_bits entries (a whole game solved
-// needs far more than a move does).
+// needs far more than a move does), and, with bounded_horizon, a horizon that
+// settles a test the stones left on the board cannot change (the worth still
+// to be won lies within them) instead of guessing: the same worths, fewer
+// nodes to prove them.
 master_result master_analyse_with_table(const position &p, const rule_set &rules,
-                                        long node_budget, int table_bits);
+                                        long node_budget, int table_bits, bool bounded_horizon);
