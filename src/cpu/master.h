@@ -1,11 +1,12 @@
 // The master: the strongest computer player, and the analysis behind the hint.
 //
 // It searches the live rules exactly (must-feed, captures, extra turns, the
-// final count when the side to move has no legal move), by iterative
+// final count when the side to move has no legal move, and the ends a rule
+// set has of its own: a majority banked, an empty row), by iterative
 // deepening under a budget counted in nodes, so the same position always gets
 // the same answer. It tosses no coins. Awari positions with few stones come
-// from the endgame tables when they are there; a Mancala endgame is searched
-// to the end of the game.
+// from the endgame tables when they are there; Mancala, Kalah and Oware
+// endgames are searched to the end of the game.
 //
 // Repetition: a position that has already occurred, earlier in the game (since
 // the last capture) or on the line being searched, is worth nothing more to
