@@ -35,7 +35,7 @@ inline void play_random_opening(position &p, const rule_set &set, uint32_t &stat
 inline int level_pit(const position &p, int32_t rules, int level)
 {
     show_position(p); // the levels' search reads the board game_state shows
-    game_state.game_rules = rules;
+    choose_rule_set(rules);
     game_state.level = level;
     int column = choose_cpu_move();
     for (;;) {

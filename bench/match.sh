@@ -1,6 +1,6 @@
 #!/bin/sh
 # The master against level 10: one line per rule set and stone count (each
-# opening played twice, the sides swapped; the four lines at once, in four
+# opening played twice, the sides swapped; every line at once, one
 # processes), then the instructions of the master's costliest move over the benchmark suite,
 # counted by valgrind's callgrind, and what that takes on the handheld (an
 # ARM926 at 200 MHz, taken as 1.5 cycles per instruction).
@@ -19,13 +19,14 @@ cd "$build/run"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 pids=
-for line in "awari 4" "awari 6" "mancala 4" "mancala 6"; do
-    set -- $line
-    "$bench" "$games" "$1" "$2" >"$dir/$1-$2" 2>/dev/null &
+lines="awari-4 awari-6 mancala-4 mancala-6 oware-4 oware-6 kalah-4 kalah-6
+kalah_empty_capture-4 kalah_empty_capture-6"
+for line in $lines; do
+    "$bench" "$games" "${line%-*}" "${line##*-}" >"$dir/$line" 2>/dev/null &
     pids="$pids $!"
 done
 for pid in $pids; do wait "$pid"; done
-cat "$dir/awari-4" "$dir/awari-6" "$dir/mancala-4" "$dir/mancala-6"
+for line in $lines; do cat "$dir/$line"; done
 . "$root/bench/worst_call.sh"
 # One profile part per move of the suite.
 worst_call master '*master_suite_run*' '*master_analyse*' "$bench" --suite

@@ -71,10 +71,10 @@ std::string file_text(const char *name)
     return all.str();
 }
 
-// The file of the default settings: the design's four lines, then sound, counts and speed.
+// The file of the default settings: the design's four lines, then sound, counts, speed and variant.
 const char DEFAULT_FILE[] =
     "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\n"
-    "mancala_sound=3\nmancala_counts=0\nmancala_speed=0\nmancala_side=0\n";
+    "mancala_sound=3\nmancala_counts=0\nmancala_speed=0\nmancala_side=0\nmancala_variant=0\n";
 
 class ConfigFile : public ::testing::Test {
 protected:
@@ -250,7 +250,7 @@ TEST_F(ConfigFile, SoundIsSavedAfterTheFourDesignLinesAndLoadsBack)
     sound_volume = 0;
     ASSERT_EQ(save_config(), 0);
     EXPECT_EQ(file_text("mancala.cfg"), "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=1\n"
-                                        "mancala_init_stones=4\nmancala_sound=0\nmancala_counts=0\nmancala_speed=0\nmancala_side=0\n");
+                                        "mancala_init_stones=4\nmancala_sound=0\nmancala_counts=0\nmancala_speed=0\nmancala_side=0\nmancala_variant=0\n");
     sound_volume = 4;
     load_config();
     EXPECT_EQ(sound_volume, 0);
@@ -302,7 +302,7 @@ TEST_F(ConfigFile, SaveWritesTheFourSettingsThenCountsAndSpeedThatLoadBack)
     ASSERT_EQ(save_config(), 0);
     EXPECT_EQ(file_text("mancala.cfg"),
               "mancala_game_mode=2\nmancala_game_rules=1\nmancala_level=10\nmancala_init_stones=8\n"
-              "mancala_sound=3\nmancala_counts=1\nmancala_speed=2\nmancala_side=0\n");
+              "mancala_sound=3\nmancala_counts=1\nmancala_speed=2\nmancala_side=0\nmancala_variant=0\n");
     put_defaults();
     load_config();
     EXPECT_EQ(current(), (settings{2, 1, 10, 8}));
@@ -507,7 +507,7 @@ TEST_P(ConfigLink, SaveWritesThroughTheLinkAndKeepsIt)
     EXPECT_TRUE(is_link("mancala.cfg"));
     EXPECT_EQ(file_text(GetParam().written),
               "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=6\nmancala_init_stones=4\n"
-              "mancala_sound=3\nmancala_counts=0\nmancala_speed=0\nmancala_side=0\n");
+              "mancala_sound=3\nmancala_counts=0\nmancala_speed=0\nmancala_side=0\nmancala_variant=0\n");
     EXPECT_EQ(file_text("mancala.cfg"), file_text(GetParam().written));
     EXPECT_EQ(system("test -z \"$(find . -name '*.new')\""), 0) << "temporary file left behind";
 }

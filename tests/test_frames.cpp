@@ -140,7 +140,7 @@ game_result play_game(const game_case &c)
     const unsigned seed = 7 + kind + 3 * mode + 9 * rules + 180 * stones;
     srand(seed);
     auto who = make_player(kind);
-    playthrough game(*who, game_setup{mode, rules, 1, stones}, seed);
+    playthrough game(*who, game_setup{mode, rules, 1, stones, 0}, seed);
     game.run();
     return {game.watch.finished && game_state.game_over == GAME_OVER, frames};
 }

@@ -155,7 +155,7 @@ const legality_case legality_cases[] = {
     {"played_negative", RULES_AWARI, 4, {2}, -1, 0},
     {"too_few_stones", RULES_AWARI, 3, {}, 0, 0},
     {"too_many_stones", RULES_AWARI, 9, {}, 0, 0},
-    {"unknown_rules", 2, 4, {}, 0, 0},
+    {"unknown_rules", 5, 4, {}, 0, 0},
 };
 
 struct legality_test : testing::TestWithParam<legality_case> {};

@@ -254,7 +254,7 @@ TEST(GameRecords, TheReaderRefusesBrokenRecordsWhole)
         {"a level beyond 10", replaced("[South \"Human\"]", "[South \"Level 12\"]")},
         {"two levels", replaced("[South \"Human\"]\n[North \"Human\"]",
                                 "[South \"Level 2\"]\n[North \"Level 3\"]")},
-        {"no such rules", replaced("Mancala\"", "Kalah\"")},
+        {"no such rules", replaced("Mancala\"", "Chess\"")},
         {"stones beyond 8", replaced("[Stones \"4\"]", "[Stones \"9\"]")},
         {"a start without 48 stones", replaced("/23/23", "/23/22")},
         {"a start of 13 pits", replaced("0,0,0,0,0,1/", "0,0,0,0,0,0,1/")},

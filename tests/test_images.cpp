@@ -612,21 +612,21 @@ TEST_F(Images, EventLinesTellTheTurnAndTheEnd)
     game_state.player = SOUTH;
     tell_story({{-1, 7}, NORTH, END_NONE});
     turn_note &latest_turn = game_in_play().latest_turn;
-    latest_turn = turn_note{NORTH, {move_note{10, 0, 1}, move_note{7, 5, 0}}, 0, 3};
+    latest_turn = turn_note{NORTH, {move_note{10, 0, 1, 0}, move_note{7, 5, 0, 0}}, 0, 3};
     draw_game();
     EXPECT_TRUE(shows_text(10, 194, "North played 2, 5", map_rgb(208, 208, 208)));
     EXPECT_TRUE(shows_text(10, 230, "Extra turn for North. North captures 5", map_rgb(208, 208, 208)));
 
     // SOUTH's first move, from its pit 2 ("3"), ended in its store: SOUTH moves again.
     tell_story({{2, -1}, SOUTH, END_NONE});
-    latest_turn = turn_note{SOUTH, {move_note{2, 0, 1}}, 0, 1};
+    latest_turn = turn_note{SOUTH, {move_note{2, 0, 1, 0}}, 0, 1};
     clear_screen(0x1234);
     draw_game();
     EXPECT_TRUE(shows_text(10, 194, "South played 3", map_rgb(208, 208, 208)));
     EXPECT_TRUE(shows_text(10, 230, "Extra turn for South", map_rgb(208, 208, 208)));
 
     // A turn the screen did not follow (taken back, say): the move alone.
-    const turn_note not_followed = {NORTH, {move_note{9, 3, 0}}, 0, 5};
+    const turn_note not_followed = {NORTH, {move_note{9, 3, 0, 0}}, 0, 5};
     latest_turn = not_followed;
     clear_screen(0x1234);
     draw_game();

@@ -402,4 +402,36 @@ TEST(master, the_cycle_of_one_against_seven_is_no_draw_by_proof)
     endgame_unload();
 }
 
+// Kalah endgames, with and without the empty capture, against the exact
+// solver on the model's Kalah: the master proves each worth within its budget,
+// and the horizon bounded by the stones left (as a solve runs) proves the same.
+TEST(master, kalah_endgames_equal_the_exact_solver)
+{
+    for (int rules : {RULES_KALAH, RULES_KALAH_EMPTY_CAPTURE}) {
+        SCOPED_TRACE(rules_for(rules).name);
+        mancala_solver kalah;
+        kalah.rules = model_kalah(rules == RULES_KALAH_EMPTY_CAPTURE);
+        uint32_t state = 99u + (uint32_t)rules;
+        int checked = 0;
+        while (checked < 300) {
+            const model_position m = random_model(state, 2 + (int)(next_random(state) % 11), false);
+            if (model_over(m, kalah.rules))
+                continue;
+            ++checked;
+            int best = -1000;
+            for (int pit = 6 * m.player; pit < 6 * m.player + 6; ++pit)
+                if (model_legal(m, pit, kalah.rules))
+                    best = std::max(best, kalah.pit_worth(turned(m), pit % 6));
+            const int banked = m.store[m.player] - m.store[1 - m.player];
+            for (bool bounded : {false, true}) {
+                const master_result actual = master_analyse_with_table(
+                    live_of(m), rules_for(rules), 5000000, MASTER_TABLE_BITS, bounded);
+                ASSERT_EQ(actual.exact, 1) << "position " << checked << (bounded ? ", bounded" : "");
+                EXPECT_EQ(actual.worth, banked + best) << "position " << checked << (bounded ? ", bounded" : "");
+                EXPECT_EQ(kalah.pit_worth(turned(m), actual.pit % 6), best) << "position " << checked;
+            }
+        }
+    }
+}
+
 } // namespace

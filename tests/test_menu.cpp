@@ -65,6 +65,7 @@ const design_row design_rows[] = {
     // How the game screen shows the play, in the free rows under the design's.
     {"Counts          : ", 175, 192, 192, 192}, {"Speed           : ", 185, 192, 192, 192},
     {"You play        : ", 195, 192, 192, 192}, // the human's side against the computer
+    {"Variant         : ", 205, 192, 192, 192}, // the rule set of the family chosen
     {"Set up board", 215, 192, 192, 192}, // the position editor, in a free row
     {"Past games", 225, 192, 192, 192}, // an action in the last free row
 };
@@ -76,6 +77,7 @@ struct shown_values {
     int sound = 3; // Off, 1 to 5
     int counts = 0, speed = 0;
     int side = 0; // the human's: South, first
+    int variant = 0; // of the rules' family: Design, then Abapa or Kalah and Kalah, empty capture
 };
 
 constexpr shown_values DEFAULT_VALUES = {0, 0, 4, 1, 0};
@@ -99,6 +101,8 @@ std::vector<uint16_t> expected_menu(int selected, shown_values v, const char *me
     values[MENU_COUNTS] = padded(v.counts ? "On" : "Off", 3);
     values[MENU_SPEED] = padded(speed_names[v.speed], 7);
     values[MENU_SIDE] = padded(v.side ? "North, second" : "South, first", 13);
+    const char *variant_names[2][3] = {{"Design", "Abapa"}, {"Design", "Kalah", "Kalah, empty capture"}};
+    values[MENU_VARIANT] = padded(variant_names[v.rules ? 1 : 0][v.variant], 20);
     draw_background_picture();
     for (int i = 0; i < MENU_ITEM_COUNT; ++i) {
         const design_row &row = design_rows[i];
@@ -497,10 +501,10 @@ TEST_F(menu_test, hit_boxes_span_labels_and_the_values_of_the_four_settings)
 {
     draw_options_menu();
     // Values: x 130 plus 15, 8, 4 and 4 characters; labels: 12 pixels past their text.
-    // Sound, Counts and Speed: x 130 plus 4, 3 and 7 characters; You play: x 130
-    // plus 13 characters; "Set up board" and "Past games" labels.
-    const int right_edges[] = {219, 177, 153, 165, 130, 46, 70, 88, 94, 88, 46, 153, 147, 171, 207, 94, 82};
-    const int rows[] = {15, 25, 35, 45, 55, 75, 95, 105, 115, 125, 145, 165, 175, 185, 195, 215, 225};
+    // Sound, Counts and Speed: x 130 plus 4, 3 and 7 characters; You play and
+    // Variant: x 130 plus 13 and 20 characters; "Set up board" and "Past games" labels.
+    const int right_edges[] = {219, 177, 153, 165, 130, 46, 70, 88, 94, 88, 46, 153, 147, 171, 207, 249, 94, 82};
+    const int rows[] = {15, 25, 35, 45, 55, 75, 95, 105, 115, 125, 145, 165, 175, 185, 195, 205, 215, 225};
     static_assert(std::size(right_edges) == MENU_ITEM_COUNT && std::size(rows) == MENU_ITEM_COUNT,
                   "each row of the options has its box here");
     for (int i = 0; i < MENU_ITEM_COUNT; ++i) {
@@ -779,7 +783,7 @@ TEST_P(menu_save, save_config_applies_writes_and_reports_for_a_second)
     if (c.writable) {
         EXPECT_EQ(file_text("mancala.cfg"), "mancala_game_mode=0\nmancala_game_rules=0\n"
                                             "mancala_level=2\nmancala_init_stones=4\n"
-                                            "mancala_sound=3\nmancala_counts=0\nmancala_speed=0\nmancala_side=0\n");
+                                            "mancala_sound=3\nmancala_counts=0\nmancala_speed=0\nmancala_side=0\nmancala_variant=0\n");
     } else {
         EXPECT_EQ(rmdir("mancala.cfg"), 0);
     }

@@ -214,11 +214,37 @@ TEST(MoveList, ResignationIsATurnAndTheEndIsTold)
                                          "Ended by resignation"}));
 }
 
+// Oware: SOUTH's pit 6 (live 5) makes NORTH's only stones 2 and 3, every stone
+// it has: the grand slam takes nothing, which the turn and the list tell.
+TEST(MoveList, AGrandSlamIsToldAsTakingNothing)
+{
+    position start = start_position(0);
+    const int pits[12] = {1, 0, 0, 0, 0, 2, 1, 2, 0, 0, 0, 0};
+    for (int pit = 0; pit < 12; ++pit)
+        start.pits[pit] = pits[pit];
+    start.seen.clear();
+    remember_position(start);
+    game_line line;
+    start_line_at(line, RULES_OWARE, 4, start);
+    ASSERT_EQ(line_play(line, 5, nullptr), 1);
+    EXPECT_EQ(move_list_lines(line), std::vector<std::string>{"1. South 6 (grand slam, nothing taken)"});
+    EXPECT_EQ(turn_events_text(line_turns(line)[0]), "Grand slam takes nothing");
+    // Under the design's Awari the same move takes both pits, and North, left
+    // with nothing, cannot move: South banks its last stone too.
+    start_line_at(line, RULES_AWARI, 4, start);
+    ASSERT_EQ(line_play(line, 5, nullptr), 1);
+    EXPECT_EQ(move_list_lines(line), (std::vector<std::string>{"1. South 6x5", "South wins 6 - 0",
+                                                               "North has no stones"}));
+}
+
 TEST(EndReason, HandMadeEndings)
 {
     EXPECT_EQ(end_reason_text(END_NO_MOVE, NORTH, 4), "North cannot feed South");
     EXPECT_EQ(end_reason_text(END_NO_MOVE, SOUTH, 0), "South has no stones");
     EXPECT_EQ(end_reason_text(END_REPETITION, SOUTH, 3), "Ended by repetition");
+    EXPECT_EQ(end_reason_text(END_MAJORITY, SOUTH, 3), "Ended by a majority");
+    // The row of the side not to move emptied (Kalah).
+    EXPECT_EQ(end_reason_text(END_ROW_EMPTY, SOUTH, 3), "North has no stones");
     EXPECT_EQ(end_reason_text(END_NONE, SOUTH, 3), "");
 }
 

@@ -92,7 +92,8 @@ std::string case_name(const testing::TestParamInfo<game_case> &info)
     static const char *modes[] = {"HumanCpu", "HumanHuman", "CpuCpu"};
     const auto &[kind, mode, rules, level, stones, side] = info.param;
     std::ostringstream name;
-    name << kinds[kind] << "_" << modes[mode] << "_" << (rules ? "Mancala" : "Awari") << "_level"
+    static const char *rule_sets[] = {"Awari", "Mancala", "Oware", "Kalah", "KalahEmptyCapture"};
+    name << kinds[kind] << "_" << modes[mode] << "_" << rule_sets[rules] << "_level"
          << level << "_" << stones << "stones" << (side == NORTH ? "_humanNorth" : "");
     return name.str();
 }
@@ -122,7 +123,10 @@ TEST_P(playthrough_test, plays_a_whole_game_from_the_first_menu_to_game_over)
     const unsigned seed = 1 + kind + 3 * mode + 9 * rules + 18 * level + 180 * stones + 2000 * side;
     srand(seed); // the computer's coin tosses, the same on every run
     auto who = make_player(kind);
-    playthrough game(*who, game_setup{mode, rules, level, stones, side}, seed);
+    // The options' two rows for the rule set: its family, then the family's variant.
+    const int family = rules == RULES_AWARI || rules == RULES_OWARE ? RULES_AWARI : RULES_MANCALA;
+    const int variant = rules == RULES_KALAH_EMPTY_CAPTURE ? 2 : rules > RULES_MANCALA ? 1 : 0;
+    playthrough game(*who, game_setup{mode, family, level, stones, variant, side}, seed);
     game.check_event_lines = true;
     game.run();
 
@@ -155,6 +159,23 @@ INSTANTIATE_TEST_SUITE_P(human_north, playthrough_test,
                                           testing::Values(RULES_AWARI, RULES_MANCALA),
                                           testing::Values(1, 10), testing::Values(4),
                                           testing::Values(NORTH)),
+                         case_name);
+
+// The tournament rule sets, chosen with the "Variant" row; Kalah from 3 stones too.
+INSTANTIATE_TEST_SUITE_P(tournament_rules, playthrough_test,
+                         testing::Combine(testing::Values(KEYS, STYLUS),
+                                          testing::Values(MODE_HUMAN_CPU, MODE_CPU_CPU),
+                                          testing::Values(RULES_OWARE, RULES_KALAH,
+                                                          RULES_KALAH_EMPTY_CAPTURE),
+                                          testing::Values(10), testing::Values(4, 6),
+                                          testing::Values(SOUTH)),
+                         case_name);
+INSTANTIATE_TEST_SUITE_P(kalah_three_stones, playthrough_test,
+                         testing::Combine(testing::Values(KEYS, HOLDS),
+                                          testing::Values(MODE_HUMAN_HUMAN),
+                                          testing::Values(RULES_KALAH, RULES_KALAH_EMPTY_CAPTURE),
+                                          testing::Values(1), testing::Values(3),
+                                          testing::Values(SOUTH)),
                          case_name);
 
 } // namespace

@@ -1,5 +1,6 @@
 // The position value and the rules that take it: what each step of a move is,
-// as the observer hears it, and a line of play longer than any fixed table.
+// as the observer hears it, a line of play longer than any fixed table, and
+// each rule of Oware (Abapa) and Kalah from a position made by hand.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "rules/game_line.h"
 #include "rules/game_state.h"
+#include "rules/move_notes.h"
 #include "rules/position.h"
+#include "rules/rule_set.h"
 #include "rules_model.h"
 
 namespace {
@@ -28,17 +32,20 @@ void note(const play_step &step, const position &)
         heard += "c" + std::to_string(step.pit) + "x" + std::to_string(step.stones) + " ";
         break;
     case STEP_EXTRA_TURN: heard += "e "; break;
+    case STEP_GRAND_SLAM: heard += "g" + std::to_string(step.pit) + "x" + std::to_string(step.stones) + " "; break;
     case STEP_GAME_OVER: heard += "o" + std::to_string(step.reason) + " "; break;
     }
 }
 
 const play_observer listener = {note, nullptr, nullptr, nullptr};
 
-position make(std::array<int, 12> pits, int player)
+position make(std::array<int, 12> pits, int player, int south_store = 0, int north_store = 0)
 {
     position p = start_position(0);
     for (int i = 0; i < 12; ++i)
         p.pits[i] = pits[i];
+    p.store[SOUTH] = south_store;
+    p.store[NORTH] = north_store;
     p.player = player;
     p.seen.clear();
     remember_position(p);
@@ -70,6 +77,27 @@ const step_case step_cases[] = {
      "l0x1 s1 c1x1 c10x4 "},
     {"mancala_north_passes_its_store", RULES_MANCALA, {4, 4, 4, 4, 4, 4, 0, 0, 0, 0, 0, 2}, NORTH, 11,
      "l11x2 t s0 "},
+    // North holds 1 and 2 stones only: the sowing makes them 2 and 3, all North has.
+    {"oware_grand_slam_takes_nothing", RULES_OWARE, {0, 0, 0, 0, 0, 2, 1, 2, 0, 0, 0, 0}, SOUTH, 5,
+     "l5x2 s6 s7 g7x5 "},
+    {"awari_grand_slam_takes_all", RULES_AWARI, {0, 0, 0, 0, 0, 2, 1, 2, 0, 0, 0, 0}, SOUTH, 5,
+     "l5x2 s6 s7 c7x3 c6x2 "},
+    // With a stone left behind in North's row the same chain is taken.
+    {"oware_capture_short_of_all", RULES_OWARE, {0, 0, 0, 0, 0, 2, 1, 2, 0, 0, 0, 4}, SOUTH, 5,
+     "l5x2 s6 s7 c7x3 c6x2 "},
+    {"oware_lap_skips_origin", RULES_OWARE, {12, 0, 0, 0, 0, 0, 5, 5, 5, 5, 5, 5}, SOUTH, 0,
+     "l0x12 s1 s2 s3 s4 s5 s6 s7 s8 s9 s10 s11 s1 "},
+    // South's last stone in its empty pit 1; pit 10 across is empty too.
+    {"kalah_empty_facing_pit_no_capture", RULES_KALAH, {1, 0, 0, 0, 0, 4, 4, 4, 4, 4, 0, 4}, SOUTH, 0,
+     "l0x1 s1 "},
+    {"kalah_empty_capture_banks_the_last_stone", RULES_KALAH_EMPTY_CAPTURE,
+     {1, 0, 0, 0, 0, 4, 4, 4, 4, 4, 0, 4}, SOUTH, 0, "l0x1 s1 c1x1 "},
+    {"kalah_facing_pit_taken", RULES_KALAH, {1, 0, 0, 0, 0, 4, 4, 4, 4, 4, 3, 4}, SOUTH, 0,
+     "l0x1 s1 c1x1 c10x3 "},
+    {"kalah_empty_capture_facing_pit_taken", RULES_KALAH_EMPTY_CAPTURE,
+     {1, 0, 0, 0, 0, 4, 4, 4, 4, 4, 3, 4}, SOUTH, 0, "l0x1 s1 c1x1 c10x3 "},
+    {"kalah_store_then_extra_turn", RULES_KALAH, {0, 0, 0, 0, 2, 4, 4, 4, 4, 4, 4, 4}, SOUTH, 4,
+     "l4x2 s5 t e "},
 };
 
 struct steps_test : testing::TestWithParam<step_case> {};
@@ -88,7 +116,7 @@ TEST_P(steps_test, each_step_is_told_with_what_it_is)
     for (int i = 0; i < 12; ++i)
         m.pits[i] = c.pits[i];
     m.player = c.player;
-    const model_position expected = model_play(m, c.pit, c.rules == RULES_MANCALA);
+    const model_position expected = model_play(m, c.pit, model_rules_of(c.rules));
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(p.pits[i], expected.pits[i]) << "pit " << i;
     EXPECT_EQ(p.store[SOUTH], expected.store[0]);
@@ -241,6 +269,150 @@ TEST(position_rules, occurrences_are_counted_as_the_plain_reading_counts_them)
     expect_same_line(p.seen, model, -1);
     expect_same_line(other.seen, other_model, -1);
     EXPECT_GT(repeats, 10000) << "the boards hardly recurred";
+}
+
+TEST(oware, a_move_must_feed_by_what_its_sowing_gives)
+{
+    // North's row is empty. Pit 0's twelve stones go round the board; counted
+    // along the pits they reach pit 0 again, which the design's rule refuses.
+    // Pit 1's three stones stay in South's row; pit 4's two reach pit 6.
+    const position p = make({12, 3, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0}, SOUTH);
+    struct expectation {
+        int pit, oware, awari;
+    };
+    for (const expectation &e : {expectation{0, 1, 0}, expectation{1, 0, 0}, expectation{4, 1, 1}}) {
+        SCOPED_TRACE(e.pit);
+        const int oware = pit_is_legal(p, rules_for(RULES_OWARE), e.pit);
+        const int awari = pit_is_legal(p, rules_for(RULES_AWARI), e.pit);
+        EXPECT_EQ(oware, e.oware);
+        EXPECT_EQ(awari, e.awari);
+    }
+}
+
+TEST(oware, no_move_that_can_feed_ends_the_game_and_the_mover_takes_its_row)
+{
+    position p = make({0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0}, SOUTH, 22, 24);
+    const rule_set &oware = rules_for(RULES_OWARE);
+    ASSERT_EQ(game_is_done(p, oware), 1);
+    heard.clear();
+    count_game(p, oware, &listener);
+    const std::string told = heard;
+    EXPECT_EQ(told, "o1 ");
+    EXPECT_EQ(p.store[SOUTH], 24);
+    EXPECT_EQ(p.store[NORTH], 24);
+    EXPECT_EQ(end_reason_text(p.end_reason, p.player, stones_in_row(p, p.player)),
+              "South cannot feed North");
+}
+
+TEST(oware, more_than_half_banked_ends_the_game_and_the_rest_is_nobodys)
+{
+    // 23 and 10 banked, 15 on the board; South's stone makes North's pit 6 two.
+    const std::array<int, 12> pits = {5, 0, 0, 0, 0, 1, 1, 0, 4, 4, 0, 0};
+    for (int rules : {RULES_OWARE, RULES_AWARI}) {
+        SCOPED_TRACE(rules);
+        position p = make(pits, SOUTH, 23, 10);
+        ASSERT_EQ(play_pit(p, rules_for(rules), 5, nullptr), 1);
+        EXPECT_EQ(p.store[SOUTH], 25);
+        const int done = game_is_done(p, rules_for(rules));
+        EXPECT_EQ(done, rules == RULES_OWARE ? 1 : 0); // North could still play 8 or 9
+        if (!done)
+            continue;
+        count_game(p, rules_for(rules), nullptr);
+        EXPECT_EQ(p.end_reason, END_MAJORITY);
+        EXPECT_EQ(p.store[SOUTH], 25);
+        EXPECT_EQ(p.store[NORTH], 10);
+        EXPECT_EQ(end_reason_text(p.end_reason, p.player, stones_in_row(p, p.player)),
+                  "Ended by a majority");
+    }
+}
+
+TEST(oware, half_each_ends_the_game_drawn)
+{
+    // 23 banked each, a stone left in each row: not yet.
+    const rule_set &oware = rules_for(RULES_OWARE);
+    const position p = make({0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0}, NORTH, 23, 23);
+    EXPECT_EQ(game_is_done(p, oware), 0);
+    position half = make({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, NORTH, 24, 24);
+    EXPECT_EQ(game_is_done(half, oware), 1);
+    count_game(half, oware, nullptr);
+    EXPECT_EQ(half.end_reason, END_MAJORITY);
+    EXPECT_EQ(result_text(half.store[SOUTH], half.store[NORTH]), "Draw 24 - 24");
+}
+
+TEST(oware, an_endless_cycle_ends_with_each_side_taking_its_own_row)
+{
+    // One stone each, walking round the board a pit a move: after twelve
+    // moves the start comes back; the third time it does, the game ends.
+    const int lap[] = {5, 11, 0, 6, 1, 7, 2, 8, 3, 9, 4, 10};
+    position p = make({0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1}, SOUTH, 23, 23);
+    const rule_set &oware = rules_for(RULES_OWARE);
+    int moves = 0;
+    for (int round = 0; round < 2; ++round)
+        for (int pit : lap) {
+            ASSERT_EQ(game_is_done(p, oware), 0) << "move " << moves;
+            ASSERT_EQ(play_pit(p, oware, pit, nullptr), 1) << "move " << moves;
+            ++moves;
+        }
+    ASSERT_EQ(game_is_done(p, oware), 1);
+    count_game(p, oware, nullptr);
+    EXPECT_EQ(p.end_reason, END_REPETITION);
+    EXPECT_EQ(p.store[SOUTH], 24);
+    EXPECT_EQ(p.store[NORTH], 24);
+}
+
+TEST(kalah, an_empty_row_ends_the_game_whoever_is_to_move)
+{
+    // North's two stones: one to its store, one to South's pit 0; North's row
+    // is empty and South, to move, takes what its row holds.
+    const std::array<int, 12> pits = {1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 2};
+    position p = make(pits, NORTH, 10, 20);
+    const rule_set &kalah = rules_for(RULES_KALAH);
+    ASSERT_EQ(play_pit(p, kalah, 11, nullptr), 1);
+    ASSERT_EQ(game_is_done(p, kalah), 1);
+    count_game(p, kalah, nullptr);
+    EXPECT_EQ(p.end_reason, END_ROW_EMPTY);
+    EXPECT_EQ(p.store[SOUTH], 17);
+    EXPECT_EQ(p.store[NORTH], 21);
+    EXPECT_EQ(end_reason_text(p.end_reason, p.player, stones_in_row(p, p.player)),
+              "North has no stones");
+
+    // The design's Mancala plays on: South must feed North, and pit 5 does.
+    position design = make(pits, NORTH, 10, 20);
+    ASSERT_EQ(play_pit(design, rules_for(RULES_MANCALA), 11, nullptr), 1);
+    EXPECT_EQ(game_is_done(design, rules_for(RULES_MANCALA)), 0);
+}
+
+TEST(kalah, no_move_need_feed_the_opponent)
+{
+    // North's row is empty only in the middle of a turn; with the last stone
+    // in South's store, South plays on with the pit of its choice.
+    position p = make({0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 1}, SOUTH);
+    const rule_set &kalah = rules_for(RULES_KALAH);
+    ASSERT_EQ(play_pit(p, kalah, 5, nullptr), 1); // into the store: another turn
+    EXPECT_EQ(p.player, SOUTH);
+    EXPECT_EQ(pit_is_legal(p, kalah, 4), 1); // stays in South's row
+}
+
+TEST(kalah, three_stones_start_kalah_only)
+{
+    struct expectation {
+        int rules, legal;
+    };
+    for (const expectation &e : {expectation{RULES_KALAH, 1}, expectation{RULES_KALAH_EMPTY_CAPTURE, 1},
+                                 expectation{RULES_MANCALA, 0}, expectation{RULES_AWARI, 0},
+                                 expectation{RULES_OWARE, 0}}) {
+        SCOPED_TRACE(e.rules);
+        game_line line;
+        start_line(line, e.rules, 3);
+        const int legal = line_is_legal(line);
+        EXPECT_EQ(legal, e.legal);
+        if (!legal)
+            continue;
+        // South's pit 3 holds three: pits 4 and 5, then the store, another turn.
+        ASSERT_EQ(line_play(line, 3, nullptr), 1);
+        EXPECT_EQ(line.now.store[SOUTH], 1);
+        EXPECT_EQ(line.now.player, SOUTH);
+    }
 }
 
 } // namespace

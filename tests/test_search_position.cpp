@@ -138,7 +138,7 @@ struct sow_case {
 
 void PrintTo(const sow_case &c, std::ostream *out)
 {
-    *out << (c.rules == RULES_AWARI ? "Awari" : "Mancala") << ", "
+    *out << rules_for(c.rules).name << ", "
          << (c.side == SOUTH ? "SOUTH" : "NORTH") << " plays pit " << c.pit_played;
 }
 
@@ -158,7 +158,7 @@ TEST_P(SearchSowing, LeavesTheBoardWorkedOutByHand)
             move = list[i];
     ASSERT_NE(move, nullptr);
     push_position();
-    const int32_t next = (c.rules == RULES_AWARI ? sow_awari : sow_mancala)(c.side, move);
+    const int32_t next = game_search_hooks(c.rules).apply(c.side, move);
     EXPECT_EQ(next, c.next_side);
     board after{};
     for (int p = 0; p < 12; ++p)
@@ -186,6 +186,16 @@ const sow_case sow_cases[] = {
      {0, 2, 2, 1, 0, 0, 2, 2, 0, 0, 0, 0}, {0, 0, 3, 2, 0, 0, 2, 2, 0, 0, 0, 0}, 0, NORTH},
     {"AwariMayTakeEveryOpponentStone", RULES_AWARI, SOUTH, 4,
      {0, 0, 0, 0, 2, 0, 1, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}, 2, NORTH},
+    // The same grand slam under Oware takes nothing; with a stone left it takes.
+    {"OwareGrandSlamTakesNothing", RULES_OWARE, SOUTH, 4,
+     {0, 0, 0, 0, 2, 0, 1, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 0, 0}, 0, NORTH},
+    {"OwareCaptureShortOfAllTakes", RULES_OWARE, SOUTH, 4,
+     {0, 0, 0, 0, 2, 0, 1, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1}, 2, NORTH},
+    // The last stone in the empty pit 1, pit 10 across empty: banked alone.
+    {"KalahEmptyCaptureBanksTheLastStone", RULES_KALAH_EMPTY_CAPTURE, SOUTH, 0,
+     {1, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0}, 1, NORTH},
+    {"KalahWithoutEmptyCaptureLeavesIt", RULES_KALAH, SOUTH, 0,
+     {1, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0}, {0, 1, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0}, 0, NORTH},
     {"MancalaLastStoneInStoreMovesAgain", RULES_MANCALA, SOUTH, 5,
      {0, 0, 0, 0, 0, 1, 3, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0}, 1, SOUTH},
     {"MancalaNorthIntoItsStoreMovesAgain", RULES_MANCALA, NORTH, 11,
@@ -281,7 +291,11 @@ TEST(SearchSowing, MatchesTheLiveRules)
         int32_t number;
         const rule_set &rules;
     };
-    const rules_pair both[] = {{RULES_AWARI, AWARI_RULES}, {RULES_MANCALA, MANCALA_RULES}};
+    const rules_pair both[] = {{RULES_AWARI, AWARI_RULES},
+                               {RULES_MANCALA, MANCALA_RULES},
+                               {RULES_OWARE, rules_for(RULES_OWARE)},
+                               {RULES_KALAH, rules_for(RULES_KALAH)},
+                               {RULES_KALAH_EMPTY_CAPTURE, rules_for(RULES_KALAH_EMPTY_CAPTURE)}};
     for (const rules_pair &r : both) {
         SCOPED_TRACE(r.rules.name);
         const search_hook_table hooks = game_search_hooks(r.number);
@@ -290,6 +304,15 @@ TEST(SearchSowing, MatchesTheLiveRules)
         for (int n = 0; n < 3000; ++n) {
             const position start = random_position(rng);
             const int side = start.player;
+            // Where a rule set ends the game early (Kalah's empty row) the hooks list nothing.
+            if (game_is_done(start, r.rules)) {
+                set_board({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, r.number);
+                load_compact(start);
+                int32_t none = -1;
+                EXPECT_TRUE(hooks.generate(side, &none) == nullptr || !r.rules.ends_when_a_row_empties)
+                    << describe(start);
+                continue;
+            }
             set_board({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, r.number); // lists and depth set up
             load_compact(start);
             int32_t count = 0;

@@ -102,7 +102,7 @@ TEST_P(undo_playthrough, plays_to_the_end_taking_turns_back_and_again)
     const unsigned seed = 7 + 3 * mode + 9 * rules + 18 * level + 180 * stones;
     srand(seed);
     turn_taker who;
-    playthrough game(who, game_setup{mode, rules, level, stones}, seed);
+    playthrough game(who, game_setup{mode, rules, level, stones, 0}, seed);
     game.run();
 
     EXPECT_TRUE(game.watch.started) << "no game started from the options";

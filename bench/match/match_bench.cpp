@@ -5,7 +5,8 @@
 // the game for one side counts once for the master and once against it. One
 // line per rule set and stone count.
 //
-//   match_bench [GAMES per line, default 100, even] [awari|mancala] [STONES]
+//   match_bench [GAMES per line, default 100, even]
+//               [awari|mancala|oware|kalah|kalah_empty_capture] [STONES]
 //   match_bench --suite   (the master's move in every position of the
 //                          benchmark suite, which bench/match.sh counts)
 //   match_bench --worths-suite   (every legal pit's worth in each of them,
@@ -175,10 +176,11 @@ int main(int argc, char **argv)
         return check_signature(argv[2]);
     }
     const int games = argc > 1 ? atoi(argv[1]) / 2 * 2 : 100;
-    const char *only = argc > 2 ? argv[2] : nullptr; // "awari" or "mancala"
+    const char *only = argc > 2 ? argv[2] : nullptr; // one rule set's name
     const int only_stones = argc > 3 ? atoi(argv[3]) : 0;
-    for (int32_t rules : {RULES_AWARI, RULES_MANCALA}) {
-        const char *name = rules == RULES_AWARI ? "awari" : "mancala";
+    const char *names[RULE_SET_COUNT] = {"awari", "mancala", "oware", "kalah", "kalah_empty_capture"};
+    for (int32_t rules = 0; rules < RULE_SET_COUNT; ++rules) {
+        const char *name = names[rules];
         if (only && strcmp(only, name) != 0)
             continue;
         for (int stones : {4, 6}) {

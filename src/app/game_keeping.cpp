@@ -49,7 +49,7 @@ int restore_game(game_line &line)
         return 0;
     game_state.game_mode = game.mode;
     game_state.level = game.level;
-    game_state.game_rules = game.line.rules;
+    choose_rule_set(game.line.rules);
     game_state.init_stones = game.line.stones;
     game_state.cpu_side = game.cpu_side;
     // The side the human plays in a game against the computer is the one the

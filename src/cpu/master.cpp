@@ -43,9 +43,9 @@ struct table_entry {
     uint8_t open;
     uint8_t guess;
     int8_t counting; // COUNT_*
+    int8_t south_store; // where a majority ends the game, the worth hangs on the stores too
 };
 
-constexpr int TABLE_BITS = 16;
 
 struct earlier_board {
     uint64_t key;
@@ -79,6 +79,8 @@ struct analysis_state {
     bool one_from_repetition;
     // The table of searched positions, by board_key; the first analysis allocates it.
     std::vector<table_entry> searched;
+    int table_bits;
+    bool bounded_horizon; // a horizon proves what the stones left cannot change
 };
 
 analysis_state analysis;
@@ -100,7 +102,10 @@ uint64_t board_key(const master_board &b)
 
 table_entry &entry_for(const master_board &b)
 {
-    return analysis.searched[(size_t)(board_key(b) >> (64 - TABLE_BITS))];
+    uint64_t key = board_key(b);
+    if (analysis.rules->ends_at_majority)
+        key ^= (uint64_t)(uint8_t)b.store[0] * 0xff51afd7ed558ccdull;
+    return analysis.searched[(size_t)(key >> (64 - analysis.table_bits))];
 }
 
 bool key_below(const earlier_board &e, uint64_t key)
@@ -164,6 +169,9 @@ int search(const master_board &b, int depth, int alpha, int beta, int ply)
     // come back: until a stone is banked, every move carries stones only forward.
     if (ply > 0 && !analysis.rules->sows_own_store && met_before(b, ply))
         return unsure_worth(b, -stones, stones);
+    int end_gain = 0;
+    if (master_ends_early(b, *analysis.rules, &end_gain))
+        return end_gain;
     const int legal = master_legal_pits(b, *analysis.rules);
     if (legal == 0)
         return master_count_gain(b, *analysis.rules);
@@ -186,6 +194,15 @@ int search(const master_board &b, int depth, int alpha, int beta, int ply)
         analysis.endgame_tables = false; // no table: search these positions like any other
     }
     if (depth == 0 || ply >= MAX_PLY) {
+        // Whatever is still to be won lies within the stones on the board:
+        // against a window beyond that the horizon is no guess.
+        if (analysis.bounded_horizon) {
+            const int left = master_stones_on_board(b);
+            if (alpha >= left)
+                return left;
+            if (beta <= -left)
+                return -left;
+        }
         analysis.horizon = true;
         return horizon_worth(b);
     }
@@ -193,7 +210,8 @@ int search(const master_board &b, int depth, int alpha, int beta, int ply)
     table_entry &entry = entry_for(b);
     int first = -1;
     const bool hit = entry.bound != 0 && entry.player == b.player &&
-                     std::memcmp(entry.pits, b.pits, sizeof b.pits) == 0;
+                     std::memcmp(entry.pits, b.pits, sizeof b.pits) == 0 &&
+                     (!analysis.rules->ends_at_majority || entry.south_store == b.store[0]);
     if (hit) {
         first = entry.move;
         if (ply > 0 && entry.counting == analysis.counting && (entry.depth >= depth || !entry.open)) {
@@ -284,6 +302,7 @@ int search(const master_board &b, int depth, int alpha, int beta, int ply)
     entry.open = open;
     entry.guess = guessed;
     entry.counting = analysis.counting;
+    entry.south_store = b.store[0];
     return best;
 }
 
@@ -319,10 +338,15 @@ master_board board_of(const position &p)
 // The analysis made ready for the root `root` of p: an empty table, no
 // history, the game's line back to its last capture.
 void begin_analysis(const position &p, const master_board &root, const rule_set &rules,
-                    long node_budget)
+                    long node_budget, int table_bits = MASTER_TABLE_BITS,
+                    bool bounded_horizon = false)
 {
-    if (analysis.searched.empty())
-        analysis.searched.resize((size_t)1 << TABLE_BITS);
+    if (analysis.searched.size() != (size_t)1 << table_bits) {
+        analysis.searched.assign((size_t)1 << table_bits, table_entry());
+        analysis.searched.shrink_to_fit();
+    }
+    analysis.table_bits = table_bits;
+    analysis.bounded_horizon = bounded_horizon;
     std::memset(analysis.searched.data(), 0, analysis.searched.size() * sizeof(table_entry));
 
     analysis.rules = &rules;
@@ -358,12 +382,18 @@ void begin_analysis(const position &p, const master_board &root, const rule_set 
 
 master_result master_analyse(const position &p, const rule_set &rules, long node_budget)
 {
+    return master_analyse_with_table(p, rules, node_budget, MASTER_TABLE_BITS, false);
+}
+
+master_result master_analyse_with_table(const position &p, const rule_set &rules,
+                                        long node_budget, int table_bits, bool bounded_horizon)
+{
     master_result result = {-1, 0, 0, 0, 0};
     const master_board root = board_of(p);
     const int legal = master_legal_pits(root, rules);
     if (p.game_over != GAME_PLAYING || legal == 0)
         return result;
-    begin_analysis(p, root, rules, node_budget);
+    begin_analysis(p, root, rules, node_budget, table_bits, bounded_horizon);
 
     const int side = root.player;
     const int banked = root.store[side] - root.store[1 - side];

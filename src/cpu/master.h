@@ -1,11 +1,12 @@
 // The master: the strongest computer player, and the analysis behind the hint.
 //
 // It searches the live rules exactly (must-feed, captures, extra turns, the
-// final count when the side to move has no legal move), by iterative
+// final count when the side to move has no legal move, and the ends a rule
+// set has of its own: a majority banked, an empty row), by iterative
 // deepening under a budget counted in nodes, so the same position always gets
 // the same answer. It tosses no coins. Awari positions with few stones come
-// from the endgame tables when they are there; a Mancala endgame is searched
-// to the end of the game.
+// from the endgame tables when they are there; Mancala, Kalah and Oware
+// endgames are searched to the end of the game.
 //
 // Repetition: the game ends when a position occurs a third time, each side
 // banking its own row. A position that has already occurred, earlier in the
@@ -30,6 +31,9 @@ struct master_result {
     long nodes;  // positions visited
 };
 
+// Entries of its table of searched positions, as a power of two.
+constexpr int MASTER_TABLE_BITS = 16;
+
 // The best legal pit of the side to move in p, with its worth.
 master_result master_analyse(const position &p, const rule_set &rules,
                              long node_budget = MASTER_NODE_BUDGET);
@@ -47,3 +51,11 @@ struct master_worths {
 // budget, shared by all of them, runs out; the last depth each finished counts.
 master_worths master_analyse_pits(const position &p, const rule_set &rules,
                                   long node_budget = MASTER_NODE_BUDGET);
+
+// The same search with a table of 2^table_bits entries (a whole game solved
+// needs far more than a move does), and, with bounded_horizon, a horizon that
+// settles a test the stones left on the board cannot change (the worth still
+// to be won lies within them) instead of guessing: the same worths, fewer
+// nodes to prove them.
+master_result master_analyse_with_table(const position &p, const rule_set &rules,
+                                        long node_budget, int table_bits, bool bounded_horizon);

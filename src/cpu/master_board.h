@@ -23,15 +23,18 @@ inline int master_row_sum(const master_board &b, int side)
 }
 
 // Whether the side to move may sow `pit` (one of its own): it holds stones
-// and, when the opponent's row is empty, its count along the pits reaches it.
+// and, when the opponent's row is empty, its sowing reaches it (or its count
+// along the pits does, as the rules say).
 inline bool master_pit_legal(const master_board &b, const rule_set &rules, int pit,
                              int opponent_stones)
 {
     const int stones = b.pits[pit];
     if (stones == 0)
         return false;
-    if (!rules.must_feed || opponent_stones > 0)
+    if (rules.must_feed == FEED_NOT_NEEDED || opponent_stones > 0)
         return true;
+    if (rules.must_feed == FEED_BY_SOWING)
+        return stones > 6 * b.player + 5 - pit;
     const int target = (pit + stones) % 12;
     return (target < 6) != (b.player == 0);
 }
@@ -81,13 +84,17 @@ inline void master_play(master_board &b, const rule_set &rules, int pit)
         if (rules.capture == CAPTURE_TWOS_AND_THREES) {
             if (!own) {
                 const int first = 6 * (1 - side);
-                while (last >= first && (b.pits[last] == 2 || b.pits[last] == 3)) {
-                    b.store[side] = (int8_t)(b.store[side] + b.pits[last]);
-                    b.pits[last] = 0;
-                    --last;
+                int end = last, chain = 0;
+                while (end >= first && (b.pits[end] == 2 || b.pits[end] == 3))
+                    chain += b.pits[end--];
+                // A grand slam takes nothing where the rules say so.
+                if (!rules.grand_slam_takes_nothing || chain != master_row_sum(b, 1 - side)) {
+                    b.store[side] = (int8_t)(b.store[side] + chain);
+                    for (; last > end; --last)
+                        b.pits[last] = 0;
                 }
             }
-        } else if (own && b.pits[last] == 1 && b.pits[11 - last] > 0) {
+        } else if (own && b.pits[last] == 1 && (b.pits[11 - last] > 0 || rules.empty_capture)) {
             b.store[side] = (int8_t)(b.store[side] + 1 + b.pits[11 - last]);
             b.pits[last] = 0;
             b.pits[11 - last] = 0;
@@ -108,4 +115,28 @@ inline int master_count_gain(const master_board &b, const rule_set &rules)
 inline int master_stones_on_board(const master_board &b)
 {
     return master_row_sum(b, 0) + master_row_sum(b, 1);
+}
+
+// More than half the stones in play banked by one side, or exactly half by both.
+inline bool master_majority(const master_board &b)
+{
+    const int total = b.store[0] + b.store[1] + master_stones_on_board(b);
+    return 2 * b.store[0] > total || 2 * b.store[1] > total ||
+           (2 * b.store[0] == total && 2 * b.store[1] == total);
+}
+
+// Whether the game ends here before the side to move plays, by an end of the
+// rule set's own (a majority, an empty row), and if so, through `gain`, what
+// the final count adds for the side to move beyond the stores.
+inline bool master_ends_early(const master_board &b, const rule_set &rules, int *gain)
+{
+    if (rules.ends_at_majority && master_majority(b)) {
+        *gain = 0; // the stones left belong to nobody
+        return true;
+    }
+    if (rules.ends_when_a_row_empties && (master_row_sum(b, 0) == 0 || master_row_sum(b, 1) == 0)) {
+        *gain = master_count_gain(b, rules);
+        return true;
+    }
+    return false;
 }

@@ -216,13 +216,17 @@ namespace {
 // The levels' compact models, by LEVELS_MODEL_*: how a move is sown and how
 // the moves are ordered.
 struct levels_model {
+    search_generate_fn generate;
     search_apply_fn sow;
     search_order_fn order;
 };
 
 const levels_model LEVELS_MODELS[] = {
-    {sow_awari, order_awari},     // LEVELS_MODEL_AWARI
-    {sow_mancala, order_mancala}, // LEVELS_MODEL_MANCALA
+    {generate_moves, sow_awari, order_awari},                          // LEVELS_MODEL_AWARI
+    {generate_moves, sow_mancala, order_mancala},                      // LEVELS_MODEL_MANCALA
+    {generate_moves, sow_oware, order_awari},                          // LEVELS_MODEL_OWARE
+    {generate_kalah_moves, sow_mancala, order_mancala},                // LEVELS_MODEL_KALAH
+    {generate_kalah_moves, sow_kalah_empty_capture, order_mancala},    // ..._EMPTY_CAPTURE
 };
 
 } // namespace
@@ -230,7 +234,7 @@ const levels_model LEVELS_MODELS[] = {
 search_hook_table game_search_hooks(int32_t rules)
 {
     const levels_model &model = LEVELS_MODELS[rules_for(rules).levels_model];
-    const search_hook_table hooks = {push_position, pop_position, generate_moves,
+    const search_hook_table hooks = {push_position, pop_position, model.generate,
                                      model.sow,     ignore_move,  evaluate_position,
                                      position_key,  model.order};
     return hooks;
@@ -240,7 +244,7 @@ int32_t *run_search(int32_t side, int32_t depth)
 {
     // Record d holds the position d plies deep, and there are 21 of them.
     assert(depth >= 1 && depth < SEARCH_FRAMES);
-    return search_best_move(game_search_hooks(game_state.game_rules), side, depth);
+    return search_best_move(game_search_hooks(chosen_rule_set()), side, depth);
 }
 
 void push_position()
@@ -266,7 +270,10 @@ int32_t **generate_moves(int32_t side, int32_t *count)
     return bits != 0 ? move_lists[search_depth] : nullptr;
 }
 
-int32_t sow_awari(int32_t side, int32_t *move)
+namespace {
+
+template <bool grand_slam_takes_nothing>
+int32_t sow_twos_and_threes(int32_t side, int32_t *move)
 {
     int8_t *c = current_counts();
     const int32_t origin = 6 * side + *move;
@@ -279,6 +286,15 @@ int32_t sow_awari(int32_t side, int32_t *move)
 
     // Back along the sowing path, never past the opponent's row.
     const int32_t end = 6 * other + 6;
+    if (grand_slam_takes_nothing) {
+        int32_t chain = partial.last, taken = 0, left = 0;
+        for (; chain < end && (c[chain] == 2 || c[chain] == 3); ++chain)
+            taken += c[chain];
+        for (int32_t i = 6 * other; i < end; ++i)
+            left += c[i];
+        if (taken == left)
+            return other;
+    }
     for (int32_t i = partial.last; i < end && (c[i] == 2 || c[i] == 3); ++i) {
         c[SEARCH_STORE + side] = (int8_t)(c[SEARCH_STORE + side] + c[i]);
         c[i] = 0;
@@ -286,7 +302,8 @@ int32_t sow_awari(int32_t side, int32_t *move)
     return other;
 }
 
-int32_t sow_mancala(int32_t side, int32_t *move)
+template <bool empty_capture>
+int32_t sow_store_on_path(int32_t side, int32_t *move)
 {
     int8_t *c = current_counts();
     const int32_t origin = 6 * side + *move;
@@ -300,12 +317,44 @@ int32_t sow_mancala(int32_t side, int32_t *move)
     if (partial.lands != LANDS_OWN_ROW || c[last] != 1)
         return other;
     int8_t &facing = c[6 * other + 5 - (last - 6 * side)];
-    if (facing == 0)
+    if (facing == 0 && !empty_capture)
         return other;
     c[SEARCH_STORE + side] = (int8_t)(c[SEARCH_STORE + side] + facing + 1);
     facing = 0;
     c[last] = 0;
     return other;
+}
+
+} // namespace
+
+int32_t sow_awari(int32_t side, int32_t *move)
+{
+    return sow_twos_and_threes<false>(side, move);
+}
+
+int32_t sow_oware(int32_t side, int32_t *move)
+{
+    return sow_twos_and_threes<true>(side, move);
+}
+
+int32_t sow_mancala(int32_t side, int32_t *move)
+{
+    return sow_store_on_path<false>(side, move);
+}
+
+int32_t sow_kalah_empty_capture(int32_t side, int32_t *move)
+{
+    return sow_store_on_path<true>(side, move);
+}
+
+int32_t **generate_kalah_moves(int32_t side, int32_t *count)
+{
+    // The game is over once either row is empty, whoever is to move.
+    if (row_bytes(load_words(current_counts()), 1 - side) == 0) {
+        *count = 0;
+        return nullptr;
+    }
+    return generate_moves(side, count);
 }
 
 void ignore_move(int32_t, int32_t *)

@@ -33,8 +33,8 @@ void build_search_position();
 // returns the chosen move: it points at a row index in move_slots[0].
 int32_t *run_search(int32_t side, int32_t depth);
 
-// The hooks the game searches with under the given rules (any rules but
-// Awari's play Mancala).
+// The hooks the game searches with under the given rule set (a number
+// outside the table plays Mancala).
 search_hook_table game_search_hooks(int32_t rules);
 
 // The hooks, in the order of search_hook_table.
@@ -43,6 +43,13 @@ void pop_position();
 int32_t **generate_moves(int32_t side, int32_t *count);
 int32_t sow_awari(int32_t side, int32_t *move);
 int32_t sow_mancala(int32_t side, int32_t *move);
+// Awari's sowing, but a capture of every stone the opponent has takes nothing.
+int32_t sow_oware(int32_t side, int32_t *move);
+// Mancala's sowing, and a last stone in an empty own pit is banked even when
+// the facing pit is empty.
+int32_t sow_kalah_empty_capture(int32_t side, int32_t *move);
+// No moves once either row is empty (Kalah's end); else generate_moves'.
+int32_t **generate_kalah_moves(int32_t side, int32_t *count);
 void ignore_move(int32_t side, int32_t *move);
 int32_t evaluate_position(int32_t side);
 // The twelve pits; the stores are what the sides have banked.

@@ -229,7 +229,7 @@ void draw_story()
             if (!game.notice)
                 draw_line(EVENT_LINE_Y, turn_events_text(latest_turn), STORY_TEXT);
         } else {
-            turn_note last_move = {side, {move_note{pit, 0, 0}}, 0, -1};
+            turn_note last_move = {side, {move_note{pit, 0, 0, 0}}, 0, -1};
             draw_line(PLAYED_LINE_Y, turn_played_text(last_move), STORY_TEXT);
         }
     }

@@ -17,6 +17,10 @@ const char *game_mode_name(int mode);
 
 constexpr int RULES_AWARI = 0;
 constexpr int RULES_MANCALA = 1;
+// The tournament rule sets, variants of the two above (rules/rule_set.cpp).
+constexpr int RULES_OWARE = 2;
+constexpr int RULES_KALAH = 3;
+constexpr int RULES_KALAH_EMPTY_CAPTURE = 4;
 
 // The ranges the settings are kept in: the options step through them and a
 // hand-edited configuration file is brought into them.
@@ -36,3 +40,5 @@ constexpr int END_NONE = 0;       // still playing
 constexpr int END_NO_MOVE = 1;    // the side to move had no legal move
 constexpr int END_RESIGNED = 2;   // resigned from the options
 constexpr int END_REPETITION = 3; // the same position came up a third time
+constexpr int END_MAJORITY = 4;   // a side banked more than half the stones, or both half
+constexpr int END_ROW_EMPTY = 5;  // the row of the side not to move is empty

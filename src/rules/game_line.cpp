@@ -92,7 +92,7 @@ int line_go_to(game_line &line, int count)
 int line_is_legal(const game_line &line)
 {
     if (rule_set_number(line.rules) != line.rules ||
-        line.stones < STONES_LOWEST || line.stones > STONES_HIGHEST || line.played < 0 ||
+        line.stones < rules_for(line.rules).fewest_stones || line.stones > STONES_HIGHEST || line.played < 0 ||
         line.played > (int)line.moves.size())
         return 0;
     const rule_set &rules = rules_for(line.rules);

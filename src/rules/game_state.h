@@ -12,7 +12,8 @@
 struct game_state_record {
     int32_t screenshot_no; // next screenshot file, 0 to 9
     int32_t game_mode;
-    int32_t game_rules;   // a rule set's number (rules/rule_set.h)
+    int32_t game_rules;   // the family of rule sets: RULES_AWARI or RULES_MANCALA
+    int32_t rules_variant; // which of the family's rule sets (rules/rule_set.h), 0 its own
     int32_t level;        // search depth of the computer
     int32_t game_over;
     int32_t init_stones;  // stones in every pit at the start
@@ -32,4 +33,8 @@ extern int32_t human_side;
 
 // new_game, which sets up a new game in play: rules/live_game.h.
 int pit_of_cursor(int column);
+// The number of the rule set the settings choose (family and variant).
+int chosen_rule_set();
+// The settings choose rule set `number`.
+void choose_rule_set(int number);
 int cpu_to_move();

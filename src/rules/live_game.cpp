@@ -136,7 +136,7 @@ void seat_players()
 int new_game()
 {
     seat_players();
-    live_new_game(game_state.game_rules, game_state.init_stones);
+    live_new_game(chosen_rule_set(), game_state.init_stones);
     return 0;
 }
 

@@ -57,7 +57,7 @@ void begin_move(turn_note &turn, int side, int pit, int seen)
         clear_turn(turn);
         turn.side = side;
     }
-    turn.moves.push_back(move_note{pit, 0, 0});
+    turn.moves.push_back(move_note{pit, 0, 0, 0});
     turn.seen = seen;
 }
 
@@ -69,6 +69,8 @@ void note_step(turn_note &turn, const play_step &step)
         turn.moves.back().captured += step.stones;
     else if (step.kind == STEP_EXTRA_TURN)
         turn.moves.back().extra_turn = 1;
+    else if (step.kind == STEP_GRAND_SLAM)
+        turn.moves.back().grand_slam = 1;
 }
 
 std::vector<turn_note> line_turns(const game_line &line)
@@ -123,6 +125,8 @@ std::string turn_events_text(const turn_note &turn)
     int captured = 0;
     for (const move_note &move : turn.moves) {
         captured += move.captured;
+        if (move.grand_slam)
+            text += (text.empty() ? "" : ". ") + std::string("Grand slam takes nothing");
         // A capture is told once its move is over; an extra turn follows it.
         if (move.extra_turn) {
             if (captured) {
@@ -144,9 +148,13 @@ std::string end_reason_text(int end_reason, int side_to_move, int stones_in_own_
         return "Ended by resignation";
     if (end_reason == END_REPETITION)
         return "Ended by repetition";
+    if (end_reason == END_MAJORITY)
+        return "Ended by a majority";
+    const std::string side = side_name(side_to_move);
+    if (end_reason == END_ROW_EMPTY)
+        return std::string(side_name(other_side(side_to_move))) + " has no stones";
     if (end_reason != END_NO_MOVE)
         return "";
-    const std::string side = side_name(side_to_move);
     if (stones_in_own_row == 0)
         return side + " has no stones";
     return side + " cannot feed " + side_name(other_side(side_to_move));
@@ -170,6 +178,8 @@ std::string turn_list_text(int number_of_turn, const turn_note &turn)
         text += (i ? ", " : " ") + pit_name(turn.moves[i].pit);
         if (turn.moves[i].captured)
             text += "x" + number(turn.moves[i].captured);
+        if (turn.moves[i].grand_slam)
+            text += " (grand slam, nothing taken)";
     }
     return text;
 }

@@ -17,6 +17,7 @@ struct move_note {
     int32_t pit;        // pit played (0 to 11)
     int32_t captured;   // stones it took into the store by captures
     int32_t extra_turn; // it ended in the mover's store: the mover went again
+    int32_t grand_slam; // it would have taken all the opponent's stones, and took none
 };
 
 struct turn_note {
@@ -39,12 +40,14 @@ std::vector<turn_note> line_turns(const game_line &line);
 
 // "North played 2, 1"; empty when no move was made.
 std::string turn_played_text(const turn_note &turn);
-// "South captures 5", "Extra turn for North", or both, in the order they came;
-// empty when neither happened.
+// "South captures 5", "Extra turn for North", "Grand slam takes nothing", in
+// the order they came; empty when none happened.
 std::string turn_events_text(const turn_note &turn);
-// Why a counted game ended: "Ended by resignation", "Ended by repetition", or,
-// when the side to move had no legal move, "South has no stones" (its row is
-// empty) or "North cannot feed South"; empty while the game goes on.
+// Why a counted game ended: "Ended by resignation", "Ended by repetition",
+// "Ended by a majority", "North has no stones" (the row of the side not to
+// move emptied), or, when the side to move had no legal move, "South has no
+// stones" (its row is empty) or "North cannot feed South"; empty while the
+// game goes on.
 std::string end_reason_text(int end_reason, int side_to_move, int stones_in_own_row);
 // "South wins 30 - 18", "Draw 24 - 24"; the winner's score first.
 std::string result_text(int south_store, int north_store);

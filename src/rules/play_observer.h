@@ -18,6 +18,9 @@ constexpr int STEP_STORED = 1;     // a stone went into the mover's store
 constexpr int STEP_CAPTURED = 2;   // `stones` went from `pit` into the mover's store
 constexpr int STEP_EXTRA_TURN = 3; // the sowing ended in the mover's store and it has a move: it moves again
 constexpr int STEP_GAME_OVER = 4;  // the game is counted; `reason` says why it ended
+// The sowing ended on a chain that holds every stone the opponent has (from
+// `pit` back, `stones` in all), a grand slam, which the rules let take nothing.
+constexpr int STEP_GRAND_SLAM = 6;
 
 struct play_step {
     int32_t kind;   // STEP_*

@@ -64,17 +64,40 @@ void capture(position &p, const rule_set &rules, int last, const play_observer *
         // Back along the sowing path, ending with the opponent's row: a
         // capture never wraps into the mover's own pits.
         const int first = row_start(other_side(side));
-        while (last >= first && last <= first + 5 && (p.pits[last] == 2 || p.pits[last] == 3)) {
-            take(p, last, observer);
-            --last;
+        int end = last;
+        int chain = 0;
+        while (end >= first && end <= first + 5 && (p.pits[end] == 2 || p.pits[end] == 3))
+            chain += p.pits[end--];
+        // A grand slam, taking every stone the opponent has, is played but takes nothing.
+        if (rules.grand_slam_takes_nothing && chain == stones_in_row(p, other_side(side))) {
+            tell(observer, p, STEP_GRAND_SLAM, last, chain);
+            return;
         }
+        for (; last > end; --last)
+            take(p, last, observer);
         return;
     }
     const int facing = facing_pit(last);
-    if (mover_owns(side, last) && p.pits[last] == 1 && p.pits[facing] > 0) {
+    if (mover_owns(side, last) && p.pits[last] == 1 &&
+        (p.pits[facing] > 0 || rules.empty_capture)) {
         take(p, last, observer);
-        take(p, facing, observer);
+        if (p.pits[facing] > 0)
+            take(p, facing, observer);
     }
+}
+
+// More than half the stones in play banked by one side, or exactly half by both.
+int majority_banked(const position &p)
+{
+    const int total = p.store[SOUTH] + p.store[NORTH] + stones_in_row(p, SOUTH) +
+                      stones_in_row(p, NORTH);
+    return 2 * p.store[SOUTH] > total || 2 * p.store[NORTH] > total ||
+           (2 * p.store[SOUTH] == total && 2 * p.store[NORTH] == total);
+}
+
+int a_row_is_empty(const position &p)
+{
+    return stones_in_row(p, SOUTH) == 0 || stones_in_row(p, NORTH) == 0;
 }
 
 bool same_board(const seen_position &a, const seen_position &b)
@@ -144,11 +167,14 @@ int pit_is_legal(const position &p, const rule_set &rules, int pit)
     if (stones == 0)
         return 0;
     const int opponent = other_side(p.player);
-    if (!rules.must_feed || stones_in_row(p, opponent) > 0)
+    if (rules.must_feed == FEED_NOT_NEEDED || stones_in_row(p, opponent) > 0)
         return 1;
-    // The opponent's row is empty, so the move must feed it: the pit that the
-    // count of stones reaches along the pits (the skipped origin and the store
-    // not counted) must lie in the opponent's row.
+    // The opponent's row is empty, so the move must feed it. By sowing: the
+    // stones pass the end of the mover's row. By count: the pit that the count
+    // of stones reaches along the pits (the skipped origin and the store not
+    // counted) lies in the opponent's row.
+    if (rules.must_feed == FEED_BY_SOWING)
+        return stones > row_start(p.player) + 5 - pit;
     return mover_owns(opponent, (pit + stones) % 12);
 }
 
@@ -167,7 +193,10 @@ int times_seen(const position &p)
 
 int game_is_done(const position &p, const rule_set &rules)
 {
-    return p.game_over != GAME_PLAYING || times_seen(p) >= 3 || !side_to_move_can_play(p, rules);
+    return p.game_over != GAME_PLAYING || times_seen(p) >= 3 ||
+           (rules.ends_at_majority && majority_banked(p)) ||
+           (rules.ends_when_a_row_empties && a_row_is_empty(p)) ||
+           !side_to_move_can_play(p, rules);
 }
 
 int play_pit(position &p, const rule_set &rules, int pit, const play_observer *observer)
@@ -188,20 +217,27 @@ int play_pit(position &p, const rule_set &rules, int pit, const play_observer *o
     return 1;
 }
 
-int reason_to_end(const position &p)
+int reason_to_end(const position &p, const rule_set &rules)
 {
-    return p.game_over == GAME_RESIGNED ? END_RESIGNED
-           : times_seen(p) >= 3         ? END_REPETITION
-                                        : END_NO_MOVE;
+    if (p.game_over == GAME_RESIGNED)
+        return END_RESIGNED;
+    if (times_seen(p) >= 3)
+        return END_REPETITION;
+    if (rules.ends_at_majority && majority_banked(p))
+        return END_MAJORITY;
+    if (rules.ends_when_a_row_empties && stones_in_row(p, p.player) > 0 && a_row_is_empty(p))
+        return END_ROW_EMPTY;
+    return END_NO_MOVE;
 }
 
 int count_game(position &p, const rule_set &rules, const play_observer *observer)
 {
     if (p.game_over == GAME_OVER)
         return 0;
-    p.end_reason = reason_to_end(p);
+    p.end_reason = reason_to_end(p, rules);
     // The pits keep their stones, so the board still shows what was counted.
-    if (rules.rows_to_owner_at_end) {
+    // Stones left when a majority ends the game belong to nobody.
+    if (rules.rows_to_owner_at_end && p.end_reason != END_MAJORITY) {
         const int south = stones_in_row(p, SOUTH);
         const int north = stones_in_row(p, NORTH);
         p.store[SOUTH] += south;

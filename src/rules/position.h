@@ -90,7 +90,8 @@ int side_to_move_can_play(const position &p, const rule_set &rules);
 // How often the latest position of the line has occurred (1 for a new one).
 int times_seen(const position &p);
 // The game is over: counted, resigned, no legal move for the side to move,
-// or the latest position met a third time.
+// the latest position met a third time, or an end of the rule set's own (a
+// majority banked, an empty row).
 int game_is_done(const position &p, const rule_set &rules);
 
 // Plays `pit` for the side to move: sows, captures, passes the turn (or not,
@@ -100,8 +101,8 @@ int game_is_done(const position &p, const rule_set &rules);
 int play_pit(position &p, const rule_set &rules, int pit, const play_observer *observer);
 
 // Why a game that game_is_done says is over ends: END_RESIGNED,
-// END_REPETITION or END_NO_MOVE.
-int reason_to_end(const position &p);
+// END_REPETITION, END_MAJORITY, END_ROW_EMPTY or END_NO_MOVE.
+int reason_to_end(const position &p, const rule_set &rules);
 // The end, once game_is_done says so: the game is counted (each side banks
 // what is left in its row), its reason kept, and STEP_GAME_OVER told. 0 when
 // it was counted already.

@@ -388,12 +388,12 @@ int read_record_text(const char *text, size_t size, game_record &record)
     int south_level, north_level, stone_count, rules = -1;
     if (!parse_player(south, south_human, south_level) ||
         !parse_player(north, north_human, north_level) || !parse_whole(stones, stone_count) ||
-        stone_count < STONES_LOWEST || stone_count > STONES_HIGHEST)
+        stone_count > STONES_HIGHEST)
         return 0;
     for (int i = 0; i < RULE_SET_COUNT; ++i)
         if (rules_name == RULE_SETS[i].name)
             rules = i;
-    if (rules < 0)
+    if (rules < 0 || stone_count < rules_for(rules).fewest_stones)
         return 0;
     saved_game &game = read.game;
     game.mode = south_human && north_human   ? MODE_HUMAN_HUMAN

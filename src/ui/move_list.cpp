@@ -5,6 +5,7 @@
 
 #include "input/input.h"
 #include "rules/move_notes.h"
+#include "rules/rule_set.h"
 #include "ui/help_viewer.h"
 
 void move_list_viewer(const game_line &line)
@@ -13,6 +14,9 @@ void move_list_viewer(const game_line &line)
     const std::vector<std::string> text = move_list_lines(line);
     std::vector<const char *> lines;
     lines.push_back("Moves (pits 1-6 from the left, 4x5: pit 4 took 5)");
+    const std::string rules = std::string("Rules: ") + rules_for(line.rules).name + ", " +
+                              std::to_string(line.stones) + " stones";
+    lines.push_back(rules.c_str());
     lines.push_back("");
     const std::vector<std::string> start = set_up_start_lines(line);
     for (const std::string &row : start)

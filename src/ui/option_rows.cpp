@@ -37,7 +37,46 @@ const char *speed_name(int speed)
     return speed == SPEED_FAST ? "Fast" : speed == SPEED_INSTANT ? "Instant" : "Normal";
 }
 
-constexpr menu_setting NO_SETTING = {nullptr, 0, 0, 0, nullptr, nullptr, nullptr, 0, 0, nullptr};
+const char *awari_variant(int variant)
+{
+    return RULE_SETS[rule_set_of(RULES_AWARI, variant)].variant;
+}
+
+const char *mancala_variant(int variant)
+{
+    return RULE_SETS[rule_set_of(RULES_MANCALA, variant)].variant;
+}
+
+int family_in(const int32_t *row_values)
+{
+    return rule_set_number(row_values[MENU_GAME_RULES]) == RULES_AWARI ? RULES_AWARI
+                                                                       : RULES_MANCALA;
+}
+
+// The variants the chosen family has.
+menu_setting variants(const menu_setting &row, const int32_t *row_values)
+{
+    menu_setting fitted = row;
+    const int family = family_in(row_values);
+    fitted.highest = variant_count(family) - 1;
+    fitted.name = family == RULES_AWARI ? awari_variant : mancala_variant;
+    return fitted;
+}
+
+// The stones the chosen rule set starts with.
+menu_setting stones_allowed(const menu_setting &row, const int32_t *row_values)
+{
+    menu_setting fitted = row;
+    fitted.lowest = rules_for(rule_set_of(family_in(row_values), row_values[MENU_VARIANT]))
+                        .fewest_stones;
+    return fitted;
+}
+
+// As few as any rule set starts with: the file may hold that before the rules' line is read.
+constexpr int STONES_FEWEST_OF_ALL = 3;
+
+constexpr menu_setting NO_SETTING = {nullptr, 0, 0, 0, nullptr, nullptr, nullptr, 0, 0, nullptr,
+                                     nullptr};
 
 } // namespace
 
@@ -49,23 +88,23 @@ constexpr menu_setting NO_SETTING = {nullptr, 0, 0, 0, nullptr, nullptr, nullptr
 const menu_item menu_items[] = {
     {"Game mode       : ", 15, 192, 192, 192, 15,
      {&game_state.game_mode, MODE_HUMAN_CPU, MODE_CPU_CPU, MODE_HUMAN_CPU, game_mode_name, nullptr,
-      "mancala_game_mode", 0, APPLY_ON_LEAVING, nullptr},
+      "mancala_game_mode", 0, APPLY_ON_LEAVING, nullptr, nullptr},
      ACTION_NONE, false},
     {"Game rules      : ", 25, 192, 192, 192, 8,
-     {&game_state.game_rules, 0, RULE_SET_COUNT - 1, RULES_AWARI, rules_name, rule_set_number,
-      "mancala_game_rules", 1, APPLY_NEW_GAME, nullptr},
+     {&game_state.game_rules, RULES_AWARI, RULES_MANCALA, RULES_AWARI, rules_name, rule_set_number,
+      "mancala_game_rules", 1, APPLY_NEW_GAME, nullptr, nullptr},
      ACTION_NONE, false},
     {"Initial stones  : ", 35, 192, 192, 192, 4,
-     {&game_state.init_stones, STONES_LOWEST, STONES_HIGHEST, 4, nullptr, nullptr,
-      "mancala_init_stones", 3, APPLY_NEW_GAME, nullptr},
+     {&game_state.init_stones, STONES_FEWEST_OF_ALL, STONES_HIGHEST, 4, nullptr, nullptr,
+      "mancala_init_stones", 3, APPLY_NEW_GAME, nullptr, stones_allowed},
      ACTION_NONE, false},
     {"Level           : ", 45, 192, 192, 192, 6,
      {&game_state.level, LEVEL_LOWEST, LEVEL_MASTER, 1, level_name, nullptr,
-      "mancala_level", 2, APPLY_ON_LEAVING, nullptr},
+      "mancala_level", 2, APPLY_ON_LEAVING, nullptr, nullptr},
      ACTION_NONE, false},
     // The number of the next picture, shown as it stands.
     {"Save Screenshot : ", 55, 192, 192, 192, 4,
-     {&game_state.screenshot_no, 0, 9, 0, nullptr, nullptr, nullptr, 0, APPLY_AT_ONCE, nullptr},
+     {&game_state.screenshot_no, 0, 9, 0, nullptr, nullptr, nullptr, 0, APPLY_AT_ONCE, nullptr, nullptr},
      ACTION_SCREENSHOT, false},
     {"Help", 75, 0, 255, 0, 0, NO_SETTING, ACTION_HELP, false},
     {"New game", 95, 192, 192, 192, 0, NO_SETTING, ACTION_NEW_GAME, false},
@@ -76,24 +115,48 @@ const menu_item menu_items[] = {
     // Heard at once, so the player hears the level chosen.
     {"Sound           : ", 165, 192, 192, 192, 4,
      {&sound_volume, VOLUME_OFF, VOLUME_HIGHEST, VOLUME_DEFAULT, volume_name, nullptr,
-      "mancala_sound", 4, APPLY_AT_ONCE, set_volume},
+      "mancala_sound", 4, APPLY_AT_ONCE, set_volume, nullptr},
      ACTION_NONE, false},
     // How the game screen shows the play.
     {"Counts          : ", 175, 192, 192, 192, 3,
      {&game_view.show_counts, 0, 1, 0, counts_name, nullptr,
-      "mancala_counts", 5, APPLY_ON_LEAVING, nullptr},
+      "mancala_counts", 5, APPLY_ON_LEAVING, nullptr, nullptr},
      ACTION_NONE, false},
     {"Speed           : ", 185, 192, 192, 192, 7,
      {&game_view.speed, SPEED_NORMAL, SPEED_INSTANT, SPEED_NORMAL, speed_name, nullptr,
-      "mancala_speed", 6, APPLY_ON_LEAVING, nullptr},
+      "mancala_speed", 6, APPLY_ON_LEAVING, nullptr, nullptr},
      ACTION_NONE, false},
     // The human's side against the computer; a change starts a new game on that side.
     {"You play        : ", 195, 192, 192, 192, 13,
      {&human_side, SOUTH, NORTH, SOUTH, side_name, nullptr,
-      "mancala_side", 7, APPLY_NEW_GAME, nullptr},
+      "mancala_side", 7, APPLY_NEW_GAME, nullptr, nullptr},
+     ACTION_NONE, false},
+    // Which rule set of the family "Game rules" names; the family's own first.
+    {"Variant         : ", 205, 192, 192, 192, 20,
+     {&game_state.rules_variant, 0, RULE_SET_COUNT - 1, 0, nullptr, nullptr,
+      "mancala_variant", 8, APPLY_NEW_GAME, nullptr, variants},
      ACTION_NONE, false},
     // An editor of the position to play from, on the game screen.
     {"Set up board", 215, 192, 192, 192, 0, NO_SETTING, ACTION_SET_UP, false},
     // The records of finished games, to step through and play on from.
     {"Past games", 225, 192, 192, 192, 0, NO_SETTING, ACTION_PAST_GAMES, false},
 };
+
+menu_setting setting_in_context(int row, const int32_t *row_values)
+{
+    const menu_setting &setting = menu_items[row].setting;
+    return setting.in_context ? setting.in_context(setting, row_values) : setting;
+}
+
+void fit_to_context(int32_t *row_values)
+{
+    // A row's range may hang on a row below it (the stones on the variant), so twice.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int row = 0; row < MENU_ITEM_COUNT; ++row) {
+            if (!menu_items[row].setting.in_context)
+                continue;
+            const menu_setting fitted = setting_in_context(row, row_values);
+            int32_t &value = row_values[row];
+            value = value < fitted.lowest ? fitted.lowest : value > fitted.highest ? fitted.highest : value;
+        }
+}

@@ -24,6 +24,11 @@ struct menu_setting {
     int config_line;        // where that line stands in the file, from 0
     int applies;            // APPLY_*
     void (*set)(int value); // writes the setting so it is heard or seen; null: it is stored
+    // Where the range and the names hang on other rows (the variants of the
+    // rules chosen, the stones they allow): the row as it stands with those
+    // rows' values (by row); null when it never changes. Its range lies
+    // within the row's own.
+    menu_setting (*in_context)(const menu_setting &row, const int32_t *row_values);
 };
 
 // What an action row does when chosen; the menu runs it.
@@ -65,11 +70,17 @@ constexpr int MENU_SOUND = 11;
 constexpr int MENU_COUNTS = 12;
 constexpr int MENU_SPEED = 13;
 constexpr int MENU_SIDE = 14;
-constexpr int MENU_SETUP = 15; // "Set up board"
-constexpr int MENU_PAST_GAMES = 16;
-constexpr int MENU_ITEM_COUNT = 17;
+constexpr int MENU_VARIANT = 15;
+constexpr int MENU_SETUP = 16; // "Set up board"
+constexpr int MENU_PAST_GAMES = 17;
+constexpr int MENU_ITEM_COUNT = 18;
 
 extern const menu_item menu_items[MENU_ITEM_COUNT];
+
+// The setting of `row` as the other rows' values (by row) have it.
+menu_setting setting_in_context(int row, const int32_t *row_values);
+// Brings every value (by row) into the range the others leave it, to the nearer end.
+void fit_to_context(int32_t *row_values);
 
 // A setting row is stepped by left, right, X, B2 and a tap; an action row is run.
 inline bool is_setting_row(const menu_item &item)

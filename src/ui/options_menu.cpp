@@ -70,7 +70,7 @@ int stepped(const menu_setting &setting, int value, int direction)
 
 void value_text(int item, char *text, size_t size)
 {
-    const menu_setting &setting = menu_items[item].setting;
+    const menu_setting setting = setting_in_context(item, menu_values);
     const int value = *value_of(item);
     const char *name = setting.name ? setting.name(value) : nullptr;
     if (name)
@@ -117,7 +117,8 @@ bool resign(uint32_t *)
 bool set_up_board(uint32_t *held_buttons)
 {
     const menu_setting &rules_row = menu_items[MENU_GAME_RULES].setting;
-    const int rules = rules_row.read_as(menu_values[MENU_GAME_RULES]);
+    const int rules =
+        rule_set_of(rules_row.read_as(menu_values[MENU_GAME_RULES]), menu_values[MENU_VARIANT]);
     const int stones = menu_values[MENU_INITIAL_STONES];
     position start;
     *held_buttons = 0;
@@ -296,20 +297,24 @@ void draw_options_menu()
     }
     // Beside the level, how it scored against its neighbours under the rules shown.
     char strength[32];
-    level_strength_text(*value_of(MENU_GAME_RULES), *value_of(MENU_LEVEL), strength,
-                        sizeof strength);
+    const int rules = rule_set_of(menu_items[MENU_GAME_RULES].setting.read_as(*value_of(MENU_GAME_RULES)),
+                                  *value_of(MENU_VARIANT));
+    level_strength_text(rules, *value_of(MENU_LEVEL), strength, sizeof strength);
     draw_text_on_backdrop(STRENGTH_X, menu_items[MENU_LEVEL].y, strength, map_rgb(160, 160, 160));
 }
 
 void step_item(int item, int direction)
 {
-    const menu_setting &setting = menu_items[item].setting;
+    const menu_setting setting = setting_in_context(item, menu_values);
     int32_t *value = value_of(item);
     const int next = stepped(setting, *value, direction);
-    if (has_working_value(menu_items[item]))
+    if (has_working_value(menu_items[item])) {
         *value = next;
-    else
+        // Other rules may leave another variant or fewer stones.
+        fit_to_context(menu_values);
+    } else {
         write_setting(setting, next);
+    }
 }
 
 // A new mode or level plays on in the running game; new rules or stones need a new board.

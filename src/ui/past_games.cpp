@@ -363,7 +363,7 @@ bool past_games_screen(game_line &chosen)
 
 void play_on_from(const game_line &line)
 {
-    game_state.game_rules = line.rules;
+    choose_rule_set(line.rules);
     game_state.init_stones = line.stones;
     seat_players(); // as in any new game
     live_take_up(line);

@@ -134,7 +134,7 @@ std::string save_text(const kept_settings &game, const game_line &line)
     int game_over = now.game_over, end_reason = now.end_reason;
     if (game_over != GAME_OVER && game_is_done(now, rules_for(line.rules))) {
         game_over = GAME_OVER;
-        end_reason = reason_to_end(now);
+        end_reason = reason_to_end(now, rules_for(line.rules));
     }
     std::string text = VERSION_LINE + std::to_string(SAVE_VERSION) + "\n";
     text += "mode=" + std::to_string(game.mode) + "\n";
@@ -181,7 +181,7 @@ int read_save_text(const char *text, size_t size, saved_game &game)
         !take_number(reader, "level", LEVEL_LOWEST, LEVEL_MASTER, level) ||
         !take_number(reader, "cpu_side", SOUTH, NORTH, cpu_side) ||
         !take_number(reader, "rules", 0, RULE_SET_COUNT - 1, rules) ||
-        !take_number(reader, "stones", STONES_LOWEST, STONES_HIGHEST, stones) ||
+        !take_number(reader, "stones", rules_for(rules).fewest_stones, STONES_HIGHEST, stones) ||
         (version == SAVE_VERSION && !take_field(reader, "start", start)) ||
         !take_field(reader, "moves", moves) ||
         !take_number(reader, "played", 0, SAVE_MAX_MOVES, played) ||

@@ -22,6 +22,7 @@ public:
         int pit = -1;
         int captured = 0;
         bool extra = false;
+        bool grand_slam = false;
     };
 
     // A poll, or the computer's pause before it moves: the next step starts a move.
@@ -50,6 +51,8 @@ public:
             m.captured += step.stones;
         if (step.kind == STEP_EXTRA_TURN)
             m.extra = true;
+        if (step.kind == STEP_GRAND_SLAM)
+            m.grand_slam = true;
     }
 
     // A new game: nothing said yet.
@@ -79,6 +82,8 @@ public:
         auto add = [&](const std::string &part) { text += (text.empty() ? "" : ". ") + part; };
         for (const move &m : moves) {
             captured += m.captured;
+            if (m.grand_slam)
+                add("Grand slam takes nothing");
             if (!m.extra)
                 continue;
             if (captured)
@@ -93,15 +98,27 @@ public:
         return text;
     }
 
-    // Why a counted game ended, from its final board: the side to move had no
-    // legal move (an empty row, or none that feeds the other), else repetition.
-    static std::string reason_line(const model_position &end)
+    // Why a counted game ended, from its final board (`stones` in play): a
+    // majority banked (the rows left as they were), the side to move had no
+    // legal move (an empty row, or none that feeds the other), the other row
+    // empty where that ends the game, else repetition.
+    static std::string reason_line(const model_position &end, const model_rules &rules, int stones)
     {
-        if (!model_no_move(end))
-            return "Ended by repetition";
+        const int banked = end.store[0] + end.store[1];
+        if (rules.majority_ends && banked + model_row_sum(end, 0) + model_row_sum(end, 1) == stones &&
+            (2 * end.store[0] > stones || 2 * end.store[1] > stones ||
+             (2 * end.store[0] == stones && 2 * end.store[1] == stones)))
+            return "Ended by a majority";
         const int mover = end.player;
         if (model_row_sum(end, mover) == 0)
             return side_word(mover) + " has no stones";
+        if (rules.empty_row_ends && model_row_sum(end, 1 - mover) == 0)
+            return side_word(1 - mover) + " has no stones";
+        bool can_move = false;
+        for (int i = 0; i < 6; ++i)
+            can_move = can_move || model_legal(end, 6 * mover + i, rules);
+        if (can_move)
+            return "Ended by repetition";
         return side_word(mover) + " cannot feed " + side_word(1 - mover);
     }
 

@@ -62,10 +62,11 @@ inline uint64_t code_of(const model_position &m)
     return code;
 }
 
-// Mancala: no position can come back, so a plain search to the end with a
-// memory of solved positions gives the worth still to be won by the mover.
+// Mancala and Kalah: no position can come back, so a plain search to the end
+// with a memory of solved positions gives the worth still to be won by the mover.
 struct mancala_solver {
     std::unordered_map<uint64_t, int> known;
+    model_rules rules = model_mancala();
 
     int future(const model_position &m)
     {
@@ -75,12 +76,12 @@ struct mancala_solver {
         if (found != known.end())
             return found->second;
         int best;
-        if (model_no_move(key)) {
+        if (model_over(key, rules)) {
             best = model_row_sum(key, 0) - model_row_sum(key, 1);
         } else {
             best = -1000;
             for (int pit = 0; pit < 6; ++pit) {
-                if (!model_legal(key, pit))
+                if (!model_legal(key, pit, rules))
                     continue;
                 const int v = pit_worth(key, pit);
                 if (v > best)
@@ -93,7 +94,7 @@ struct mancala_solver {
     // What sowing `pit` wins for the mover of key (side 0), to the end.
     int pit_worth(const model_position &key, int pit)
     {
-        const model_position next = model_play(key, pit, true);
+        const model_position next = model_play(key, pit, rules);
         const int gained = next.store[0] - key.store[0];
         const int rest = future(next);
         return next.player == 0 ? gained + rest : gained - rest;

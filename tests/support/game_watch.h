@@ -141,7 +141,13 @@ struct game_watch {
         if (!started)
             return false;
         auto seen = occurrences.find(model);
-        return model_no_move(model) || (seen != occurrences.end() && seen->second >= 3);
+        return ::model_over(model, rules()) || (seen != occurrences.end() && seen->second >= 3);
+    }
+
+    // The rules of the game in play, read from the settings that chose them.
+    static model_rules rules()
+    {
+        return model_rules_chosen(game_state.game_rules, game_state.rules_variant);
     }
 
     // Whether the side to move is played by a human in the mode of the record.
@@ -298,7 +304,7 @@ struct game_watch {
         } else if (live != model) {
             int pit = -1;
             for (int p = 0; p < 12 && pit < 0; ++p)
-                if (model_legal(model, p) && model_play(model, p, game_state.game_rules) == live)
+                if (model_legal(model, p, rules()) && model_play(model, p, rules()) == live)
                     pit = p;
             if (pit >= 0) {
                 check_cursors(true, mover);
@@ -315,7 +321,7 @@ struct game_watch {
             if (total != 12 * game_state.init_stones)
                 fail("stones were not conserved: " + std::to_string(total) + where());
             if (at_poll && model_over())
-                fail(std::string(model_no_move(model) ? "the side to move has no legal move"
+                fail(std::string(::model_over(model, rules()) ? "the rules end the game here"
                                                       : "the same position came a third time") +
                      " but the game goes on" + where());
         }
@@ -333,7 +339,7 @@ struct game_watch {
         if (!by_computer && human_side(last, mover) && !deliberate)
             fail("pit " + std::to_string(pit) +
                  " was played by input made before this turn was shown" + where());
-        model = model_play(model, pit, game_state.game_rules);
+        model = model_play(model, pit, rules());
         ++occurrences[model];
         line.push_back(line_entry{model, occurrences});
         ahead.clear(); // a new move: nothing left to play again
@@ -467,9 +473,9 @@ struct game_watch {
         if (live.player != model.player || live.pits != model.pits) {
             // The last move came together with the count.
             for (int p = 0; p < 12; ++p) {
-                if (!model_legal(model, p))
+                if (!model_legal(model, p, rules()))
                     continue;
-                const model_position after = model_play(model, p, game_state.game_rules);
+                const model_position after = model_play(model, p, rules());
                 if (after.pits == live.pits && after.player == live.player) {
                     check_cursors(true, model.player);
                     record_move(p, now_ms());
@@ -496,7 +502,7 @@ struct game_watch {
             ended = true;
         if (!ended && !left_game)
             fail("the game ended while moves were left and no one resigned" + where());
-        const model_position counted = model_final(model);
+        const model_position counted = model_final(model, rules());
         if (game_state.game_over != GAME_OVER)
             fail("the game is shown unfinished after it ended" + where());
         if (live != counted)

@@ -24,6 +24,7 @@
 
 struct game_setup {
     int mode, rules, level, stones;
+    int variant = 0;  // of the rules' family, 0 for its own
     int side = SOUTH; // the human's against the computer ("You play")
 };
 
@@ -260,7 +261,12 @@ private:
             !event_watch::row_shows(230, events.events_line(), grey, wrong))
             fail("the turn told under the score: " + wrong + watch.where());
         if (game_state.game_over == GAME_OVER &&
-            !event_watch::row_shows(218, event_watch::reason_line(live_position()), grey, wrong))
+            !event_watch::row_shows(218,
+                                    event_watch::reason_line(
+                                        live_position(),
+                                        model_rules_chosen(game_state.game_rules, game_state.rules_variant),
+                                        12 * game_state.init_stones),
+                                    grey, wrong))
             fail("the reason the game ended: " + wrong + watch.where());
     }
 
@@ -385,6 +391,7 @@ private:
         case MENU_GAME_RULES: return setup.rules;
         case MENU_INITIAL_STONES: return setup.stones;
         case MENU_SIDE: return setup.side;
+        case MENU_VARIANT: return setup.variant;
         default: return setup.level;
         }
     }
@@ -407,8 +414,9 @@ private:
             go_for(MENU_HELP);
             return;
         }
-        for (int item :
-             {MENU_GAME_MODE, MENU_GAME_RULES, MENU_INITIAL_STONES, MENU_LEVEL, MENU_SIDE}) {
+        // The variant before the stones: Kalah's 3 wants Kalah chosen.
+        for (int item : {MENU_GAME_MODE, MENU_GAME_RULES, MENU_VARIANT, MENU_INITIAL_STONES,
+                         MENU_LEVEL, MENU_SIDE}) {
             if (menu_value(item) == wanted_value(item))
                 continue;
             if (menu_selected != item)
@@ -433,7 +441,8 @@ private:
         if (!in_game) {
             in_game = true;
             if (game_state.game_mode != setup.mode || game_state.game_rules != setup.rules ||
-                game_state.level != setup.level || game_state.init_stones != setup.stones ||
+                game_state.rules_variant != setup.variant || game_state.level != setup.level ||
+                game_state.init_stones != setup.stones ||
                 (setup.mode == MODE_HUMAN_CPU && game_state.cpu_side == setup.side))
                 fail("the options did not set up the game asked for" + watch.where());
         }

@@ -1,0 +1,20 @@
+#!/bin/sh
+# Start positions solved exactly by the master's search: one line each, the
+# worth for the player who moves first. Published values for Kalah with six
+# pits: 4 stones +8 (empty capture +10), 5 stones +10 (+12).
+#
+#   sh bench/solve.sh [BUILD folder, default build] [STONES..., default 4]
+set -e
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$root/build}"
+[ $# -gt 0 ] && shift
+stones="${*:-4}"
+case "$build" in /*) ;; *) build="$PWD/$build" ;; esac
+[ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j2 --target solve_bench >/dev/null
+for n in $stones; do
+    for rules in kalah kalah_empty_capture; do
+        # 2^26 entries of the master's table (1.5 GB) keep the search from redoing its work.
+        "$build/bench/solve_bench" "$rules" "$n" 26
+    done
+done
