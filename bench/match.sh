@@ -1,7 +1,7 @@
 #!/bin/sh
 # The master against level 10: one line per rule set and stone count (each
-# opening played twice, the sides swapped; every line at once, one
-# processes), then the instructions of the master's costliest move over the benchmark suite,
+# opening played twice, the sides swapped; every line at once, one process
+# each), then the instructions of the master's costliest move over the benchmark suite,
 # counted by valgrind's callgrind, and what that takes on the handheld (an
 # ARM926 at 200 MHz, taken as 1.5 cycles per instruction).
 #
