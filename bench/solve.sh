@@ -9,9 +9,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 [ $# -gt 0 ] && shift
 stones="${*:-4}"
-case "$build" in /*) ;; *) build="$PWD/$build" ;; esac
-[ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j2 --target solve_bench >/dev/null
+. "$root/bench/build_targets.sh"
+build_targets "$build" solve_bench
 for n in $stones; do
     for rules in kalah kalah_empty_capture; do
         # 2^26 entries of the master's table (1.5 GB) keep the search from redoing its work.

@@ -8,9 +8,8 @@
 set -e
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
-case "$build" in /*) ;; *) build="$PWD/$build" ;; esac
-[ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j2 --target match_bench endgame_table >/dev/null
+. "$root/bench/build_targets.sh"
+build_targets "$build" match_bench endgame_table
 bench="$build/bench/match_bench"
 # The endgame table lies in the run folder, where the game reads it.
 cd "$build/run"

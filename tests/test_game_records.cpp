@@ -34,17 +34,12 @@ namespace {
 position position_of(const std::vector<int> &south, const std::vector<int> &north, int south_store,
                      int north_store, int player)
 {
-    position p = start_position(4);
+    int32_t pits[12];
     for (int column = 0; column < 6; ++column) {
-        p.pits[column] = south[column];
-        p.pits[11 - column] = north[column];
+        pits[column] = south[column];
+        pits[11 - column] = north[column];
     }
-    p.store[SOUTH] = south_store;
-    p.store[NORTH] = north_store;
-    p.player = player;
-    p.seen.clear();
-    remember_position(p);
-    return p;
+    return position_at(pits, south_store, north_store, player);
 }
 
 // Random legal pits from the line's start to the end; a resignation instead

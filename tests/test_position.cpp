@@ -39,17 +39,9 @@ void note(const play_step &step, const position &)
 
 const play_observer listener = {note, nullptr, nullptr, nullptr};
 
-position make(std::array<int, 12> pits, int player, int south_store = 0, int north_store = 0)
+position make(std::array<int32_t, 12> pits, int player, int south_store = 0, int north_store = 0)
 {
-    position p = start_position(0);
-    for (int i = 0; i < 12; ++i)
-        p.pits[i] = pits[i];
-    p.store[SOUTH] = south_store;
-    p.store[NORTH] = north_store;
-    p.player = player;
-    p.seen.clear();
-    remember_position(p);
-    return p;
+    return position_at(pits.data(), south_store, north_store, player);
 }
 
 struct step_case {

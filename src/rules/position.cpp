@@ -141,6 +141,19 @@ position start_position(int stones)
     return p;
 }
 
+position position_at(const int32_t pits[12], int south_store, int north_store, int player)
+{
+    position p = start_position(0);
+    for (int pit = 0; pit < 12; ++pit)
+        p.pits[pit] = pits[pit];
+    p.store[SOUTH] = south_store;
+    p.store[NORTH] = north_store;
+    p.player = player;
+    p.seen.clear();
+    remember_position(p);
+    return p;
+}
+
 int other_side(int side)
 {
     return side == NORTH ? SOUTH : NORTH;

@@ -78,6 +78,9 @@ struct position {
 // The start of a game: `stones` in every pit, SOUTH to move, the line holding
 // just this position.
 position start_position(int stones);
+// A game's start anywhere: these pits and stores, `player` to move, the line
+// holding just this position.
+position position_at(const int32_t pits[12], int south_store, int north_store, int player);
 
 int other_side(int side);
 // First pit of a side's row.

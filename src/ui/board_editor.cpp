@@ -114,15 +114,7 @@ void setup_restore_start(board_setup &setup)
 
 position setup_position(const board_setup &setup)
 {
-    position p = start_position(0);
-    for (int pit = 0; pit < 12; ++pit)
-        p.pits[pit] = setup.pits[pit];
-    p.store[SOUTH] = setup.store[SOUTH];
-    p.store[NORTH] = setup.store[NORTH];
-    p.player = setup.player;
-    p.seen.clear();
-    remember_position(p);
-    return p;
+    return position_at(setup.pits, setup.store[SOUTH], setup.store[NORTH], setup.player);
 }
 
 int setup_playable(board_setup &setup)

@@ -144,27 +144,26 @@ bool parse_whole(const std::string &text, int &value)
 
 bool parse_fen(const std::string &text, position &p)
 {
-    p = start_position(0);
+    int32_t pits[12];
+    int32_t store[2];
     const char *at = text.c_str();
     for (int i = 0; i < 14; ++i) {
         int count;
         if (!parse_int(at, count, false) || count > 96)
             return false;
         if (i < 6)
-            p.pits[pit_in_column(SOUTH, i)] = count;
+            pits[pit_in_column(SOUTH, i)] = count;
         else if (i < 12)
-            p.pits[pit_in_column(NORTH, i - 6)] = count;
+            pits[pit_in_column(NORTH, i - 6)] = count;
         else
-            p.store[i - 12] = count;
+            store[i - 12] = count;
         const char separator = i == 13 ? ' ' : (i == 5 || i >= 11) ? '/' : ',';
         if (*at++ != separator)
             return false;
     }
     if ((*at != 'S' && *at != 'N') || at[1] != '\0')
         return false;
-    p.player = *at == 'S' ? SOUTH : NORTH;
-    p.seen.clear();
-    remember_position(p);
+    p = position_at(pits, store[SOUTH], store[NORTH], *at == 'S' ? SOUTH : NORTH);
     return true;
 }
 

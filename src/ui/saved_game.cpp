@@ -94,14 +94,7 @@ bool parse_start(const std::string &text, position &start)
     }
     if (*at != '\0' || numbers[14] > NORTH)
         return false;
-    start = start_position(0);
-    for (int pit = 0; pit < 12; ++pit)
-        start.pits[pit] = numbers[pit];
-    start.store[SOUTH] = numbers[12];
-    start.store[NORTH] = numbers[13];
-    start.player = numbers[14];
-    start.seen.clear();
-    remember_position(start);
+    start = position_at(numbers, numbers[12], numbers[13], numbers[14]);
     return true;
 }
 
