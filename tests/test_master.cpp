@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cpu/endgame_table.h"
+#include "cpu/exact_endgames.h"
 #include "cpu/master.h"
 #include "cpu/master_board.h"
 #include "rules/game_state.h"
@@ -404,7 +405,8 @@ TEST(master, the_cycle_of_one_against_seven_is_no_draw_by_proof)
 
 // Kalah endgames, with and without the empty capture, against the exact
 // solver on the model's Kalah: the master proves each worth within its budget,
-// and the horizon bounded by the stones left (as a solve runs) proves the same.
+// and the horizon bounded by the stones left (as a solve runs) proves the
+// same, with and without the endgames of up to 8 stones solved in memory.
 TEST(master, kalah_endgames_equal_the_exact_solver)
 {
     for (int rules : {RULES_KALAH, RULES_KALAH_EMPTY_CAPTURE}) {
@@ -423,15 +425,51 @@ TEST(master, kalah_endgames_equal_the_exact_solver)
                 if (model_legal(m, pit, kalah.rules))
                     best = std::max(best, kalah.pit_worth(turned(m), pit % 6));
             const int banked = m.store[m.player] - m.store[1 - m.player];
-            for (bool bounded : {false, true}) {
+            struct way {
+                bool bounded;
+                int in_memory;
+                const char *name;
+            };
+            for (const way &w : {way{false, 0, ""}, way{true, 0, ", bounded"},
+                                 way{true, 8, ", bounded, endgames in memory"}}) {
                 const master_result actual = master_analyse_with_table(
-                    live_of(m), rules_for(rules), 5000000, MASTER_TABLE_BITS, bounded);
-                ASSERT_EQ(actual.exact, 1) << "position " << checked << (bounded ? ", bounded" : "");
-                EXPECT_EQ(actual.worth, banked + best) << "position " << checked << (bounded ? ", bounded" : "");
-                EXPECT_EQ(kalah.pit_worth(turned(m), actual.pit % 6), best) << "position " << checked;
+                    live_of(m), rules_for(rules), 5000000, MASTER_TABLE_BITS, w.bounded, w.in_memory);
+                ASSERT_EQ(actual.exact, 1) << "position " << checked << w.name;
+                EXPECT_EQ(actual.worth, banked + best) << "position " << checked << w.name;
+                EXPECT_EQ(kalah.pit_worth(turned(m), actual.pit % 6), best) << "position " << checked << w.name;
             }
         }
     }
+}
+
+// The endgames a solve keeps in memory, for every rule set whose worth hangs
+// on the pits alone (the design's Mancala, Kalah, Kalah with the empty
+// capture), against the exact solver on the model's rules; rule sets with a
+// repetition or a majority end have none.
+TEST(master, endgames_in_memory_equal_the_exact_solver)
+{
+    for (int rules : {RULES_MANCALA, RULES_KALAH, RULES_KALAH_EMPTY_CAPTURE}) {
+        SCOPED_TRACE(rules_for(rules).name);
+        ASSERT_TRUE(exact_endgames_fit(rules_for(rules)));
+        mancala_solver solver;
+        solver.rules = model_rules_of(rules);
+        exact_endgames endgames = exact_endgames_for(rules_for(rules), 10);
+        uint32_t state = 7u + (uint32_t)rules;
+        for (int checked = 0; checked < 400; ++checked) {
+            const model_position m = random_model(state, 1 + (int)(next_random(state) % 10), checked % 4 == 0);
+            master_board b;
+            for (int i = 0; i < 12; ++i)
+                b.pits[i] = (int8_t)m.pits[(size_t)i];
+            b.store[0] = (int8_t)m.store[0];
+            b.store[1] = (int8_t)m.store[1];
+            b.player = (int8_t)m.player;
+            const int actual = exact_endgame_worth(endgames, b);
+            const int expected = solver.future(m);
+            EXPECT_EQ(actual, expected) << describe(m);
+        }
+    }
+    for (int rules : {RULES_AWARI, RULES_OWARE})
+        EXPECT_FALSE(exact_endgames_fit(rules_for(rules))) << rules_for(rules).name;
 }
 
 } // namespace

@@ -14,25 +14,25 @@ constexpr char MAGIC[] = "AWARI-EGT";
 
 // ways[k][r]: the ways to put r stones into k pits.
 struct rank_tables {
-    uint64_t ways[13][ENDGAME_STONES + 1];
+    uint64_t ways[13][RANK_STONES + 1];
     // below[k][r][a]: positions whose next pit holds fewer than a stones, with
     // r stones for it and the k pits after it.
-    uint64_t below[12][ENDGAME_STONES + 1][ENDGAME_STONES + 1];
+    uint64_t below[12][RANK_STONES + 1][RANK_STONES + 1];
     rank_tables()
     {
-        for (int r = 0; r <= ENDGAME_STONES; ++r)
+        for (int r = 0; r <= RANK_STONES; ++r)
             ways[0][r] = r == 0 ? 1 : 0;
         for (int k = 1; k <= 12; ++k)
-            for (int r = 0; r <= ENDGAME_STONES; ++r) {
+            for (int r = 0; r <= RANK_STONES; ++r) {
                 uint64_t sum = 0;
                 for (int v = 0; v <= r; ++v)
                     sum += ways[k - 1][r - v];
                 ways[k][r] = sum;
             }
         for (int k = 0; k < 12; ++k)
-            for (int r = 0; r <= ENDGAME_STONES; ++r) {
+            for (int r = 0; r <= RANK_STONES; ++r) {
                 uint64_t sum = 0;
-                for (int a = 0; a <= ENDGAME_STONES; ++a) {
+                for (int a = 0; a <= RANK_STONES; ++a) {
                     below[k][r][a] = sum;
                     if (a <= r)
                         sum += ways[k][r - a];

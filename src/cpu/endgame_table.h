@@ -30,6 +30,9 @@
 
 constexpr int ENDGAME_STONES = 14; // as many as a file of at most 8 MB holds
 constexpr int ENDGAME_BITS = 6;
+// Positions of up to this many stones on the board can be numbered (a
+// whole game's solve keeps larger tables in memory).
+constexpr int RANK_STONES = 32;
 constexpr int ENDGAME_CODES = 1 << ENDGAME_BITS;
 constexpr size_t ENDGAME_HEADER = 32;
 constexpr size_t ENDGAME_BOOK = (ENDGAME_STONES + 1) * ENDGAME_CODES * 2;

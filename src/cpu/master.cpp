@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cpu/endgame_table.h"
+#include "cpu/exact_endgames.h"
 #include "cpu/master_board.h"
 #include "rules/game_state.h"
 
@@ -81,6 +82,7 @@ struct analysis_state {
     std::vector<table_entry> searched;
     int table_bits;
     bool bounded_horizon; // a horizon proves what the stones left cannot change
+    exact_endgames *exact; // a solve's endgames in memory, or null
 };
 
 analysis_state analysis;
@@ -175,6 +177,16 @@ int search(const master_board &b, int depth, int alpha, int beta, int ply)
     const int legal = master_legal_pits(b, *analysis.rules);
     if (legal == 0)
         return master_count_gain(b, *analysis.rules);
+    // Whatever is still to be won lies within the stones on the board: a
+    // window beyond that is settled without a search.
+    if (analysis.bounded_horizon && ply > 0) {
+        if (alpha >= stones)
+            return stones;
+        if (beta <= -stones)
+            return -stones;
+    }
+    if (ply > 0 && analysis.exact && stones <= analysis.exact->stones)
+        return exact_endgame_worth(*analysis.exact, b);
     // The root is searched for its best move; below it a table entry is the end.
     if (ply > 0 && analysis.endgame_tables && stones <= ENDGAME_STONES) {
         int pits[12];
@@ -347,6 +359,7 @@ void begin_analysis(const position &p, const master_board &root, const rule_set 
     }
     analysis.table_bits = table_bits;
     analysis.bounded_horizon = bounded_horizon;
+    analysis.exact = nullptr;
     std::memset(analysis.searched.data(), 0, analysis.searched.size() * sizeof(table_entry));
 
     analysis.rules = &rules;
@@ -382,11 +395,12 @@ void begin_analysis(const position &p, const master_board &root, const rule_set 
 
 master_result master_analyse(const position &p, const rule_set &rules, long node_budget)
 {
-    return master_analyse_with_table(p, rules, node_budget, MASTER_TABLE_BITS, false);
+    return master_analyse_with_table(p, rules, node_budget, MASTER_TABLE_BITS, false, 0);
 }
 
 master_result master_analyse_with_table(const position &p, const rule_set &rules,
-                                        long node_budget, int table_bits, bool bounded_horizon)
+                                        long node_budget, int table_bits, bool bounded_horizon,
+                                        int exact_endgame_stones)
 {
     master_result result = {-1, 0, 0, 0, 0};
     const master_board root = board_of(p);
@@ -394,6 +408,11 @@ master_result master_analyse_with_table(const position &p, const rule_set &rules
     if (p.game_over != GAME_PLAYING || legal == 0)
         return result;
     begin_analysis(p, root, rules, node_budget, table_bits, bounded_horizon);
+    exact_endgames endgames;
+    if (exact_endgame_stones > 0 && exact_endgames_fit(rules)) {
+        endgames = exact_endgames_for(rules, exact_endgame_stones);
+        analysis.exact = &endgames;
+    }
 
     const int side = root.player;
     const int banked = root.store[side] - root.store[1 - side];
@@ -435,6 +454,7 @@ master_result master_analyse_with_table(const position &p, const rule_set &rules
     }
     result.pit = 6 * side + chosen;
     result.nodes = analysis.nodes;
+    analysis.exact = nullptr; // gone with this call
     return result;
 }
 

@@ -53,9 +53,13 @@ master_worths master_analyse_pits(const position &p, const rule_set &rules,
                                   long node_budget = MASTER_NODE_BUDGET);
 
 // The same search with a table of 2^table_bits entries (a whole game solved
-// needs far more than a move does), and, with bounded_horizon, a horizon that
+// needs far more than a move does); with bounded_horizon, a horizon that
 // settles a test the stones left on the board cannot change (the worth still
-// to be won lies within them) instead of guessing: the same worths, fewer
-// nodes to prove them.
+// to be won lies within them) instead of guessing; and, where the rules let a
+// position's worth hang on its pits alone (exact_endgames_fit), every
+// position with up to exact_endgame_stones on the board solved exactly in
+// memory as the search meets it (0: none). The same worths, fewer nodes to
+// prove them.
 master_result master_analyse_with_table(const position &p, const rule_set &rules,
-                                        long node_budget, int table_bits, bool bounded_horizon);
+                                        long node_budget, int table_bits, bool bounded_horizon,
+                                        int exact_endgame_stones);
