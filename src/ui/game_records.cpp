@@ -30,6 +30,10 @@ const char *termination_name(int end_reason)
         return "resignation";
     case END_REPETITION:
         return "repetition";
+    case END_MAJORITY:
+        return "majority";
+    case END_ROW_EMPTY:
+        return "empty row";
     default:
         return nullptr;
     }
