@@ -70,7 +70,8 @@ struct game_case {
     const char *feature_text; // the event line under the board after that move
     int moves_before_restart;
     int south_final, north_final;
-    std::vector<std::string> list_before_end, list_at_end; // the moves, result, reason
+    std::vector<std::string> list_before_end; // the move list taken up after the restart
+    std::vector<std::string> list_end;        // the lines it has more at the end
     std::string record;                                     // as written, without Date and Time
     int end_reason;                                         // as the save keeps it
 };
@@ -102,10 +103,7 @@ const game_case CASES[] = {
      {MOVES_HEAD, "Rules: Oware, 4 stones", "", "Set up board, South to move:",
       "  North  0  0  0  0  0  1  store 18", "  South  2  0  0  0  4  1  store 22", "",
       "1. South 6 (grand slam, nothing taken)", "2. North 6"},
-     {MOVES_HEAD, "Rules: Oware, 4 stones", "", "Set up board, South to move:",
-      "  North  0  0  0  0  0  1  store 18", "  South  2  0  0  0  4  1  store 22", "",
-      "1. South 6 (grand slam, nothing taken)", "2. North 6", "3. South 5x4",
-      "South wins 26 - 18", "Ended by a majority"},
+     {"3. South 5x4", "South wins 26 - 18", "Ended by a majority"},
      "[Event \"Mancala game\"]\n[South \"Human\"]\n[North \"Master\"]\n[Rules \"Oware\"]\n"
      "[Stones \"4\"]\n[FEN \"2,0,0,0,4,1/0,0,0,0,0,1/22/18 S\"]\n[Result \"1-0\"]\n"
      "[Termination \"majority\"]\n\n1. F f\n2. E\n1-0\n",
@@ -124,10 +122,7 @@ const game_case CASES[] = {
      {MOVES_HEAD, "Rules: Kalah, empty capture, 4 stones", "", "Set up board, South to move:",
       "  North  0  0  0  0  0  3  store 18", "  South  0  0  1  0  0  2  store 24", "",
       "1. South 3x1", "2. North 6x1"},
-     {MOVES_HEAD, "Rules: Kalah, empty capture, 4 stones", "", "Set up board, South to move:",
-      "  North  0  0  0  0  0  3  store 18", "  South  0  0  1  0  0  2  store 24", "",
-      "1. South 3x1", "2. North 6x1", "3. South 6", "South wins 26 - 22",
-      "South has no stones"},
+     {"3. South 6", "South wins 26 - 22", "South has no stones"},
      "[Event \"Mancala game\"]\n[South \"Human\"]\n[North \"Level 10\"]\n"
      "[Rules \"Kalah, empty capture\"]\n[Stones \"4\"]\n"
      "[FEN \"0,0,1,0,0,2/0,0,0,0,0,3/24/18 S\"]\n[Result \"1-0\"]\n"
@@ -395,7 +390,9 @@ void play_case(const game_case &c, plan_writer &w)
     w.plan << "save save-at-end.txt\n";
     w.file("record.txt", c.record);
     w.plan << "record record.txt\n";
-    list_frame(w, "list-at-end", c.list_at_end);
+    std::vector<std::string> list_at_end = c.list_before_end;
+    list_at_end.insert(list_at_end.end(), c.list_end.begin(), c.list_end.end());
+    list_frame(w, "list-at-end", list_at_end);
     w.plan << "list list-at-end " << over << "\n";
 }
 

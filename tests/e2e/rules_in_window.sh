@@ -21,11 +21,8 @@ work="$(mktemp -d /tmp/mancala-rules-XXXXXX)"
 trap stop_window_game EXIT
 trap 'exit 1' INT TERM
 
-cp -r "$run_folder" "$work/run"
-rm -rf "$work/run/mancala.cfg" "$work/run/mancala.sav" "$work/run"/scr/* "$work/run"/records/*
-cp -r "$work/run" "$work/twin"
+fresh_run_folders
 expected="$work/expected"
-mkdir "$expected"
 "$rules_case" "$game_case" "$work/twin" "$expected"
 
 # The record but for its Date and Time, which come from the clock.
