@@ -224,13 +224,17 @@ struct plan_writer {
     std::ofstream plan;
     std::string last_key; // taken last on the game screen, which takes it again only 200 ms later
 
-    bool frame(const std::string &name, void (*draw)() = draw_game)
+    // The screen as it stands, as OUT_FOLDER/NAME.png.
+    void write(const std::string &name)
+    {
+        if (!write_png((out + "/" + name + ".png").c_str()))
+            fail("cannot write " + name + ".png");
+    }
+
+    void frame(const std::string &name, void (*draw)() = draw_game)
     {
         draw();
-        if (write_png((out + "/" + name + ".png").c_str()))
-            return true;
-        fail("cannot write " + name + ".png");
-        return false;
+        write(name);
     }
 
     // A key of the game screen; Down, which does nothing there, comes between two the same.
@@ -247,8 +251,6 @@ struct plan_writer {
     }
 };
 
-void draw_options() { draw_options_menu(); }
-
 // The pager with these lines, as the move list shows them (they fit one page).
 void list_frame(plan_writer &w, const std::string &name, const std::vector<std::string> &text)
 {
@@ -257,8 +259,7 @@ void list_frame(plan_writer &w, const std::string &name, const std::vector<std::
         lines.push_back(line.c_str());
     int top = 0;
     draw_pager_page(text_pager{lines.data(), (int)lines.size(), &top});
-    if (!write_png((w.out + "/" + name + ".png").c_str()))
-        fail("cannot write " + name + ".png");
+    w.write(name);
 }
 
 std::string save_text(const game_case &c, int played)
@@ -347,7 +348,7 @@ void play_case(const game_case &c, plan_writer &w)
         const std::string name = "option" + std::to_string(++step);
         w.plan << "option " << menu_items[o.row].y << " " << (o.direction > 0 ? "Right" : "Left")
                << " " << name << "\n";
-        w.frame(name, draw_options);
+        w.frame(name, draw_options_menu);
     }
     // "Set up board", then "Play from here" on the case's board.
     w.plan << "setup setup " << editor_keys(c.start);
