@@ -193,6 +193,25 @@ TEST(GameRecords, WritesTheTagPairsAndTheMovesAsLetters)
         EXPECT_EQ(read.game.line.moves, c.record.game.line.moves);
         EXPECT_EQ(read.game.mode, c.record.game.mode);
     }
+    // Records written before a majority and an emptied row were named in the
+    // Termination tag still read, to the same end.
+    const struct {
+        const char *name;
+        const std::string &text;
+        const char *untold;
+        int end_reason;
+    } earlier[] = {{"oware", oware_text, "[Termination \"majority\"]\n", END_MAJORITY},
+                   {"kalah", kalah_text, "[Termination \"empty row\"]\n", END_ROW_EMPTY}};
+    for (const auto &e : earlier) {
+        SCOPED_TRACE(e.name);
+        std::string text = e.text;
+        const size_t at = text.find(e.untold);
+        ASSERT_NE(at, std::string::npos);
+        text.erase(at, std::string(e.untold).size());
+        game_record read{};
+        ASSERT_EQ(read_into(text, read), 1);
+        EXPECT_EQ(read.game.line.now.end_reason, e.end_reason);
+    }
 }
 
 // Every kind of game, from the usual start and from elsewhere, ended every
