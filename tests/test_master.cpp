@@ -203,7 +203,7 @@ TEST(endgame_table, every_entry_up_to_eight_stones_equals_the_solver)
             int pits[12];
             for (int i = 0; i < 12; ++i)
                 pits[i] = p.pits[(size_t)i];
-            const endgame_entry actual = endgame_look_up(TABLE_PATH.c_str(), pits);
+            const endgame_entry actual = endgame_look_up(TABLE_PATH.c_str(), pits, 0, 0);
             const bounds expected = solver.worth.at(code_of(p));
             ASSERT_EQ(actual.known, 1);
             ASSERT_EQ(actual.low, expected.low) << "stones " << stones << " position " << checked;
@@ -240,7 +240,7 @@ TEST(endgame_table, a_missing_short_long_or_damaged_file_is_refused)
         ASSERT_TRUE(write_bytes(path, bad[i]));
         EXPECT_EQ(endgame_load(path.c_str()), 0) << "case " << i;
         int pits[12] = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
-        EXPECT_EQ(endgame_look_up(path.c_str(), pits).known, 0) << "case " << i;
+        EXPECT_EQ(endgame_look_up(path.c_str(), pits, 0, 0).known, 0) << "case " << i;
     }
     EXPECT_EQ(endgame_load((dir + "/none.bin").c_str()), 0);
     ASSERT_TRUE(write_bytes(path, good));
