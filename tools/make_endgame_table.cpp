@@ -160,12 +160,12 @@ int main(int argc, char **argv)
                     const int left = stones - gain;
                     const int need = endgame_need(layout, left, child.store[1], child.store[0]);
                     const uint64_t at =
-                        endgame_entries_below(layout, left) + endgame_index_within(child_pits, need);
+                        endgame_entries_below(layout, left) + endgame_index_within(child_pits, left, need);
                     lo = gain - high[at];
                     hi = gain - low[at];
                 } else {
                     const int need = endgame_need(layout, stones, child.store[1], child.store[0]);
-                    out[k] = (int32_t)endgame_index_within(child_pits, need);
+                    out[k] = (int32_t)endgame_index_within(child_pits, stones, need);
                     all_known = false;
                     continue;
                 }

@@ -57,6 +57,7 @@ const rank_tables &ranks()
 // One table at a time: the one of the rule set in play.
 struct loaded_table {
     const endgame_layout *layout = nullptr;
+    uint64_t first[ENDGAME_MOST_STONES + 1]; // each count's first entry
     std::vector<uint8_t> book;
     std::vector<uint8_t> body;
     std::string file;   // the file it was read from, or tried
@@ -160,11 +161,8 @@ int endgame_need(const endgame_layout &layout, int stones, int mover_store, int 
     return need;
 }
 
-uint64_t endgame_index_within(const int pits[12], int need)
+uint64_t endgame_index_within(const int pits[12], int stones, int need)
 {
-    int stones = 0;
-    for (int i = 0; i < 12; ++i)
-        stones += pits[i];
     return (uint64_t)(need - 1) * endgame_positions_with(stones) + endgame_rank(pits);
 }
 
@@ -266,6 +264,8 @@ int endgame_load(const char *path)
                 return 0;
         }
     loaded.layout = layout;
+    for (int stones = 0; stones <= layout->stones; ++stones)
+        loaded.first[stones] = endgame_entries_below(*layout, stones);
     loaded.book.assign(book, body);
     loaded.body.assign(body, body + endgame_body_size(*layout));
     return 1;
@@ -299,8 +299,7 @@ endgame_entry endgame_look_up(const char *file, const int pits[12], int mover_st
     const int need = endgame_need(layout, stones, mover_store, opponent_store);
     if (need == 0)
         return entry;
-    const uint64_t bit =
-        (endgame_entries_below(layout, stones) + endgame_index_within(pits, need)) * ENDGAME_BITS;
+    const uint64_t bit = (loaded.first[stones] + endgame_index_within(pits, stones, need)) * ENDGAME_BITS;
     const uint8_t *at = loaded.body.data() + (bit >> 3);
     unsigned word = at[0];
     if ((bit & 7) + ENDGAME_BITS > 8)

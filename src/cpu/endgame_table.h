@@ -71,8 +71,8 @@ void endgame_unrank(uint64_t rank, int stones, int pits[12]);
 // not by need), or 0 when the table has no entry for them: the game is over,
 // or the stones in play are odd.
 int endgame_need(const endgame_layout &layout, int stones, int mover_store, int opponent_store);
-// The entry of a board with a need among those with as many stones.
-uint64_t endgame_index_within(const int pits[12], int need);
+// The entry of a board with `stones` on it and a need among those with as many.
+uint64_t endgame_index_within(const int pits[12], int stones, int need);
 
 uint64_t endgame_checksum(const uint8_t *data, size_t size);
 // The whole file for a book (endgame_book_size bytes) and a body of packed codes.
