@@ -17,6 +17,7 @@
 #include "rules/game_state.h"
 #include "rules/position.h"
 #include "file_bytes.h"
+#include "model_live.h"
 #include "exact_solver.h"
 #include "rules_model.h"
 #include "test_support.h"
@@ -33,19 +34,6 @@ rule_set reading_table(const rule_set &rules, const std::string &table = TABLE_P
     if (copy.endgame_file)
         copy.endgame_file = table.c_str();
     return copy;
-}
-
-position live_of(const model_position &m)
-{
-    position p = start_position(0);
-    for (int i = 0; i < 12; ++i)
-        p.pits[i] = m.pits[(size_t)i];
-    p.store[0] = m.store[0];
-    p.store[1] = m.store[1];
-    p.player = m.player;
-    p.seen.clear();
-    remember_position(p);
-    return p;
 }
 
 // ---- The compact board against the live rules ----
@@ -221,14 +209,7 @@ TEST(endgame_table, a_missing_short_long_or_damaged_file_is_refused)
     ASSERT_FALSE(good.empty());
     const std::string dir = make_temp_dir(false);
     const std::string path = dir + "/table.bin";
-    std::vector<std::string> bad;
-    bad.push_back(good.substr(0, good.size() - 1)); // short
-    bad.push_back(good);
-    bad.back().push_back('\0'); // long
-    bad.push_back(good);
-    bad.back()[good.size() / 2] ^= 0x10; // a bit flipped in the body
-    bad.push_back(good);
-    bad.back()[0] = 'X'; // not a table
+    std::vector<std::string> bad = damaged_copies(good);
     // A book that gives one stone a worth of 5, its checksum made to match.
     bad.push_back(good);
     bad.back()[ENDGAME_HEADER + 2 * ENDGAME_CODES] = 5;

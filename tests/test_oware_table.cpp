@@ -16,6 +16,7 @@
 #include "rules/position.h"
 #include "rules/rule_set.h"
 #include "file_bytes.h"
+#include "model_live.h"
 #include "oware_solver.h"
 #include "rules_model.h"
 #include "test_support.h"
@@ -29,19 +30,6 @@ rule_set oware_reading(const std::string &table)
     rule_set copy = rules_for(RULES_OWARE);
     copy.endgame_file = table.c_str();
     return copy;
-}
-
-position live_of(const model_position &m)
-{
-    position p = start_position(0);
-    for (int i = 0; i < 12; ++i)
-        p.pits[i] = m.pits[(size_t)i];
-    p.store[0] = m.store[0];
-    p.store[1] = m.store[1];
-    p.player = m.player;
-    p.seen.clear();
-    remember_position(p);
-    return p;
 }
 
 endgame_entry table_entry_of(const std::string &file, const model_position &m)
@@ -81,14 +69,24 @@ oware_solver &ten_stone_endgame(model_position &root)
     return solver;
 }
 
-// What the rules model's Awari capture would take from the opponent's row:
-// a grand slam when that is all of it.
-bool grand_slam_at(const model_position &p, int pit)
-{
-    const model_position plain = model_play(p, pit, false);
-    return plain.store[(size_t)p.player] > p.store[(size_t)p.player] &&
-           model_row_sum(plain, 1 - p.player) == 0;
-}
+// The positions the rules single out, counted so that a test can tell they
+// were among those it checked: no move that feeds the opponent, and a grand
+// slam (a capture of all the opponent's stones, which takes nothing).
+struct special_cases {
+    size_t stuck = 0, slams = 0;
+
+    void add(const model_position &m)
+    {
+        stuck += oware_solver::stuck(m, model_oware());
+        for (int pit = 6 * m.player; pit < 6 * m.player + 6; ++pit) {
+            if (m.pits[(size_t)pit] == 0)
+                continue;
+            const model_position plain = model_play(m, pit, false); // Awari's capture
+            slams += plain.store[(size_t)m.player] > m.store[(size_t)m.player] &&
+                     model_row_sum(plain, 1 - m.player) == 0;
+        }
+    }
+};
 
 } // namespace
 
@@ -99,7 +97,8 @@ TEST(oware_table, every_entry_up_to_seven_stones_equals_the_solver)
 {
     ASSERT_EQ(endgame_load(TABLE_PATH.c_str()), 1) << TABLE_PATH;
     const oware_solver &solver = small_endgames();
-    size_t checked = 0, over = 0, stuck = 0, slams = 0;
+    size_t checked = 0, over = 0;
+    special_cases special;
     for (const auto &known : solver.worth) {
         const model_position &m = known.first;
         const endgame_entry actual = table_entry_of(TABLE_PATH, m);
@@ -113,16 +112,14 @@ TEST(oware_table, every_entry_up_to_seven_stones_equals_the_solver)
         ASSERT_EQ(actual.low, expected.low) << describe(m);
         ASSERT_EQ(actual.high, expected.high) << describe(m);
         ++checked;
-        stuck += oware_solver::stuck(m, solver.rules);
-        for (int pit = 0; pit < 6; ++pit)
-            slams += m.pits[(size_t)pit] > 0 && grand_slam_at(m, pit);
+        special.add(m);
     }
     // All but the empty board's: half each, a game over before it has a mover.
     EXPECT_EQ(checked, (size_t)endgame_entries_below(OWARE_TABLE, 8) - 1);
     // The cases the rules single out are among them.
     EXPECT_GT(over, 0u);
-    EXPECT_GT(stuck, 1000u);
-    EXPECT_GT(slams, 1000u);
+    EXPECT_GT(special.stuck, 1000u);
+    EXPECT_GT(special.slams, 1000u);
     endgame_unload();
 }
 
@@ -164,7 +161,8 @@ TEST(oware_table, a_ten_stone_endgame_equals_the_solver)
     ASSERT_EQ(endgame_load(TABLE_PATH.c_str()), 1) << TABLE_PATH;
     model_position root;
     const oware_solver &solver = ten_stone_endgame(root);
-    size_t proven = 0, open = 0, same_bounds = 0, by_majority = 0, stuck = 0, slams = 0, big = 0;
+    size_t proven = 0, open = 0, same_bounds = 0, by_majority = 0, big = 0;
+    special_cases special;
     for (const auto &known : solver.worth) {
         const model_position &m = known.first;
         if (majority_reached(m)) {
@@ -185,17 +183,15 @@ TEST(oware_table, a_ten_stone_endgame_equals_the_solver)
             ++open;
         }
         big += oware_solver::on_board(m) >= 9;
-        stuck += oware_solver::stuck(m, solver.rules);
-        for (int pit = 0; pit < 6; ++pit)
-            slams += m.pits[(size_t)pit] > 0 && grand_slam_at(m, pit);
+        special.add(m);
     }
     EXPECT_EQ(solver.worth.count(root), 1u);
     EXPECT_GT(big, 500000u);
     EXPECT_GT(proven, open);
     EXPECT_GT(same_bounds, open * 9 / 10);
     EXPECT_GT(by_majority, 1000u);
-    EXPECT_GT(stuck, 100u);
-    EXPECT_GT(slams, 1000u);
+    EXPECT_GT(special.stuck, 100u);
+    EXPECT_GT(special.slams, 1000u);
     endgame_unload();
 }
 
@@ -268,16 +264,11 @@ TEST(oware_table, a_damaged_file_is_refused_and_the_master_searches)
     ASSERT_FALSE(good.empty());
     const std::string dir = make_temp_dir(false);
     const std::string path = dir + "/oware.bin";
-    std::vector<std::string> bad;
-    bad.push_back(good.substr(0, good.size() - 1)); // short
-    bad.push_back(good);
-    bad.back().push_back('\0'); // long
-    bad.push_back(good);
-    bad.back()[good.size() / 2] ^= 0x10; // a bit flipped in the body
-    bad.push_back(good);
-    bad.back()[0] = 'A'; // "AWARI-EGT"'s first letter
+    std::vector<std::string> bad = damaged_copies(good);
     bad.push_back(good);
     bad.back()[11] = 0; // not by need
+    bad.push_back(good);
+    bad.back().replace(0, 9, "AWARI-EGT"); // the other table's name
     const rule_set set = oware_reading(path);
     const oware_solver &solver = small_endgames();
     for (size_t i = 0; i < bad.size(); ++i) {

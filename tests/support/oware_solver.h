@@ -25,12 +25,8 @@
 // The position as its mover sees it, as side 0, stores swapped with the pits.
 inline model_position mover_first(const model_position &m)
 {
-    if (m.player == 0)
-        return m;
-    model_position t;
-    for (int i = 0; i < 12; ++i)
-        t.pits[(size_t)i] = m.pits[(size_t)((i + 6) % 12)];
-    t.store = {m.store[1], m.store[0]};
+    model_position t = turned(m);
+    t.store = {m.store[(size_t)m.player], m.store[(size_t)(1 - m.player)]};
     return t;
 }
 
