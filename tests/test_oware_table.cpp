@@ -51,7 +51,7 @@ bool majority_reached(const model_position &m)
 oware_solver &small_endgames()
 {
     static oware_solver solver;
-    if (solver.worth.empty())
+    if (solver.positions.empty())
         solver.solve_all(7, 48);
     return solver;
 }
@@ -64,7 +64,7 @@ oware_solver &ten_stone_endgame(model_position &root)
     root = model_position();
     root.pits = {2, 0, 1, 3, 0, 1, 1, 0, 0, 2, 0, 0};
     root.store = {22, 16};
-    if (solver.worth.empty())
+    if (solver.positions.empty())
         solver.solve_from({root});
     return solver;
 }
@@ -99,15 +99,15 @@ TEST(oware_table, every_entry_up_to_seven_stones_equals_the_solver)
     const oware_solver &solver = small_endgames();
     size_t checked = 0, over = 0;
     special_cases special;
-    for (const auto &known : solver.worth) {
-        const model_position &m = known.first;
+    for (size_t i = 0; i < solver.positions.size(); ++i) {
+        const model_position &m = solver.positions[i];
         const endgame_entry actual = table_entry_of(TABLE_PATH, m);
         if (majority_reached(m)) {
             EXPECT_EQ(actual.known, 0) << describe(m);
             ++over;
             continue;
         }
-        const bounds expected = known.second;
+        const bounds expected = solver.bounds_of[i];
         ASSERT_EQ(actual.known, 1) << describe(m);
         ASSERT_EQ(actual.low, expected.low) << describe(m);
         ASSERT_EQ(actual.high, expected.high) << describe(m);
@@ -133,8 +133,8 @@ TEST(oware_table, other_stones_in_play_read_the_same_entries)
         oware_solver solver;
         solver.solve_all(5, in_play);
         size_t checked = 0;
-        for (const auto &known : solver.worth) {
-            const model_position &m = known.first;
+        for (size_t i = 0; i < solver.positions.size(); ++i) {
+            const model_position &m = solver.positions[i];
             if (majority_reached(m))
                 continue;
             const endgame_entry actual = table_entry_of(TABLE_PATH, m);
@@ -143,8 +143,8 @@ TEST(oware_table, other_stones_in_play_read_the_same_entries)
                 continue;
             }
             ASSERT_EQ(actual.known, 1) << describe(m);
-            ASSERT_EQ(actual.low, known.second.low) << describe(m);
-            ASSERT_EQ(actual.high, known.second.high) << describe(m);
+            ASSERT_EQ(actual.low, solver.bounds_of[i].low) << describe(m);
+            ASSERT_EQ(actual.high, solver.bounds_of[i].high) << describe(m);
             ++checked;
         }
         EXPECT_EQ(checked, in_play % 2 ? 0u : (size_t)endgame_entries_below(OWARE_TABLE, 6) - 1);
@@ -163,14 +163,14 @@ TEST(oware_table, a_ten_stone_endgame_equals_the_solver)
     const oware_solver &solver = ten_stone_endgame(root);
     size_t proven = 0, open = 0, same_bounds = 0, by_majority = 0, big = 0;
     special_cases special;
-    for (const auto &known : solver.worth) {
-        const model_position &m = known.first;
+    for (size_t i = 0; i < solver.positions.size(); ++i) {
+        const model_position &m = solver.positions[i];
         if (majority_reached(m)) {
             ++by_majority;
             continue;
         }
         const endgame_entry actual = table_entry_of(TABLE_PATH, m);
-        const bounds expected = known.second;
+        const bounds expected = solver.bounds_of[i];
         ASSERT_EQ(actual.known, 1) << describe(m);
         if (expected.low == expected.high) {
             ASSERT_EQ(actual.low, expected.low) << describe(m);
@@ -185,7 +185,7 @@ TEST(oware_table, a_ten_stone_endgame_equals_the_solver)
         big += oware_solver::on_board(m) >= 9;
         special.add(m);
     }
-    EXPECT_EQ(solver.worth.count(root), 1u);
+    EXPECT_EQ(solver.index.count(oware_solver::key_of(root)), 1u);
     EXPECT_GT(big, 500000u);
     EXPECT_GT(proven, open);
     EXPECT_GT(same_bounds, open * 9 / 10);
@@ -209,9 +209,9 @@ TEST(oware_master, choice_and_worth_equal_the_exact_solver)
     std::vector<model_position> cases;
     for (const oware_solver *solver : {&big, &small}) {
         std::vector<model_position> all;
-        for (const auto &known : solver->worth)
-            if (!model_over(known.first, solver->rules))
-                all.push_back(known.first);
+        for (const model_position &m : solver->positions)
+            if (!model_over(m, solver->rules))
+                all.push_back(m);
         std::sort(all.begin(), all.end());
         for (size_t i = 0; i < all.size(); i += all.size() / 300)
             cases.push_back(all[i]);

@@ -30,52 +30,54 @@ inline model_position mover_first(const model_position &m)
     return t;
 }
 
-struct model_position_hash {
-    size_t operator()(const model_position &p) const
-    {
-        const uint64_t h = (code_of(p) * 64 + (uint64_t)p.store[0]) * 64 + (uint64_t)p.store[1];
-        return (size_t)((h ^ h >> 31) * 0x9e3779b97f4a7c15ull >> 7);
-    }
-};
-
 struct oware_solver {
     model_rules rules = model_oware();
-    // Mover's side first (side 0 to move), stores as they are.
-    std::unordered_map<model_position, bounds, model_position_hash> worth;
+    // Every position solved, mover's side first (side 0 to move), stores as
+    // they are; its bounds; its number by key_of.
+    std::vector<model_position> positions;
+    std::vector<bounds> bounds_of;
+    std::unordered_map<uint64_t, uint32_t> index;
 
     static int on_board(const model_position &p) { return model_row_sum(p, 0) + model_row_sum(p, 1); }
+
+    // Four bits a pit (at most 15 stones), seven a store (at most 127).
+    static uint64_t key_of(const model_position &p)
+    {
+        return code_of(p) << 14 | (uint64_t)p.store[0] << 7 | (uint64_t)p.store[1];
+    }
 
     // Solves `roots` and every position they lead to (each seen from its mover).
     void solve_from(const std::vector<model_position> &roots)
     {
-        std::unordered_map<model_position, uint32_t, model_position_hash> index;
-        std::vector<model_position> all;
+        const uint32_t first = (uint32_t)positions.size();
         auto add = [&](const model_position &m) {
             const model_position key = mover_first(m);
-            if (worth.count(key) || index.count(key))
-                return;
-            index.emplace(key, (uint32_t)all.size());
-            all.push_back(key);
+            if (index.emplace(key_of(key), (uint32_t)positions.size()).second)
+                positions.push_back(key);
         };
         for (const model_position &m : roots)
             add(m);
-        for (size_t i = 0; i < all.size(); ++i) {
-            const model_position p = all[i];
+        for (size_t i = first; i < positions.size(); ++i) {
+            const model_position p = positions[i];
             if (model_over(p, rules))
                 continue;
             for (int pit = 0; pit < 6; ++pit)
                 if (model_legal(p, pit, rules))
                     add(model_play(p, pit, rules));
         }
+        bounds_of.resize(positions.size());
         int most = 0;
-        for (const model_position &p : all)
-            most = std::max(most, on_board(p));
+        for (size_t i = first; i < positions.size(); ++i)
+            most = std::max(most, on_board(positions[i]));
+        std::vector<uint32_t> local(positions.size() - first);
         for (int stones = 0; stones <= most; ++stones) {
             std::vector<uint32_t> layer;
-            for (uint32_t i = 0; i < all.size(); ++i)
-                if (on_board(all[i]) == stones)
+            for (uint32_t i = first; i < positions.size(); ++i)
+                if (on_board(positions[i]) == stones) {
+                    local[i - first] = (uint32_t)layer.size();
                     layer.push_back(i);
-            solve_layer(all, index, layer, stones);
+                }
+            solve_layer(layer, [&](uint32_t i) { return local[i - first]; }, stones);
         }
     }
 
@@ -114,22 +116,24 @@ struct oware_solver {
         return (end.store[0] - end.store[1]) - (p.store[0] - p.store[1]);
     }
 
-    void solve_layer(const std::vector<model_position> &all,
-                     const std::unordered_map<model_position, uint32_t, model_position_hash> &index,
-                     const std::vector<uint32_t> &layer, int stones)
+    // One count of stones: `layer` the positions' numbers, `local` a
+    // number's place in it.
+    template <typename Local>
+    void solve_layer(const std::vector<uint32_t> &layer, Local local, int stones)
     {
         const size_t n = layer.size();
-        std::unordered_map<uint32_t, uint32_t> local;
-        for (size_t i = 0; i < n; ++i)
-            local[layer[i]] = (uint32_t)i;
         // Per position: an end's worth, the bounds of the moves that capture,
-        // the moves that stay in the layer (by local number), and who leads here.
+        // the moves that stay in the layer (by local number).
         std::vector<char> ended(n, 0);
         std::vector<int> end_value(n, 0);
-        std::vector<std::vector<bounds>> captures(n);
-        std::vector<std::vector<uint32_t>> same(n), into(n);
+        struct moves {
+            bounds captures[6];
+            uint32_t same[6];
+            int capture_count = 0, same_count = 0;
+        };
+        std::vector<moves> out(n);
         for (size_t i = 0; i < n; ++i) {
-            const model_position &p = all[layer[i]];
+            const model_position &p = positions[layer[i]];
             if (model_over(p, rules)) {
                 ended[i] = 1;
                 end_value[i] = end_worth(p);
@@ -141,15 +145,30 @@ struct oware_solver {
                 const model_position next = model_play(p, pit, rules);
                 const model_position key = mover_first(next);
                 const int gained = next.store[0] - p.store[0];
+                const uint32_t at = index.at(key_of(key));
                 if (gained > 0) {
-                    const bounds after = worth.at(key);
-                    captures[i].push_back(bounds{gained - after.high, gained - after.low});
+                    const bounds after = bounds_of[at];
+                    out[i].captures[out[i].capture_count++] = bounds{gained - after.high, gained - after.low};
                 } else {
-                    const uint32_t c = local.at(index.at(key));
-                    same[i].push_back(c);
-                    into[c].push_back((uint32_t)i);
+                    const uint32_t c = local(at);
+                    out[i].same[out[i].same_count++] = c;
                 }
             }
+        }
+        // The moves into each position, position by position: those of c
+        // from into[from[c]] to into[from[c + 1]].
+        std::vector<uint32_t> from(n + 1, 0), into;
+        for (size_t i = 0; i < n; ++i)
+            for (int k = 0; k < out[i].same_count; ++k)
+                ++from[out[i].same[k] + 1];
+        for (size_t c = 0; c < n; ++c)
+            from[c + 1] += from[c];
+        into.resize(from[n]);
+        {
+            std::vector<uint32_t> filled(from.begin(), from.end() - 1);
+            for (size_t i = 0; i < n; ++i)
+                for (int k = 0; k < out[i].same_count; ++k)
+                    into[filled[out[i].same[k]]++] = (uint32_t)i;
         }
         std::vector<bounds> result(n, bounds{-stones, stones});
         std::vector<char> f(n), g(n);
@@ -167,7 +186,7 @@ struct oware_solver {
                 }
             };
             for (uint32_t i = 0; i < n; ++i) {
-                outside[i] = (int)same[i].size();
+                outside[i] = out[i].same_count;
                 if (ended[i]) {
                     if (end_value[i] >= t)
                         enter(f, i, 0);
@@ -176,7 +195,8 @@ struct oware_solver {
                     continue;
                 }
                 bool forced = false, held = true;
-                for (const bounds &e : captures[i]) {
+                for (int k = 0; k < out[i].capture_count; ++k) {
+                    const bounds &e = out[i].captures[k];
                     forced = forced || e.low >= t;
                     held = held && e.high <= -t;
                 }
@@ -191,7 +211,8 @@ struct oware_solver {
                 const uint32_t item = work.back();
                 work.pop_back();
                 const uint32_t c = item / 2;
-                for (uint32_t p : into[c]) {
+                for (uint32_t at = from[c]; at < from[c + 1]; ++at) {
+                    const uint32_t p = into[at];
                     if (item % 2 == 1) {
                         enter(f, p, 0); // a move into G forces at least t
                     } else if (outside[p] > 0 && --outside[p] == 0) {
@@ -207,11 +228,14 @@ struct oware_solver {
             }
         }
         for (size_t i = 0; i < n; ++i)
-            worth[all[layer[i]]] = result[i];
+            bounds_of[layer[i]] = result[i];
     }
 
     // The bounds of a position (any side to move), solved.
-    bounds position_worth(const model_position &m) const { return worth.at(mover_first(m)); }
+    bounds position_worth(const model_position &m) const
+    {
+        return bounds_of[index.at(key_of(mover_first(m)))];
+    }
     // What sowing `pit` wins for the mover, to the end, at least and at most.
     bounds pit_worth(const model_position &m, int pit) const
     {
