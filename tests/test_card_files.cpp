@@ -400,8 +400,10 @@ const reader_case reader_cases[] = {
          saved_game game;
          return take_up_save_file(game) == 0 && !fs::exists("mancala.sav.unread");
      }},
-    {"endgame table", "awari_endgame.bin", [] { return endgame_load("./awari_endgame.bin") == 0; }},
-    {"Oware endgame table", "oware_endgame.bin", [] { return endgame_load("./oware_endgame.bin") == 0; }},
+    {"endgame table", "awari_endgame.bin",
+     [] { return endgame_load("./awari_endgame.bin", AWARI_TABLE) == 0; }},
+    {"Oware endgame table", "oware_endgame.bin",
+     [] { return endgame_load("./oware_endgame.bin", OWARE_TABLE) == 0; }},
 };
 
 const kind_case kind_cases[] = {

@@ -82,7 +82,7 @@ struct endgame_case {
 
 class master_endgames : public testing::TestWithParam<endgame_case> {
 protected:
-    void SetUp() override { ASSERT_EQ(endgame_load(TABLE_PATH.c_str()), 1) << TABLE_PATH; }
+    void SetUp() override { ASSERT_EQ(endgame_load(TABLE_PATH.c_str(), AWARI_TABLE), 1) << TABLE_PATH; }
     void TearDown() override { endgame_unload(); }
 };
 
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(master, master_endgames,
 // are the solver's bounds exactly.
 TEST(endgame_table, every_entry_up_to_eight_stones_equals_the_solver)
 {
-    ASSERT_EQ(endgame_load(TABLE_PATH.c_str()), 1) << TABLE_PATH;
+    ASSERT_EQ(endgame_load(TABLE_PATH.c_str(), AWARI_TABLE), 1) << TABLE_PATH;
     const awari_solver &solver = awari();
     size_t checked = 0;
     for (int stones = 0; stones <= SOLVED_STONES; ++stones) {
@@ -191,7 +191,7 @@ TEST(endgame_table, every_entry_up_to_eight_stones_equals_the_solver)
             int pits[12];
             for (int i = 0; i < 12; ++i)
                 pits[i] = p.pits[(size_t)i];
-            const endgame_entry actual = endgame_look_up(TABLE_PATH.c_str(), pits, 0, 0);
+            const endgame_entry actual = endgame_look_up(TABLE_PATH.c_str(), AWARI_TABLE, pits, 0, 0);
             const bounds expected = solver.worth.at(code_of(p));
             ASSERT_EQ(actual.known, 1);
             ASSERT_EQ(actual.low, expected.low) << "stones " << stones << " position " << checked;
@@ -219,13 +219,13 @@ TEST(endgame_table, a_missing_short_long_or_damaged_file_is_refused)
         bad.back()[(size_t)(24 + i)] = (char)(sum >> (8 * i));
     for (size_t i = 0; i < bad.size(); ++i) {
         ASSERT_TRUE(write_bytes(path, bad[i]));
-        EXPECT_EQ(endgame_load(path.c_str()), 0) << "case " << i;
+        EXPECT_EQ(endgame_load(path.c_str(), AWARI_TABLE), 0) << "case " << i;
         int pits[12] = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
-        EXPECT_EQ(endgame_look_up(path.c_str(), pits, 0, 0).known, 0) << "case " << i;
+        EXPECT_EQ(endgame_look_up(path.c_str(), AWARI_TABLE, pits, 0, 0).known, 0) << "case " << i;
     }
-    EXPECT_EQ(endgame_load((dir + "/none.bin").c_str()), 0);
+    EXPECT_EQ(endgame_load((dir + "/none.bin").c_str(), AWARI_TABLE), 0);
     ASSERT_TRUE(write_bytes(path, good));
-    EXPECT_EQ(endgame_load(path.c_str()), 1);
+    EXPECT_EQ(endgame_load(path.c_str(), AWARI_TABLE), 1);
     std::remove(path.c_str());
     endgame_unload();
 }
@@ -235,7 +235,7 @@ TEST(endgame_table, the_master_plays_on_without_it)
 {
     const std::string dir = make_temp_dir(false);
     const std::string none = dir + "/none.bin";
-    EXPECT_EQ(endgame_load(none.c_str()), 0);
+    EXPECT_EQ(endgame_load(none.c_str(), AWARI_TABLE), 0);
     const rule_set awari = reading_table(AWARI_RULES, none);
     uint32_t state = 99;
     for (int n = 0; n < 50; ++n) {
@@ -337,7 +337,7 @@ position play_out_checking_proofs(const position &start, const rule_set &set, co
 // by the count. Either way a worth called proven is the one the game counts.
 TEST(master, every_proven_worth_is_the_count_the_game_makes)
 {
-    ASSERT_EQ(endgame_load(TABLE_PATH.c_str()), 1) << TABLE_PATH;
+    ASSERT_EQ(endgame_load(TABLE_PATH.c_str(), AWARI_TABLE), 1) << TABLE_PATH;
     const rule_set awari_set = reading_table(AWARI_RULES);
     uint32_t state = 4242;
     int repetitions = 0, games = 0;
@@ -369,7 +369,7 @@ TEST(master, every_proven_worth_is_the_count_the_game_makes)
 // makes or a guess.
 TEST(master, the_cycle_of_one_against_seven_is_no_draw_by_proof)
 {
-    ASSERT_EQ(endgame_load(TABLE_PATH.c_str()), 1) << TABLE_PATH;
+    ASSERT_EQ(endgame_load(TABLE_PATH.c_str(), AWARI_TABLE), 1) << TABLE_PATH;
     model_position m;
     m.pits = {0, 0, 0, 0, 0, 1, 0, 1, 1, 1, 0, 4};
     const rule_set set = reading_table(AWARI_RULES);

@@ -37,7 +37,8 @@ endgame_entry table_entry_of(const std::string &file, const model_position &m)
     int pits[12];
     for (int i = 0; i < 12; ++i)
         pits[i] = m.pits[(size_t)((i + 6 * m.player) % 12)];
-    return endgame_look_up(file.c_str(), pits, m.store[(size_t)m.player], m.store[(size_t)(1 - m.player)]);
+    return endgame_look_up(file.c_str(), OWARE_TABLE, pits, m.store[(size_t)m.player],
+                           m.store[(size_t)(1 - m.player)]);
 }
 
 bool majority_reached(const model_position &m)
@@ -95,7 +96,7 @@ struct special_cases {
 // of a game still on; a game over by majority has no entry.
 TEST(oware_table, every_entry_up_to_seven_stones_equals_the_solver)
 {
-    ASSERT_EQ(endgame_load(TABLE_PATH.c_str()), 1) << TABLE_PATH;
+    ASSERT_EQ(endgame_load(TABLE_PATH.c_str(), OWARE_TABLE), 1) << TABLE_PATH;
     const oware_solver &solver = small_endgames();
     size_t checked = 0, over = 0;
     special_cases special;
@@ -128,7 +129,7 @@ TEST(oware_table, every_entry_up_to_seven_stones_equals_the_solver)
 // same bounds; an odd count in play (a set-up board) has no entry.
 TEST(oware_table, other_stones_in_play_read_the_same_entries)
 {
-    ASSERT_EQ(endgame_load(TABLE_PATH.c_str()), 1) << TABLE_PATH;
+    ASSERT_EQ(endgame_load(TABLE_PATH.c_str(), OWARE_TABLE), 1) << TABLE_PATH;
     for (int in_play : {72, 47}) {
         oware_solver solver;
         solver.solve_all(5, in_play);
@@ -158,7 +159,7 @@ TEST(oware_table, other_stones_in_play_read_the_same_entries)
 // the cannot-feed end among them.
 TEST(oware_table, a_ten_stone_endgame_equals_the_solver)
 {
-    ASSERT_EQ(endgame_load(TABLE_PATH.c_str()), 1) << TABLE_PATH;
+    ASSERT_EQ(endgame_load(TABLE_PATH.c_str(), OWARE_TABLE), 1) << TABLE_PATH;
     model_position root;
     const oware_solver &solver = ten_stone_endgame(root);
     size_t proven = 0, open = 0, same_bounds = 0, by_majority = 0, big = 0;
@@ -201,7 +202,7 @@ TEST(oware_table, a_ten_stone_endgame_equals_the_solver)
 // ten, various stores.
 TEST(oware_master, choice_and_worth_equal_the_exact_solver)
 {
-    ASSERT_EQ(endgame_load(TABLE_PATH.c_str()), 1) << TABLE_PATH;
+    ASSERT_EQ(endgame_load(TABLE_PATH.c_str(), OWARE_TABLE), 1) << TABLE_PATH;
     const rule_set set = oware_reading(TABLE_PATH);
     model_position root;
     const oware_solver &big = ten_stone_endgame(root);
@@ -255,9 +256,9 @@ TEST(oware_master, choice_and_worth_equal_the_exact_solver)
     endgame_unload();
 }
 
-// A short, long or damaged Oware file, or one whose header names the other
-// table, is refused; the master then searches the live rules, and what it
-// proves is still the solver's worth.
+// A short, long or damaged Oware file, one whose header names the other
+// table, or the other table itself, is refused; the master then searches
+// the live rules, and what it proves is still the solver's worth.
 TEST(oware_table, a_damaged_file_is_refused_and_the_master_searches)
 {
     const std::string good = read_bytes(TABLE_PATH);
@@ -269,13 +270,14 @@ TEST(oware_table, a_damaged_file_is_refused_and_the_master_searches)
     bad.back()[11] = 0; // not by need
     bad.push_back(good);
     bad.back().replace(0, 9, "AWARI-EGT"); // the other table's name
+    bad.push_back(read_bytes(std::string(MANCALA_RUN_DIR) + "/awari_endgame.bin")); // the other table
     const rule_set set = oware_reading(path);
     const oware_solver &solver = small_endgames();
     for (size_t i = 0; i < bad.size(); ++i) {
         ASSERT_TRUE(write_bytes(path, bad[i]));
-        EXPECT_EQ(endgame_load(path.c_str()), 0) << "case " << i;
+        EXPECT_EQ(endgame_load(path.c_str(), OWARE_TABLE), 0) << "case " << i;
         const int pits[12] = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
-        EXPECT_EQ(endgame_look_up(path.c_str(), pits, 23, 23).known, 0) << "case " << i;
+        EXPECT_EQ(endgame_look_up(path.c_str(), OWARE_TABLE, pits, 23, 23).known, 0) << "case " << i;
         uint32_t state = 31u + (uint32_t)i;
         int proven = 0;
         for (int n = 0; n < 40; ++n) {
@@ -298,7 +300,11 @@ TEST(oware_table, a_damaged_file_is_refused_and_the_master_searches)
         EXPECT_GT(proven, 0) << "case " << i;
     }
     ASSERT_TRUE(write_bytes(path, good));
-    EXPECT_EQ(endgame_load(path.c_str()), 1);
+    // Asked for as the other table, the same file is refused, then read as its own.
+    const int pits[12] = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    EXPECT_EQ(endgame_look_up(path.c_str(), AWARI_TABLE, pits, 23, 23).known, 0);
+    EXPECT_EQ(endgame_look_up(path.c_str(), OWARE_TABLE, pits, 23, 23).known, 1);
+    EXPECT_EQ(endgame_load(path.c_str(), OWARE_TABLE), 1);
     std::remove(path.c_str());
     endgame_unload();
 }

@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 
 #include "rules/rule_set.h"
@@ -56,7 +55,8 @@ const rank_tables &ranks()
 
 // One table at a time: the one of the rule set in play.
 struct loaded_table {
-    const endgame_layout *layout = nullptr;
+    const endgame_layout *layout = nullptr; // of the table in use, none without one
+    const endgame_layout *wanted = nullptr; // of the file read, or tried
     uint64_t first[ENDGAME_MOST_STONES + 1]; // each count's first entry
     std::vector<uint8_t> book;
     std::vector<uint8_t> body;
@@ -215,65 +215,62 @@ size_t file_size(const endgame_layout &layout)
 
 } // namespace
 
-int endgame_load(const char *path)
+int endgame_load(const char *path, const endgame_layout &layout)
 {
     loaded.layout = nullptr;
+    loaded.wanted = &layout;
     loaded.book.clear();
     loaded.body.clear();
     loaded.tried = true;
     loaded.file = path;
+    const size_t expected = file_size(layout);
     // Looked at once opened, so nothing can be swapped in between; opening
     // without O_NONBLOCK would wait for good at a FIFO.
     const int fd = open(path, O_RDONLY | O_NONBLOCK);
     if (fd < 0)
         return 0;
     struct stat about;
-    if (fstat(fd, &about) != 0 || !S_ISREG(about.st_mode)) {
+    if (fstat(fd, &about) != 0 || !S_ISREG(about.st_mode) || (size_t)about.st_size != expected) {
         close(fd);
         return 0;
     }
-    // The two layouts' files differ in size: the size says which the name must be.
-    const endgame_layout *layout = nullptr;
-    for (const endgame_layout *each : {&AWARI_TABLE, &OWARE_TABLE})
-        if ((size_t)about.st_size == file_size(*each))
-            layout = each;
-    FILE *file = layout ? fdopen(fd, "rb") : nullptr;
+    FILE *file = fdopen(fd, "rb");
     if (!file) {
         close(fd);
         return 0;
     }
-    const size_t expected = file_size(*layout);
-    const size_t book_size = endgame_book_size(*layout);
+    const size_t book_size = endgame_book_size(layout);
     std::vector<uint8_t> bytes(expected);
     const bool read = fread(bytes.data(), 1, expected, file) == expected && fgetc(file) == EOF;
     fclose(file);
     const uint8_t *book = bytes.data() + ENDGAME_HEADER;
     const uint8_t *body = book + book_size;
-    if (!read || std::memcmp(bytes.data(), layout->name, NAME_SIZE) != 0 ||
-        bytes[10] != (uint8_t)ENDGAME_BITS || bytes[11] != (uint8_t)layout->by_need ||
-        get_le(&bytes[12], 4) != (uint64_t)layout->stones ||
-        get_le(&bytes[16], 8) != endgame_entries_below(*layout, layout->stones + 1) ||
+    if (!read || std::memcmp(bytes.data(), layout.name, NAME_SIZE) != 0 ||
+        bytes[10] != (uint8_t)ENDGAME_BITS || bytes[11] != (uint8_t)layout.by_need ||
+        get_le(&bytes[12], 4) != (uint64_t)layout.stones ||
+        get_le(&bytes[16], 8) != endgame_entries_below(layout, layout.stones + 1) ||
         get_le(&bytes[24], 8) != endgame_checksum(book, expected - ENDGAME_HEADER))
         return 0;
     // Every pair of bounds within what a count of stones can win.
-    for (int stones = 0; stones <= layout->stones; ++stones)
+    for (int stones = 0; stones <= layout.stones; ++stones)
         for (int code = 0; code < ENDGAME_CODES; ++code) {
             const int low = (int8_t)book[2 * (stones * ENDGAME_CODES + code)];
             const int high = (int8_t)book[2 * (stones * ENDGAME_CODES + code) + 1];
             if (low < -stones || low > high || high > stones)
                 return 0;
         }
-    loaded.layout = layout;
-    for (int stones = 0; stones <= layout->stones; ++stones)
-        loaded.first[stones] = endgame_entries_below(*layout, stones);
+    loaded.layout = &layout;
+    for (int stones = 0; stones <= layout.stones; ++stones)
+        loaded.first[stones] = endgame_entries_below(layout, stones);
     loaded.book.assign(book, body);
-    loaded.body.assign(body, body + endgame_body_size(*layout));
+    loaded.body.assign(body, body + endgame_body_size(layout));
     return 1;
 }
 
 void endgame_unload()
 {
     loaded.layout = nullptr;
+    loaded.wanted = nullptr;
     loaded.book.clear();
     loaded.body.clear();
     loaded.body.shrink_to_fit();
@@ -281,15 +278,14 @@ void endgame_unload()
     loaded.file.clear();
 }
 
-endgame_entry endgame_look_up(const char *file, const int pits[12], int mover_store,
-                              int opponent_store)
+endgame_entry endgame_look_up(const char *file, const endgame_layout &layout, const int pits[12],
+                              int mover_store, int opponent_store)
 {
     endgame_entry entry = {0, 0, 0, -1};
-    if (!loaded.tried || loaded.file != file)
-        endgame_load(file);
+    if (!loaded.tried || loaded.file != file || loaded.wanted != &layout)
+        endgame_load(file, layout);
     if (!loaded.layout)
         return entry;
-    const endgame_layout &layout = *loaded.layout;
     entry.covers = layout.stones;
     int stones = 0;
     for (int i = 0; i < 12; ++i)

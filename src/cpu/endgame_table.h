@@ -81,9 +81,9 @@ std::vector<uint8_t> endgame_file(const endgame_layout &layout, const std::vecto
 size_t endgame_body_size(const endgame_layout &layout);
 void endgame_store(std::vector<uint8_t> &body, uint64_t index, int code);
 
-// Loads and checks the table at path, of either layout; 1 when it is in use,
-// 0 (and no table) when it is missing, short, too long or damaged.
-int endgame_load(const char *path);
+// Loads and checks the table at path, of that layout; 1 when it is in use,
+// 0 (and no table) when it is missing, short, too long, damaged or another.
+int endgame_load(const char *path, const endgame_layout &layout);
 // Forgets the table; the next look-up loads its file again.
 void endgame_unload();
 
@@ -94,7 +94,7 @@ struct endgame_entry {
     int covers; // the most stones on the board the table holds, -1 without a table
 };
 // The entry of the position with these twelve pits (mover's first) and
-// stores in the table in `file` (a rule set's endgame_file), loading it on
-// first use and in place of another table.
-endgame_entry endgame_look_up(const char *file, const int pits[12], int mover_store,
-                              int opponent_store);
+// stores in the table in `file` (a rule set's endgame_file, of its layout),
+// loading it on first use and in place of another table.
+endgame_entry endgame_look_up(const char *file, const endgame_layout &layout, const int pits[12],
+                              int mover_store, int opponent_store);

@@ -68,6 +68,7 @@ struct analysis_state {
     int overtaking_move;
     bool endgame_tables; // positions with few stones come from the rule set's endgame table
     int table_stones;    // the most stones on the board the table holds, as far as known
+    const endgame_layout *table_layout;
     int root_move;       // row index of the best move at the root
     // By side and pit: how often a move caused a cut-off, weighted by the
     // plies below it; orders moves the table knows nothing of.
@@ -183,7 +184,8 @@ int search(const master_board &b, int depth, int alpha, int beta, int ply)
         for (int i = 0; i < 12; ++i)
             pits[i] = b.pits[(6 * b.player + i) % 12];
         const endgame_entry known =
-            endgame_look_up(analysis.rules->endgame_file, pits, b.store[b.player], b.store[1 - b.player]);
+            endgame_look_up(analysis.rules->endgame_file, *analysis.table_layout, pits, b.store[b.player],
+                            b.store[1 - b.player]);
         analysis.table_stones = known.covers;
         if (known.known) {
             // The game may end at a position it has met twice, which the table knows nothing of.
@@ -362,6 +364,7 @@ void begin_analysis(const position &p, const master_board &root, const rule_set 
     analysis.aborted = false;
     analysis.endgame_tables = rules.endgame_file != nullptr;
     analysis.table_stones = ENDGAME_MOST_STONES;
+    analysis.table_layout = &endgame_layout_of(rules);
     analysis.earlier.clear();
     // The game's line, back to its last capture (the latest is the root itself).
     const int on_board = master_stones_on_board(root);
