@@ -104,6 +104,12 @@ stage "Sounds made under qemu-arm, byte for byte as on this machine"
 done
 echo "$(cd "$build/target/run" && find . -name '*.wav' | wc -l) sounds the same"
 
+stage "Endgame tables solved under qemu-arm, byte for byte as on this machine"
+for table in awari_endgame.bin oware_endgame.bin; do
+    cmp "$build/native/run/$table" "$build/target/run/$table" || exit 1
+done
+echo "2 endgame tables the same"
+
 stage "Tests under qemu-arm"
 ctest --test-dir "$build/target" --output-on-failure -j"$jobs"
 stage_end

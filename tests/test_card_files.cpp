@@ -400,7 +400,10 @@ const reader_case reader_cases[] = {
          saved_game game;
          return take_up_save_file(game) == 0 && !fs::exists("mancala.sav.unread");
      }},
-    {"endgame table", "awari_endgame.bin", [] { return endgame_load("./awari_endgame.bin") == 0; }},
+    {"endgame table", "awari_endgame.bin",
+     [] { return endgame_load("./awari_endgame.bin", AWARI_TABLE) == 0; }},
+    {"Oware endgame table", "oware_endgame.bin",
+     [] { return endgame_load("./oware_endgame.bin", OWARE_TABLE) == 0; }},
 };
 
 const kind_case kind_cases[] = {
@@ -480,7 +483,7 @@ TEST(FifosEverywhere, StartAndPlayGoOn)
     fs::create_directory("sounds");
     std::vector<std::string> fifos = {"mancala.cfg", "mancala.sav", "help.txt", "splash.png",
                                       "board.png",   "help.png",    "background.png",
-                                      "awari_endgame.bin"};
+                                      "awari_endgame.bin", "oware_endgame.bin"};
     for (const char *sound : SOUND_FILES)
         fifos.push_back(sound);
     for (const std::string &name : fifos)

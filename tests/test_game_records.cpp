@@ -76,7 +76,7 @@ int read_into(const std::string &text, game_record &record)
     return read_record_text(text.data(), text.size(), record);
 }
 
-// Two short games written by hand from the rules.
+// Short games written by hand from the rules.
 TEST(GameRecords, WritesTheTagPairsAndTheMovesAsLetters)
 {
     // Awari from 4: SOUTH's third pit sows into its own fourth to sixth and
@@ -128,11 +128,62 @@ TEST(GameRecords, WritesTheTagPairsAndTheMovesAsLetters)
                                      "1... b {+0 (b +0)}\n"
                                      "2. F {+0 (F +0)}\n"
                                      "1/2-1/2\n";
+    // Oware from a set-up board, 22 - 18 in the stores: F gives NORTH's only
+    // pit (f) its second stone, a capture of all NORTH has, so a grand slam
+    // that takes nothing; f sows into e and d; E sows F to d and takes d and
+    // e, 2 each: 26 of the 48 stones are SOUTH's, a majority, and the 4 still
+    // on the board count for nobody.
+    game_record oware{};
+    oware.game = {MODE_HUMAN_CPU, LEVEL_MASTER, NORTH, {}};
+    start_line_at(oware.game.line, RULES_OWARE, 4,
+                  position_of({2, 0, 0, 0, 4, 1}, {0, 0, 0, 0, 0, 1}, 22, 18, SOUTH));
+    for (int pit : {5, 6, 4})
+        ASSERT_TRUE(line_play(oware.game.line, pit, nullptr));
+    ASSERT_TRUE(line_finish(oware.game.line, nullptr));
+    const std::string oware_text = "[Event \"Mancala game\"]\n"
+                                   "[South \"Human\"]\n"
+                                   "[North \"Master\"]\n"
+                                   "[Rules \"Oware\"]\n"
+                                   "[Stones \"4\"]\n"
+                                   "[FEN \"2,0,0,0,4,1/0,0,0,0,0,1/22/18 S\"]\n"
+                                   "[Result \"1-0\"]\n"
+                                   "[Termination \"majority\"]\n"
+                                   "\n"
+                                   "1. F f\n"
+                                   "2. E\n"
+                                   "1-0\n";
+    // Kalah with the empty capture, 24 - 18: C ends in SOUTH's empty D across
+    // from an empty pit and banks itself; f (3 stones) ends in NORTH's empty c
+    // across from SOUTH's emptied C, banked the same way; F puts one stone in
+    // the store and one in f, and SOUTH's row is empty with NORTH to move:
+    // NORTH takes the 3 in its row, 26 - 22.
+    game_record kalah{};
+    kalah.game = {MODE_HUMAN_CPU, 10, NORTH, {}};
+    start_line_at(kalah.game.line, RULES_KALAH_EMPTY_CAPTURE, 4,
+                  position_of({0, 0, 1, 0, 0, 2}, {0, 0, 0, 0, 0, 3}, 24, 18, SOUTH));
+    for (int pit : {2, 6, 5})
+        ASSERT_TRUE(line_play(kalah.game.line, pit, nullptr));
+    ASSERT_TRUE(line_finish(kalah.game.line, nullptr));
+    const std::string kalah_text = "[Event \"Mancala game\"]\n"
+                                   "[South \"Human\"]\n"
+                                   "[North \"Level 10\"]\n"
+                                   "[Rules \"Kalah, empty capture\"]\n"
+                                   "[Stones \"4\"]\n"
+                                   "[FEN \"0,0,1,0,0,2/0,0,0,0,0,3/24/18 S\"]\n"
+                                   "[Result \"1-0\"]\n"
+                                   "[Termination \"empty row\"]\n"
+                                   "\n"
+                                   "1. C f\n"
+                                   "2. F\n"
+                                   "1-0\n";
     const struct {
         const char *name;
         const game_record &record;
         const std::string &text;
-    } cases[] = {{"awari", awari, awari_text}, {"mancala", mancala, mancala_text}};
+    } cases[] = {{"awari", awari, awari_text},
+                 {"mancala", mancala, mancala_text},
+                 {"oware", oware, oware_text},
+                 {"kalah", kalah, kalah_text}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const std::string written = game_record_text(c.record);
@@ -141,6 +192,25 @@ TEST(GameRecords, WritesTheTagPairsAndTheMovesAsLetters)
         ASSERT_EQ(read_into(c.text, read), 1);
         EXPECT_EQ(read.game.line.moves, c.record.game.line.moves);
         EXPECT_EQ(read.game.mode, c.record.game.mode);
+    }
+    // Records written before a majority and an emptied row were named in the
+    // Termination tag still read, to the same end.
+    const struct {
+        const char *name;
+        const std::string &text;
+        const char *untold;
+        int end_reason;
+    } earlier[] = {{"oware", oware_text, "[Termination \"majority\"]\n", END_MAJORITY},
+                   {"kalah", kalah_text, "[Termination \"empty row\"]\n", END_ROW_EMPTY}};
+    for (const auto &e : earlier) {
+        SCOPED_TRACE(e.name);
+        std::string text = e.text;
+        const size_t at = text.find(e.untold);
+        ASSERT_NE(at, std::string::npos);
+        text.erase(at, std::string(e.untold).size());
+        game_record read{};
+        ASSERT_EQ(read_into(text, read), 1);
+        EXPECT_EQ(read.game.line.now.end_reason, e.end_reason);
     }
 }
 
@@ -152,8 +222,8 @@ TEST(GameRecords, AFinishedGameReadsBackToTheSameLine)
     for (unsigned seed = 1; seed <= 24; ++seed) {
         const int mode = (int)(seed % 3);
         const int level = mode == MODE_HUMAN_HUMAN ? 1 : (int)(seed % 11) + 1;
-        records.push_back(finished_record(mode, level, (int)(seed % 2), 4 + (int)(seed % 5), seed,
-                                          seed % 4 == 0 ? (int)seed : -1));
+        records.push_back(finished_record(mode, level, (int)(seed % RULE_SET_COUNT),
+                                          4 + (int)(seed % 5), seed, seed % 4 == 0 ? (int)seed : -1));
     }
     // A repetition: lone stones chasing each other round the Awari board.
     game_record chase{};

@@ -18,6 +18,7 @@
 #include "rules/game_state.h"
 #include "rules/position.h"
 #include "file_bytes.h"
+#include "model_live.h"
 #include "exact_solver.h"
 #include "rules_model.h"
 #include "test_support.h"
@@ -34,19 +35,6 @@ rule_set reading_table(const rule_set &rules, const std::string &table = TABLE_P
     if (copy.endgame_file)
         copy.endgame_file = table.c_str();
     return copy;
-}
-
-position live_of(const model_position &m)
-{
-    position p = start_position(0);
-    for (int i = 0; i < 12; ++i)
-        p.pits[i] = m.pits[(size_t)i];
-    p.store[0] = m.store[0];
-    p.store[1] = m.store[1];
-    p.player = m.player;
-    p.seen.clear();
-    remember_position(p);
-    return p;
 }
 
 // ---- The compact board against the live rules ----
@@ -95,7 +83,7 @@ struct endgame_case {
 
 class master_endgames : public testing::TestWithParam<endgame_case> {
 protected:
-    void SetUp() override { ASSERT_EQ(endgame_load(TABLE_PATH.c_str()), 1) << TABLE_PATH; }
+    void SetUp() override { ASSERT_EQ(endgame_load(TABLE_PATH.c_str(), AWARI_TABLE), 1) << TABLE_PATH; }
     void TearDown() override { endgame_unload(); }
 };
 
@@ -193,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(master, master_endgames,
 // are the solver's bounds exactly.
 TEST(endgame_table, every_entry_up_to_eight_stones_equals_the_solver)
 {
-    ASSERT_EQ(endgame_load(TABLE_PATH.c_str()), 1) << TABLE_PATH;
+    ASSERT_EQ(endgame_load(TABLE_PATH.c_str(), AWARI_TABLE), 1) << TABLE_PATH;
     const awari_solver &solver = awari();
     size_t checked = 0;
     for (int stones = 0; stones <= SOLVED_STONES; ++stones) {
@@ -204,7 +192,7 @@ TEST(endgame_table, every_entry_up_to_eight_stones_equals_the_solver)
             int pits[12];
             for (int i = 0; i < 12; ++i)
                 pits[i] = p.pits[(size_t)i];
-            const endgame_entry actual = endgame_look_up(TABLE_PATH.c_str(), pits);
+            const endgame_entry actual = endgame_look_up(TABLE_PATH.c_str(), AWARI_TABLE, pits, 0, 0);
             const bounds expected = solver.worth.at(code_of(p));
             ASSERT_EQ(actual.known, 1);
             ASSERT_EQ(actual.low, expected.low) << "stones " << stones << " position " << checked;
@@ -222,14 +210,7 @@ TEST(endgame_table, a_missing_short_long_or_damaged_file_is_refused)
     ASSERT_FALSE(good.empty());
     const std::string dir = make_temp_dir(false);
     const std::string path = dir + "/table.bin";
-    std::vector<std::string> bad;
-    bad.push_back(good.substr(0, good.size() - 1)); // short
-    bad.push_back(good);
-    bad.back().push_back('\0'); // long
-    bad.push_back(good);
-    bad.back()[good.size() / 2] ^= 0x10; // a bit flipped in the body
-    bad.push_back(good);
-    bad.back()[0] = 'X'; // not a table
+    std::vector<std::string> bad = damaged_copies(good);
     // A book that gives one stone a worth of 5, its checksum made to match.
     bad.push_back(good);
     bad.back()[ENDGAME_HEADER + 2 * ENDGAME_CODES] = 5;
@@ -239,13 +220,13 @@ TEST(endgame_table, a_missing_short_long_or_damaged_file_is_refused)
         bad.back()[(size_t)(24 + i)] = (char)(sum >> (8 * i));
     for (size_t i = 0; i < bad.size(); ++i) {
         ASSERT_TRUE(write_bytes(path, bad[i]));
-        EXPECT_EQ(endgame_load(path.c_str()), 0) << "case " << i;
+        EXPECT_EQ(endgame_load(path.c_str(), AWARI_TABLE), 0) << "case " << i;
         int pits[12] = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
-        EXPECT_EQ(endgame_look_up(path.c_str(), pits).known, 0) << "case " << i;
+        EXPECT_EQ(endgame_look_up(path.c_str(), AWARI_TABLE, pits, 0, 0).known, 0) << "case " << i;
     }
-    EXPECT_EQ(endgame_load((dir + "/none.bin").c_str()), 0);
+    EXPECT_EQ(endgame_load((dir + "/none.bin").c_str(), AWARI_TABLE), 0);
     ASSERT_TRUE(write_bytes(path, good));
-    EXPECT_EQ(endgame_load(path.c_str()), 1);
+    EXPECT_EQ(endgame_load(path.c_str(), AWARI_TABLE), 1);
     std::remove(path.c_str());
     endgame_unload();
 }
@@ -255,7 +236,7 @@ TEST(endgame_table, the_master_plays_on_without_it)
 {
     const std::string dir = make_temp_dir(false);
     const std::string none = dir + "/none.bin";
-    EXPECT_EQ(endgame_load(none.c_str()), 0);
+    EXPECT_EQ(endgame_load(none.c_str(), AWARI_TABLE), 0);
     const rule_set awari = reading_table(AWARI_RULES, none);
     uint32_t state = 99;
     for (int n = 0; n < 50; ++n) {
@@ -357,7 +338,7 @@ position play_out_checking_proofs(const position &start, const rule_set &set, co
 // by the count. Either way a worth called proven is the one the game counts.
 TEST(master, every_proven_worth_is_the_count_the_game_makes)
 {
-    ASSERT_EQ(endgame_load(TABLE_PATH.c_str()), 1) << TABLE_PATH;
+    ASSERT_EQ(endgame_load(TABLE_PATH.c_str(), AWARI_TABLE), 1) << TABLE_PATH;
     const rule_set awari_set = reading_table(AWARI_RULES);
     uint32_t state = 4242;
     int repetitions = 0, games = 0;
@@ -389,7 +370,7 @@ TEST(master, every_proven_worth_is_the_count_the_game_makes)
 // makes or a guess.
 TEST(master, the_cycle_of_one_against_seven_is_no_draw_by_proof)
 {
-    ASSERT_EQ(endgame_load(TABLE_PATH.c_str()), 1) << TABLE_PATH;
+    ASSERT_EQ(endgame_load(TABLE_PATH.c_str(), AWARI_TABLE), 1) << TABLE_PATH;
     model_position m;
     m.pits = {0, 0, 0, 0, 0, 1, 0, 1, 1, 1, 0, 4};
     const rule_set set = reading_table(AWARI_RULES);

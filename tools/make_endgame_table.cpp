@@ -1,10 +1,15 @@
-// Builds the Awari endgame table file named as the argument: bounds of the
-// worth of every position with up to ENDGAME_STONES stones on the board, met
-// where no line that never ends changes the worth. Integer work in a fixed
-// order, so the bytes come out the same wherever it runs.
+// Builds the endgame table of Awari or Oware into the file named:
+//
+//   make_endgame_table awari|oware FILE
+//
+// bounds of the worth of every position with up to the table's stones on the
+// board (under Oware, with every need of the mover), met where no line that
+// never ends changes the worth. Integer work in a fixed order, so the bytes
+// come out the same wherever it runs.
 //
 // One count of stones at a time, fewest first: a capture leads to a count
-// already solved, any other move stays within the count. Within a count, two
+// already solved (or ends an Oware game by majority), any other move stays
+// within the count, under Oware with the opponent's need as the mover's. Within a count, two
 // bounds per position close in on its worth: `low`, what the mover can force
 // when a line that never ends counts as the worst for it, and `high`, the
 // same for the opponent. Where they meet, the worth is proven. What lies
@@ -14,6 +19,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <utility>
@@ -21,6 +27,8 @@
 
 #include "cpu/endgame_table.h"
 #include "cpu/master_board.h"
+#include "rules/game_facts.h"
+#include "rules/rule_set.h"
 
 namespace {
 
@@ -51,6 +59,21 @@ void mover_view(const master_board &b, int pits[12])
 struct bounds {
     int low, high;
 };
+
+// A board of the table with the mover South: its pits and, by need, stores
+// with 48 stones in play (any even count gives the same worths).
+master_board board_at(const endgame_layout &layout, int stones, int need, const int pits[12])
+{
+    master_board b = {};
+    for (int i = 0; i < 12; ++i)
+        b.pits[i] = (int8_t)pits[i];
+    if (layout.by_need) {
+        const int half = 24;
+        b.store[0] = (int8_t)(half + 1 - need);
+        b.store[1] = (int8_t)(half + 1 - (stones + 2 - need));
+    }
+    return b;
+}
 
 // The pairs of bounds the codes of one count of stones stand for: every
 // proven worth there is, then the pairs met most often, and the widest pair
@@ -84,55 +107,77 @@ std::vector<bounds> book_of(const int8_t *low, const int8_t *high, uint64_t coun
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        fprintf(stderr, "usage: make_endgame_table FILE\n");
+    const int rules_number = argc == 3 && strcmp(argv[1], "awari") == 0   ? RULES_AWARI
+                             : argc == 3 && strcmp(argv[1], "oware") == 0 ? RULES_OWARE
+                                                                          : -1;
+    if (rules_number < 0) {
+        fprintf(stderr, "usage: make_endgame_table awari|oware FILE\n");
         return 2;
     }
+    const rule_set &rules = RULE_SETS[rules_number];
+    const endgame_layout &layout = endgame_layout_of(rules);
+    const char *const path = argv[2];
     const clock_t start = clock();
-    const uint64_t all = endgame_positions_below(ENDGAME_STONES + 1);
+    const uint64_t all = endgame_entries_below(layout, layout.stones + 1);
     // Kept for every count: a capture's worth lies between its position's bounds.
     std::vector<int8_t> low(all), high(all);
-    for (int stones = 0; stones <= ENDGAME_STONES; ++stones) {
-        const uint64_t count = endgame_positions_with(stones);
-        const uint64_t base = endgame_positions_below(stones);
+    for (int stones = 0; stones <= layout.stones; ++stones) {
+        const uint64_t count = endgame_entries_with(layout, stones);
+        const uint64_t boards = endgame_positions_with(stones);
+        const uint64_t base = endgame_entries_below(layout, stones);
         std::vector<int32_t> moves(count * 6);
         int8_t *const lo_of = &low[base], *const hi_of = &high[base];
         std::vector<uint8_t> settled(count);
         for (uint64_t r = 0; r < count; ++r) {
-            master_board b = {};
             int pits[12];
-            endgame_unrank(r, stones, pits);
-            for (int i = 0; i < 12; ++i)
-                b.pits[i] = (int8_t)pits[i];
-            const int legal = master_legal_pits(b, AWARI_RULES);
+            endgame_unrank(r % boards, stones, pits);
+            const master_board b = board_at(layout, stones, (int)(r / boards) + 1, pits);
             int32_t *out = &moves[r * 6];
+            for (int k = 0; k < 6; ++k)
+                out[k] = NO_MOVE;
+            int end_gain = 0;
+            if (master_ends_early(b, rules, &end_gain)) {
+                // Both sides with half the stones, none left on the board.
+                lo_of[r] = hi_of[r] = (int8_t)end_gain;
+                settled[r] = 1;
+                continue;
+            }
+            const int legal = master_legal_pits(b, rules);
             bool all_known = true;
             int best_low = -128, best_high = -128;
             for (int k = 0; k < 6; ++k) {
-                out[k] = NO_MOVE;
                 if (!(legal >> k & 1))
                     continue;
                 master_board child = b;
-                master_play(child, AWARI_RULES, k);
+                master_play(child, rules, k);
                 int child_pits[12];
                 mover_view(child, child_pits);
-                const int gain = child.store[0];
-                if (gain > 0) {
-                    const uint64_t at = endgame_positions_below(stones - gain) + endgame_rank(child_pits);
-                    const int lo = gain - high[at], hi = gain - low[at];
-                    out[k] = capture_move(lo, hi);
-                    if (lo > best_low)
-                        best_low = lo;
-                    if (hi > best_high)
-                        best_high = hi;
+                const int gain = child.store[0] - b.store[0];
+                int lo, hi;
+                if (master_ends_early(child, rules, &end_gain)) {
+                    lo = hi = gain - end_gain;
+                } else if (gain > 0) {
+                    const int left = stones - gain;
+                    const int need = endgame_need(layout, left, child.store[1], child.store[0]);
+                    const uint64_t at =
+                        endgame_entries_below(layout, left) + endgame_index_within(child_pits, left, need);
+                    lo = gain - high[at];
+                    hi = gain - low[at];
                 } else {
-                    out[k] = (int32_t)endgame_rank(child_pits);
+                    const int need = endgame_need(layout, stones, child.store[1], child.store[0]);
+                    out[k] = (int32_t)endgame_index_within(child_pits, stones, need);
                     all_known = false;
+                    continue;
                 }
+                out[k] = capture_move(lo, hi);
+                if (lo > best_low)
+                    best_low = lo;
+                if (hi > best_high)
+                    best_high = hi;
             }
             if (legal == 0) {
                 // No legal move: each side banks its own row.
-                const int v = master_count_gain(b, AWARI_RULES);
+                const int v = master_count_gain(b, rules);
                 lo_of[r] = hi_of[r] = (int8_t)v;
                 settled[r] = 1;
             } else if (all_known) {
@@ -182,10 +227,10 @@ int main(int argc, char **argv)
                 stones, (unsigned long long)count, passes,
                 (double)(clock() - start) / CLOCKS_PER_SEC);
     }
-    std::vector<uint8_t> book(ENDGAME_BOOK), body(endgame_body_size(), 0);
-    for (int stones = 0; stones <= ENDGAME_STONES; ++stones) {
-        const uint64_t base = endgame_positions_below(stones);
-        const uint64_t count = endgame_positions_with(stones);
+    std::vector<uint8_t> book(endgame_book_size(layout)), body(endgame_body_size(layout), 0);
+    for (int stones = 0; stones <= layout.stones; ++stones) {
+        const uint64_t base = endgame_entries_below(layout, stones);
+        const uint64_t count = endgame_entries_with(layout, stones);
         const std::vector<bounds> pairs = book_of(&low[base], &high[base], count, stones);
         for (size_t code = 0; code < pairs.size(); ++code) {
             book[2 * ((size_t)stones * ENDGAME_CODES + code)] = (uint8_t)pairs[code].low;
@@ -213,10 +258,10 @@ int main(int argc, char **argv)
             fprintf(stderr, "make_endgame_table: %d stones, %llu positions with wider bounds\n",
                     stones, (unsigned long long)widened);
     }
-    const std::vector<uint8_t> file = endgame_file(book, body);
-    FILE *out = fopen(argv[1], "wb");
+    const std::vector<uint8_t> file = endgame_file(layout, book, body);
+    FILE *out = fopen(path, "wb");
     if (!out || fwrite(file.data(), 1, file.size(), out) != file.size() || fclose(out) != 0) {
-        fprintf(stderr, "make_endgame_table: cannot write %s\n", argv[1]);
+        fprintf(stderr, "make_endgame_table: cannot write %s\n", path);
         return 1;
     }
     return 0;

@@ -149,7 +149,7 @@ int main(int argc, char **argv)
     if (argc > 1 && (strcmp(argv[1], "--suite") == 0 || worths)) {
         // The endgame table is loaded before anything is counted: once per game, not per move.
         int pits[12] = {1};
-        const int known = endgame_look_up(AWARI_RULES.endgame_file, pits).known;
+        const int known = endgame_look_up(AWARI_RULES.endgame_file, AWARI_TABLE, pits, 0, 0).known;
         std::vector<int32_t> rules;
         const std::vector<position> suite = suite_positions(rules);
         if (worths) {
@@ -169,7 +169,7 @@ int main(int argc, char **argv)
     if (argc > 2 && strcmp(argv[1], "--signature") == 0) {
         // Without its table the master would play Awari otherwise: refuse to compare.
         int pits[12] = {1};
-        if (!endgame_look_up(AWARI_RULES.endgame_file, pits).known) {
+        if (!endgame_look_up(AWARI_RULES.endgame_file, AWARI_TABLE, pits, 0, 0).known) {
             fprintf(stderr, "no endgame table at %s\n", AWARI_RULES.endgame_file);
             return 2;
         }

@@ -8,9 +8,15 @@
 #include <cstring>
 #include <string>
 
+#include "rules/rule_set.h"
+
+const endgame_layout AWARI_TABLE = {"AWARI-EGT", 14, 0};
+// 11 stones would take 11.3 MB.
+const endgame_layout OWARE_TABLE = {"OWARE-EGT", 10, 1};
+
 namespace {
 
-constexpr char MAGIC[] = "AWARI-EGT";
+constexpr size_t NAME_SIZE = 9;
 
 // ways[k][r]: the ways to put r stones into k pits.
 struct rank_tables {
@@ -49,6 +55,9 @@ const rank_tables &ranks()
 
 // One table at a time: the one of the rule set in play.
 struct loaded_table {
+    const endgame_layout *layout = nullptr; // of the table in use, none without one
+    const endgame_layout *wanted = nullptr; // of the file read, or tried
+    uint64_t first[ENDGAME_MOST_STONES + 1]; // each count's first entry
     std::vector<uint8_t> book;
     std::vector<uint8_t> body;
     std::string file;   // the file it was read from, or tried
@@ -73,6 +82,16 @@ uint64_t get_le(const uint8_t *at, int bytes)
 
 } // namespace
 
+const endgame_layout &endgame_layout_of(const rule_set &rules)
+{
+    return rules.ends_at_majority ? OWARE_TABLE : AWARI_TABLE;
+}
+
+size_t endgame_book_size(const endgame_layout &layout)
+{
+    return (size_t)(layout.stones + 1) * ENDGAME_CODES * 2;
+}
+
 uint64_t endgame_positions_with(int stones)
 {
     return ranks().ways[12][stones];
@@ -83,6 +102,19 @@ uint64_t endgame_positions_below(int stones)
     uint64_t sum = 0;
     for (int n = 0; n < stones; ++n)
         sum += endgame_positions_with(n);
+    return sum;
+}
+
+uint64_t endgame_entries_with(const endgame_layout &layout, int stones)
+{
+    return endgame_positions_with(stones) * (uint64_t)(layout.by_need ? stones + 1 : 1);
+}
+
+uint64_t endgame_entries_below(const endgame_layout &layout, int stones)
+{
+    uint64_t sum = 0;
+    for (int n = 0; n < stones; ++n)
+        sum += endgame_entries_with(layout, n);
     return sum;
 }
 
@@ -115,6 +147,25 @@ void endgame_unrank(uint64_t rank, int stones, int pits[12])
     pits[11] = left;
 }
 
+int endgame_need(const endgame_layout &layout, int stones, int mover_store, int opponent_store)
+{
+    if (!layout.by_need)
+        return 1;
+    const int in_play = stones + mover_store + opponent_store;
+    if (in_play % 2 != 0)
+        return 0;
+    const int need = in_play / 2 + 1 - mover_store;
+    const int opponent_need = stones + 2 - need;
+    if (need < 1 || opponent_need < 1 || (need == 1 && opponent_need == 1))
+        return 0;
+    return need;
+}
+
+uint64_t endgame_index_within(const int pits[12], int stones, int need)
+{
+    return (uint64_t)(need - 1) * endgame_positions_with(stones) + endgame_rank(pits);
+}
+
 uint64_t endgame_checksum(const uint8_t *data, size_t size)
 {
     uint64_t h = 0xcbf29ce484222325ull;
@@ -125,9 +176,9 @@ uint64_t endgame_checksum(const uint8_t *data, size_t size)
     return h;
 }
 
-size_t endgame_body_size()
+size_t endgame_body_size(const endgame_layout &layout)
 {
-    return (size_t)((endgame_positions_below(ENDGAME_STONES + 1) * ENDGAME_BITS + 7) / 8);
+    return (size_t)((endgame_entries_below(layout, layout.stones + 1) * ENDGAME_BITS + 7) / 8);
 }
 
 void endgame_store(std::vector<uint8_t> &body, uint64_t index, int code)
@@ -140,26 +191,39 @@ void endgame_store(std::vector<uint8_t> &body, uint64_t index, int code)
     }
 }
 
-std::vector<uint8_t> endgame_file(const std::vector<uint8_t> &book, const std::vector<uint8_t> &body)
+std::vector<uint8_t> endgame_file(const endgame_layout &layout, const std::vector<uint8_t> &book,
+                                  const std::vector<uint8_t> &body)
 {
     std::vector<uint8_t> file(ENDGAME_HEADER, 0);
-    std::memcpy(file.data(), MAGIC, sizeof MAGIC - 1);
+    std::memcpy(file.data(), layout.name, NAME_SIZE);
     file[10] = (uint8_t)ENDGAME_BITS;
-    put_le(&file[12], ENDGAME_STONES, 4);
-    put_le(&file[16], endgame_positions_below(ENDGAME_STONES + 1), 8);
+    file[11] = (uint8_t)layout.by_need;
+    put_le(&file[12], (uint64_t)layout.stones, 4);
+    put_le(&file[16], endgame_entries_below(layout, layout.stones + 1), 8);
     file.insert(file.end(), book.begin(), book.end());
     file.insert(file.end(), body.begin(), body.end());
     put_le(&file[24], endgame_checksum(file.data() + ENDGAME_HEADER, file.size() - ENDGAME_HEADER), 8);
     return file;
 }
 
-int endgame_load(const char *path)
+namespace {
+
+size_t file_size(const endgame_layout &layout)
 {
+    return ENDGAME_HEADER + endgame_book_size(layout) + endgame_body_size(layout);
+}
+
+} // namespace
+
+int endgame_load(const char *path, const endgame_layout &layout)
+{
+    loaded.layout = nullptr;
+    loaded.wanted = &layout;
     loaded.book.clear();
     loaded.body.clear();
     loaded.tried = true;
     loaded.file = path;
-    const size_t expected = ENDGAME_HEADER + ENDGAME_BOOK + endgame_body_size();
+    const size_t expected = file_size(layout);
     // Looked at once opened, so nothing can be swapped in between; opening
     // without O_NONBLOCK would wait for good at a FIFO.
     const int fd = open(path, O_RDONLY | O_NONBLOCK);
@@ -175,31 +239,38 @@ int endgame_load(const char *path)
         close(fd);
         return 0;
     }
+    const size_t book_size = endgame_book_size(layout);
     std::vector<uint8_t> bytes(expected);
     const bool read = fread(bytes.data(), 1, expected, file) == expected && fgetc(file) == EOF;
     fclose(file);
     const uint8_t *book = bytes.data() + ENDGAME_HEADER;
-    const uint8_t *body = book + ENDGAME_BOOK;
-    if (!read || std::memcmp(bytes.data(), MAGIC, sizeof MAGIC - 1) != 0 ||
-        bytes[10] != (uint8_t)ENDGAME_BITS || get_le(&bytes[12], 4) != (uint64_t)ENDGAME_STONES ||
-        get_le(&bytes[16], 8) != endgame_positions_below(ENDGAME_STONES + 1) ||
+    const uint8_t *body = book + book_size;
+    if (!read || std::memcmp(bytes.data(), layout.name, NAME_SIZE) != 0 ||
+        bytes[10] != (uint8_t)ENDGAME_BITS || bytes[11] != (uint8_t)layout.by_need ||
+        get_le(&bytes[12], 4) != (uint64_t)layout.stones ||
+        get_le(&bytes[16], 8) != endgame_entries_below(layout, layout.stones + 1) ||
         get_le(&bytes[24], 8) != endgame_checksum(book, expected - ENDGAME_HEADER))
         return 0;
     // Every pair of bounds within what a count of stones can win.
-    for (int stones = 0; stones <= ENDGAME_STONES; ++stones)
+    for (int stones = 0; stones <= layout.stones; ++stones)
         for (int code = 0; code < ENDGAME_CODES; ++code) {
             const int low = (int8_t)book[2 * (stones * ENDGAME_CODES + code)];
             const int high = (int8_t)book[2 * (stones * ENDGAME_CODES + code) + 1];
             if (low < -stones || low > high || high > stones)
                 return 0;
         }
+    loaded.layout = &layout;
+    for (int stones = 0; stones <= layout.stones; ++stones)
+        loaded.first[stones] = endgame_entries_below(layout, stones);
     loaded.book.assign(book, body);
-    loaded.body.assign(body, body + endgame_body_size());
+    loaded.body.assign(body, body + endgame_body_size(layout));
     return 1;
 }
 
 void endgame_unload()
 {
+    loaded.layout = nullptr;
+    loaded.wanted = nullptr;
     loaded.book.clear();
     loaded.body.clear();
     loaded.body.shrink_to_fit();
@@ -207,19 +278,24 @@ void endgame_unload()
     loaded.file.clear();
 }
 
-endgame_entry endgame_look_up(const char *file, const int pits[12])
+endgame_entry endgame_look_up(const char *file, const endgame_layout &layout, const int pits[12],
+                              int mover_store, int opponent_store)
 {
-    endgame_entry entry = {0, 0, 0};
-    if (!loaded.tried || loaded.file != file)
-        endgame_load(file);
-    if (loaded.body.empty())
+    endgame_entry entry = {0, 0, 0, -1};
+    if (!loaded.tried || loaded.file != file || loaded.wanted != &layout)
+        endgame_load(file, layout);
+    if (!loaded.layout)
         return entry;
+    entry.covers = layout.stones;
     int stones = 0;
     for (int i = 0; i < 12; ++i)
         stones += pits[i];
-    if (stones > ENDGAME_STONES)
+    if (stones > layout.stones)
         return entry;
-    const uint64_t bit = (endgame_positions_below(stones) + endgame_rank(pits)) * ENDGAME_BITS;
+    const int need = endgame_need(layout, stones, mover_store, opponent_store);
+    if (need == 0)
+        return entry;
+    const uint64_t bit = (loaded.first[stones] + endgame_index_within(pits, stones, need)) * ENDGAME_BITS;
     const uint8_t *at = loaded.body.data() + (bit >> 3);
     unsigned word = at[0];
     if ((bit & 7) + ENDGAME_BITS > 8)

@@ -11,7 +11,8 @@
 
 // Values inside the search are what the side to move still wins beyond its
 // store and the opponent's: stores are added back at the root only. So a
-// position's table entry holds whatever the stores are.
+// position's table entry holds whatever the stores are, where no majority
+// ends the game; where one does, only how far the mover is from it counts.
 
 namespace {
 
@@ -66,7 +67,9 @@ struct analysis_state {
     // In the iteration under way, a root move that beat the move tried first
     // (the previous iteration's best), fully searched: -1 when none did.
     int overtaking_move;
-    bool endgame_tables; // Awari: positions with few stones come from the endgame tables
+    bool endgame_tables; // positions with few stones come from the rule set's endgame table
+    int table_stones;    // the most stones on the board the table holds, as far as known
+    const endgame_layout *table_layout;
     int root_move;       // row index of the best move at the root
     // By side and pit: how often a move caused a cut-off, weighted by the
     // plies below it; orders moves the table knows nothing of.
@@ -188,11 +191,14 @@ int search(const master_board &b, int depth, int alpha, int beta, int ply)
     if (ply > 0 && analysis.exact && stones <= analysis.exact->stones)
         return exact_endgame_worth(*analysis.exact, b);
     // The root is searched for its best move; below it a table entry is the end.
-    if (ply > 0 && analysis.endgame_tables && stones <= ENDGAME_STONES) {
+    if (ply > 0 && analysis.endgame_tables && stones <= analysis.table_stones) {
         int pits[12];
         for (int i = 0; i < 12; ++i)
             pits[i] = b.pits[(6 * b.player + i) % 12];
-        const endgame_entry known = endgame_look_up(analysis.rules->endgame_file, pits);
+        const endgame_entry known =
+            endgame_look_up(analysis.rules->endgame_file, *analysis.table_layout, pits, b.store[b.player],
+                            b.store[1 - b.player]);
+        analysis.table_stones = known.covers;
         if (known.known) {
             // The game may end at a position it has met twice, which the table knows nothing of.
             if (known.low == known.high && analysis.one_from_repetition && stones == analysis.root_stones) {
@@ -203,7 +209,9 @@ int search(const master_board &b, int depth, int alpha, int beta, int ply)
             }
             return known.low == known.high ? known.low : unsure_worth(b, known.low, known.high);
         }
-        analysis.endgame_tables = false; // no table: search these positions like any other
+        // No table: search these positions like any other. (Nor one for an
+        // odd count of stones in play, which only a set-up board has.)
+        analysis.endgame_tables = known.covers >= 0;
     }
     if (depth == 0 || ply >= MAX_PLY) {
         // Whatever is still to be won lies within the stones on the board:
@@ -368,6 +376,8 @@ void begin_analysis(const position &p, const master_board &root, const rule_set 
     analysis.budget = node_budget;
     analysis.aborted = false;
     analysis.endgame_tables = rules.endgame_file != nullptr;
+    analysis.table_stones = ENDGAME_MOST_STONES;
+    analysis.table_layout = &endgame_layout_of(rules);
     analysis.earlier.clear();
     // The game's line, back to its last capture (the latest is the root itself).
     const int on_board = master_stones_on_board(root);

@@ -12,7 +12,7 @@ const rule_set RULE_SETS[RULE_SET_COUNT] = {
      FEED_BY_COUNT, 0, 0, 1, LEVELS_MODEL_MANCALA, nullptr},
     // Oware as clubs and tournaments play it (Abapa).
     {"Oware", RULES_AWARI, "Abapa", STONES_LOWEST, 1, 0, 0, CAPTURE_TWOS_AND_THREES, 1, 0,
-     FEED_BY_SOWING, 1, 0, 1, LEVELS_MODEL_OWARE, nullptr},
+     FEED_BY_SOWING, 1, 0, 1, LEVELS_MODEL_OWARE, "./oware_endgame.bin"},
     // Kalah, with 3 to 8 stones a pit, the facing pit taken only when it holds stones...
     {"Kalah", RULES_MANCALA, "Kalah", 3, 0, 1, 1, CAPTURE_FACING_PIT, 0, 0, FEED_NOT_NEEDED, 0, 1,
      1, LEVELS_MODEL_KALAH, nullptr},

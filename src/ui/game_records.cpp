@@ -30,6 +30,10 @@ const char *termination_name(int end_reason)
         return "resignation";
     case END_REPETITION:
         return "repetition";
+    case END_MAJORITY:
+        return "majority";
+    case END_ROW_EMPTY:
+        return "empty row";
     default:
         return nullptr;
     }
@@ -416,8 +420,19 @@ int read_record_text(const char *text, size_t size, game_record &record)
     if (termination == "resignation" && !line_resign(game.line, nullptr))
         return 0;
     line_finish(game.line, nullptr);
-    // Refused unless it is, byte for byte, what the writer makes of it.
-    if (game.line.now.game_over != GAME_OVER || game_record_text(read) != whole)
+    // Refused unless it is, byte for byte, what the writer makes of it, or
+    // made before a majority and an emptied row had their Termination tag.
+    if (game.line.now.game_over != GAME_OVER)
+        return 0;
+    std::string written = game_record_text(read);
+    const int end_reason = game.line.now.end_reason;
+    if (termination.empty() && (end_reason == END_MAJORITY || end_reason == END_ROW_EMPTY)) {
+        const std::string untold = tag("Termination", termination_name(end_reason));
+        const size_t told = written.find(untold);
+        if (told != std::string::npos)
+            written.erase(told, untold.size());
+    }
+    if (written != whole)
         return 0;
     record = read;
     return 1;

@@ -31,20 +31,6 @@ bool strip_step_due(strip_clock *clock, uint32_t now_us)
     return true;
 }
 
-void draw_page(const text_pager &pager)
-{
-    draw_help_picture();
-    const uint32_t colour = map_rgb(0, 255, 255);
-    for (int r = 0; r < HELP_ROWS; ++r) {
-        const int line = *pager.top + r;
-        char row[512];
-        snprintf(row, sizeof row, "%s", line < pager.count ? pager.lines[line] : "");
-        pad_text(row, HELP_COLUMNS);
-        draw_text_on_backdrop(0, 10 * r, row, colour);
-    }
-    flip_screen();
-}
-
 // Returns 1 when the stylus chose a movement, even one that its rule or the
 // strip's pace refused.
 int handle_stylus(const text_pager &pager, const input_sample *sample, strip_clock *clock)
@@ -73,6 +59,20 @@ int handle_stylus(const text_pager &pager, const input_sample *sample, strip_clo
 
 } // namespace
 
+void draw_pager_page(const text_pager &pager)
+{
+    draw_help_picture();
+    const uint32_t colour = map_rgb(0, 255, 255);
+    for (int r = 0; r < HELP_ROWS; ++r) {
+        const int line = *pager.top + r;
+        char row[512];
+        snprintf(row, sizeof row, "%s", line < pager.count ? pager.lines[line] : "");
+        pad_text(row, HELP_COLUMNS);
+        draw_text_on_backdrop(0, 10 * r, row, colour);
+    }
+    flip_screen();
+}
+
 void run_pager(const text_pager &pager, uint32_t leave_buttons)
 {
     uint32_t prev_buttons = 0;
@@ -80,7 +80,7 @@ void run_pager(const text_pager &pager, uint32_t leave_buttons)
     strip_clock strip = {false, 0};
     input_sample sample;
     for (;;) {
-        draw_page(pager);
+        draw_pager_page(pager);
         wait_menu_sample(&sample, &prev_buttons, &prev_us);
         if (handle_stylus(pager, &sample, &strip))
             continue;

@@ -40,6 +40,8 @@ void pager_line_up(const text_pager &pager);
 void pager_line_down(const text_pager &pager);
 void pager_page_back(const text_pager &pager);
 void pager_page_forward(const text_pager &pager);
+// The page as it stands: the lines from `top` over the help picture, shown.
+void draw_pager_page(const text_pager &pager);
 // Shows the lines over the help picture and scrolls them by buttons, stylus
 // strips and swipes until one of `leave_buttons` is pressed.
 void run_pager(const text_pager &pager, uint32_t leave_buttons);

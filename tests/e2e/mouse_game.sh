@@ -18,12 +18,7 @@ work="$(mktemp -d /tmp/mancala-e2e-mouse-XXXXXX)"
 trap stop_window_game EXIT
 trap 'exit 1' INT TERM # a killed test still takes its X server and game with it
 
-# A fresh copy of the run folder (no settings, no game kept, no screenshot),
-# and another for the game played without a window.
-cp -r "$run_folder" "$work/run"
-rm -rf "$work/run/mancala.cfg" "$work/run/mancala.sav" "$work/run"/scr/* "$work/run"/records/*
-cp -r "$work/run" "$work/twin"
-mkdir "$work/expected"
+fresh_run_folders
 "$mouse_game" "$work/twin" "$work/expected" >"$work/plan"
 [ -s "$work/plan" ] || { echo "no plan for the game"; exit 1; }
 last="$(wc -l <"$work/plan")"

@@ -18,12 +18,7 @@ work="$(mktemp -d /tmp/mancala-e2e-XXXXXX)"
 trap stop_window_game EXIT
 trap 'exit 1' INT TERM # a killed run still takes its X server and game with it
 
-# A fresh copy of the run folder: pictures, help text, an empty scr, no saved
-# settings and no game kept; and another for the game played without a window.
-cp -r "$run_folder" "$work/run"
-rm -rf "$work/run/mancala.cfg" "$work/run/mancala.sav" "$work/run"/scr/* "$work/run"/records/*
-cp -r "$work/run" "$work/twin"
-mkdir "$work/expected"
+fresh_run_folders
 "$expected_screen" "$work/twin" "$work/expected" right move >/dev/null
 
 start_window_game

@@ -1,7 +1,8 @@
 # Shared by the scripts that play the real program in a real X window (sourced).
 # The caller sets `work` (its scratch folder, holding the run folder's copy in
-# work/run), `limit` (seconds any one wait may take) and `screen_check` (the
-# program that reads the window), and traps EXIT with stop_window_game.
+# work/run), `run_folder` (the build's run folder), `limit` (seconds any one
+# wait may take) and `screen_check` (the program that reads the window), and
+# traps EXIT with stop_window_game.
 #
 # No step waits a fixed time. Each one polls for what the program shows in its
 # window (read from Xvfb's frame buffer file) or writes, and fails after
@@ -43,6 +44,16 @@ poll_until() {
         fi
         sleep 0.05
     done
+}
+
+# A fresh copy of the run folder in work/run: pictures, help text, an empty scr
+# and records, no saved settings and no game kept; another in work/twin for
+# the game played without a window, and work/expected for its screens.
+fresh_run_folders() {
+    cp -r "$run_folder" "$work/run"
+    rm -rf "$work/run/mancala.cfg" "$work/run/mancala.sav" "$work/run"/scr/* "$work/run"/records/*
+    cp -r "$work/run" "$work/twin"
+    mkdir "$work/expected"
 }
 
 # Waits until the window shows what the screen_check checks after $1 say.

@@ -13,6 +13,7 @@
 
 #include "app/hint.h"
 #include "app/startup.h"
+#include "editor_keys.h"
 #include "exact_solver.h"
 #include "offscreen_game.h"
 #include "rules/game_state.h"
@@ -61,31 +62,6 @@ bool write_settings(const std::string &folder)
     out << "mancala_game_mode=1\nmancala_game_rules=1\nmancala_level=1\nmancala_init_stones="
         << STONES << "\n";
     return (bool)out;
-}
-
-// The editor's places in the order Right steps through them: the upper row
-// from the left (NORTH's pits 11 down to 6), the lower row from the left,
-// NORTH's store, SOUTH's store. It opens on SOUTH's pit 0, place 6; L (B4)
-// clears the board, Up adds a stone, V (B3) gives the move to NORTH, Return
-// (X) plays from there.
-std::string editor_keys(const model_position &m)
-{
-    std::string keys = "l";
-    int cursor = 6;
-    for (int place = 0; place < 14; ++place) {
-        const int count = place == 12   ? m.store[1]
-                          : place == 13 ? m.store[0]
-                                        : m.pits[(size_t)(place < 6 ? 11 - place : place - 6)];
-        if (count == 0)
-            continue;
-        for (; cursor != place; cursor = (cursor + 1) % 14)
-            keys += " Right";
-        for (int i = 0; i < count; ++i)
-            keys += " Up";
-    }
-    if (m.player == 1)
-        keys += " v";
-    return keys + " Return\n";
 }
 
 std::string exact_text(int worth)

@@ -19,10 +19,7 @@ work="$(mktemp -d /tmp/mancala-e2e-XXXXXX)"
 trap stop_window_game EXIT
 trap 'exit 1' INT TERM
 
-cp -r "$run_folder" "$work/run"
-rm -rf "$work/run/mancala.cfg" "$work/run/mancala.sav" "$work/run"/scr/* "$work/run"/records/*
-cp -r "$work/run" "$work/twin"
-mkdir "$work/expected"
+fresh_run_folders
 "$worths_case" "$work/run" "$work/twin" "$work/expected" "$work/keys.txt"
 
 start_window_game

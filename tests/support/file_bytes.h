@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // The whole of a file; empty when it cannot be read.
 inline std::string read_bytes(const std::string &path)
@@ -27,4 +28,16 @@ inline bool write_bytes(const std::string &path, const std::string &bytes)
         return false;
     const bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return fclose(file) == 0 && written;
+}
+
+// A file's bytes cut short by one, one too long, with a bit flipped halfway
+// and with its first byte changed: what a reader that checks must refuse.
+inline std::vector<std::string> damaged_copies(const std::string &good)
+{
+    std::vector<std::string> bad(4, good);
+    bad[0].pop_back();
+    bad[1].push_back('\0');
+    bad[2][good.size() / 2] ^= 0x10;
+    bad[3][0] ^= 0x20;
+    return bad;
 }
