@@ -39,6 +39,18 @@ rule_set reading_table(const rule_set &rules, const std::string &table = TABLE_P
 
 // ---- The compact board against the live rules ----
 
+// A position of the model as the master's compact board.
+master_board compact_of(const model_position &m)
+{
+    master_board b;
+    for (int i = 0; i < 12; ++i)
+        b.pits[i] = (int8_t)m.pits[(size_t)i];
+    b.store[0] = (int8_t)m.store[0];
+    b.store[1] = (int8_t)m.store[1];
+    b.player = (int8_t)m.player;
+    return b;
+}
+
 TEST(master_board, plays_every_pit_as_the_live_rules_do)
 {
     uint32_t state = 7;
@@ -47,12 +59,7 @@ TEST(master_board, plays_every_pit_as_the_live_rules_do)
             const model_position m =
                 random_model(state, 1 + (int)(next_random(state) % 40), n % 5 == 0);
             position live = live_of(m);
-            master_board b;
-            for (int i = 0; i < 12; ++i)
-                b.pits[i] = (int8_t)m.pits[(size_t)i];
-            b.store[0] = (int8_t)m.store[0];
-            b.store[1] = (int8_t)m.store[1];
-            b.player = (int8_t)m.player;
+            const master_board b = compact_of(m);
             const int mask = master_legal_pits(b, *rules);
             for (int k = 0; k < 6; ++k) {
                 const int pit = 6 * m.player + k;
@@ -438,12 +445,7 @@ TEST(master, endgames_in_memory_equal_the_exact_solver)
         uint32_t state = 7u + (uint32_t)rules;
         for (int checked = 0; checked < 400; ++checked) {
             const model_position m = random_model(state, 1 + (int)(next_random(state) % 10), checked % 4 == 0);
-            master_board b;
-            for (int i = 0; i < 12; ++i)
-                b.pits[i] = (int8_t)m.pits[(size_t)i];
-            b.store[0] = (int8_t)m.store[0];
-            b.store[1] = (int8_t)m.store[1];
-            b.player = (int8_t)m.player;
+            const master_board b = compact_of(m);
             const int actual = exact_endgame_worth(endgames, b);
             const int expected = solver.future(m);
             EXPECT_EQ(actual, expected) << describe(m);
