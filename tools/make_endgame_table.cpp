@@ -48,14 +48,6 @@ void capture_bounds(int32_t move, int &lo, int &hi)
     hi = packed % 256 - 64;
 }
 
-// The twelve pits from the side to move's side.
-void mover_view(const master_board &b, int pits[12])
-{
-    const int first = 6 * b.player;
-    for (int i = 0; i < 12; ++i)
-        pits[i] = b.pits[(first + i) % 12];
-}
-
 struct bounds {
     int low, high;
 };
@@ -151,7 +143,7 @@ int main(int argc, char **argv)
                 master_board child = b;
                 master_play(child, rules, k);
                 int child_pits[12];
-                mover_view(child, child_pits);
+                master_mover_pits(child, child_pits);
                 const int gain = child.store[0] - b.store[0];
                 int lo, hi;
                 if (master_ends_early(child, rules, &end_gain)) {

@@ -9,9 +9,11 @@ namespace {
 // The board from the mover's side: its row first, as side 0, stores left aside.
 master_board mover_view(const master_board &b)
 {
+    int pits[12];
+    master_mover_pits(b, pits);
     master_board v;
     for (int i = 0; i < 12; ++i)
-        v.pits[i] = b.pits[(6 * b.player + i) % 12];
+        v.pits[i] = (int8_t)pits[i];
     v.store[0] = v.store[1] = 0;
     v.player = 0;
     return v;
@@ -20,8 +22,7 @@ master_board mover_view(const master_board &b)
 uint64_t index_of(const master_board &view, int stones)
 {
     int pits[12];
-    for (int i = 0; i < 12; ++i)
-        pits[i] = view.pits[i];
+    master_mover_pits(view, pits);
     return endgame_positions_below(stones) + endgame_rank(pits);
 }
 

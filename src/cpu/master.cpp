@@ -193,8 +193,7 @@ int search(const master_board &b, int depth, int alpha, int beta, int ply)
     // The root is searched for its best move; below it a table entry is the end.
     if (ply > 0 && analysis.endgame_tables && stones <= analysis.table_stones) {
         int pits[12];
-        for (int i = 0; i < 12; ++i)
-            pits[i] = b.pits[(6 * b.player + i) % 12];
+        master_mover_pits(b, pits);
         const endgame_entry known =
             endgame_look_up(analysis.rules->endgame_file, *analysis.table_layout, pits, b.store[b.player],
                             b.store[1 - b.player]);

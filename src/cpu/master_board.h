@@ -16,6 +16,15 @@ struct master_board {
     int8_t player; // side to move
 };
 
+// The twelve pits as the side to move reads them, its own row first, each
+// row in sowing order: how the endgame tables number a position.
+inline void master_mover_pits(const master_board &b, int pits[12])
+{
+    const int first = 6 * b.player;
+    for (int i = 0; i < 12; ++i)
+        pits[i] = b.pits[(first + i) % 12];
+}
+
 inline int master_row_sum(const master_board &b, int side)
 {
     const int8_t *row = b.pits + 6 * side;
