@@ -17,13 +17,13 @@
 namespace {
 
 // A held mask acts again only this long after it was last accepted.
-constexpr uint32_t REPEAT_US = 200000;
+const uint32_t REPEAT_US = 200000;
 
 // After these the loop waits for every button to come up, so one press plays
 // one move (and one W shows or hides the worths once).
-constexpr uint32_t FACE_BUTTONS = BTN_B3 | BTN_B2 | BTN_X | BTN_B0 | BTN_WORTHS;
+const uint32_t FACE_BUTTONS = BTN_B3 | BTN_B2 | BTN_X | BTN_B0 | BTN_WORTHS;
 // Likewise one press takes back or plays again one turn.
-constexpr uint32_t TURN_BUTTONS = BTN_B4 | BTN_B5;
+const uint32_t TURN_BUTTONS = BTN_B4 | BTN_B5;
 
 void present_game()
 {

@@ -5,7 +5,7 @@
 // input, turned into an action (read_action) and carried out (carry_out).
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 struct input_sample;
 
@@ -17,20 +17,20 @@ int tap_to_cursor(int x, int y);
 int human_move();
 
 // What a sample asks of the game.
-constexpr int ACTION_NOTHING = 0;
-constexpr int ACTION_PLAY = 1;        // the pit under the mover's cursor
-constexpr int ACTION_PLAY_COLUMN = 2; // a tap on a pit of the mover's row: cursor there, play it
-constexpr int ACTION_CURSOR_LEFT = 3;
-constexpr int ACTION_CURSOR_RIGHT = 4;
-constexpr int ACTION_UNDO = 5;
-constexpr int ACTION_REDO = 6;
-constexpr int ACTION_HINT = 7;
-constexpr int ACTION_OPTIONS = 8;
-constexpr int ACTION_VOLUME_UP = 9;   // on a desktop, + and -: in any turn
-constexpr int ACTION_VOLUME_DOWN = 10;
-constexpr int ACTION_MOVE_LIST = 11; // SELECT: the game's moves, in any turn
-constexpr int ACTION_WORTHS = 12;    // on a desktop, W: every legal pit's worth shown or hidden
-constexpr int ACTION_UNDO_LATER = 13; // B4 in the computer's turn: taken back once it has moved
+const int ACTION_NOTHING = 0;
+const int ACTION_PLAY = 1;        // the pit under the mover's cursor
+const int ACTION_PLAY_COLUMN = 2; // a tap on a pit of the mover's row: cursor there, play it
+const int ACTION_CURSOR_LEFT = 3;
+const int ACTION_CURSOR_RIGHT = 4;
+const int ACTION_UNDO = 5;
+const int ACTION_REDO = 6;
+const int ACTION_HINT = 7;
+const int ACTION_OPTIONS = 8;
+const int ACTION_VOLUME_UP = 9;   // on a desktop, + and -: in any turn
+const int ACTION_VOLUME_DOWN = 10;
+const int ACTION_MOVE_LIST = 11; // SELECT: the game's moves, in any turn
+const int ACTION_WORTHS = 12;    // on a desktop, W: every legal pit's worth shown or hidden
+const int ACTION_UNDO_LATER = 13; // B4 in the computer's turn: taken back once it has moved
 
 struct loop_action {
     int32_t kind;   // ACTION_*

@@ -10,9 +10,9 @@
 namespace {
 
 // Long enough for the player to follow each stone, at normal speed.
-constexpr uint32_t STEP_PAUSE_US = 300000;
+const uint32_t STEP_PAUSE_US = 300000;
 // The status line says "CPU Thinking" meanwhile.
-constexpr uint32_t THINKING_PAUSE_US = 1500000;
+const uint32_t THINKING_PAUSE_US = 1500000;
 
 // With no pause a move's stones make one knock together, not a burst of
 // them, and its captures one capture sound.

@@ -18,7 +18,7 @@ void study_record(game_record &record, long node_budget, void (*progress)(int do
         if (move == MOVE_RESIGN)
             break;
         positions.push_back(positions.back());
-        play_pit(positions.back(), rules, move, nullptr);
+        play_pit(positions.back(), rules, move, NULL);
     }
     std::vector<master_result> analysis(positions.size());
     std::vector<int> done(positions.size());
@@ -39,7 +39,7 @@ void study_record(game_record &record, long node_budget, void (*progress)(int do
             w.worth = w.best;
         } else if (done[k + 1]) {
             position end = positions[k + 1];
-            count_game(end, rules, nullptr);
+            count_game(end, rules, NULL);
             w.worth = end.store[mover] - end.store[other_side(mover)];
         } else {
             const int worth = analysis[k + 1].worth;

@@ -9,4 +9,4 @@
 // position of the game is searched once; `progress` (may be null) hears how
 // many of how many are done, so a slow machine can say so.
 void study_record(game_record &record, long node_budget,
-                  void (*progress)(int done, int total) = nullptr);
+                  void (*progress)(int done, int total) = NULL);

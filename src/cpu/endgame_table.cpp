@@ -16,7 +16,7 @@ const endgame_layout OWARE_TABLE = {"OWARE-EGT", 10, 1};
 
 namespace {
 
-constexpr size_t NAME_SIZE = 9;
+const size_t NAME_SIZE = 9;
 
 // ways[k][r]: the ways to put r stones into k pits.
 struct rank_tables {
@@ -55,8 +55,8 @@ const rank_tables &ranks()
 
 // One table at a time: the one of the rule set in play.
 struct loaded_table {
-    const endgame_layout *layout = nullptr; // of the table in use, none without one
-    const endgame_layout *wanted = nullptr; // of the file read, or tried
+    const endgame_layout *layout = NULL; // of the table in use, none without one
+    const endgame_layout *wanted = NULL; // of the file read, or tried
     uint64_t first[ENDGAME_MOST_STONES + 1]; // each count's first entry
     std::vector<uint8_t> book;
     std::vector<uint8_t> body;
@@ -217,7 +217,7 @@ size_t file_size(const endgame_layout &layout)
 
 int endgame_load(const char *path, const endgame_layout &layout)
 {
-    loaded.layout = nullptr;
+    loaded.layout = NULL;
     loaded.wanted = &layout;
     loaded.book.clear();
     loaded.body.clear();
@@ -269,8 +269,8 @@ int endgame_load(const char *path, const endgame_layout &layout)
 
 void endgame_unload()
 {
-    loaded.layout = nullptr;
-    loaded.wanted = nullptr;
+    loaded.layout = NULL;
+    loaded.wanted = NULL;
     loaded.book.clear();
     loaded.body.clear();
     loaded.body.shrink_to_fit();

@@ -34,7 +34,7 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
+#include <stdint.h>
 #include <vector>
 
 struct rule_set;
@@ -50,13 +50,13 @@ extern const endgame_layout OWARE_TABLE;
 // The table a rule set's endgames take: by need where a majority ends the game.
 const endgame_layout &endgame_layout_of(const rule_set &rules);
 
-constexpr int ENDGAME_MOST_STONES = 14; // of any table
-constexpr int ENDGAME_BITS = 6;
+const int ENDGAME_MOST_STONES = 14; // of any table
+const int ENDGAME_BITS = 6;
 // Positions of up to this many stones on the board can be numbered (a
 // whole game's solve keeps larger tables in memory).
-constexpr int RANK_STONES = 32;
-constexpr int ENDGAME_CODES = 1 << ENDGAME_BITS;
-constexpr size_t ENDGAME_HEADER = 32;
+const int RANK_STONES = 32;
+const int ENDGAME_CODES = 1 << ENDGAME_BITS;
+const size_t ENDGAME_HEADER = 32;
 size_t endgame_book_size(const endgame_layout &layout);
 
 // Boards with exactly `stones` on them, and with fewer.

@@ -8,7 +8,7 @@
 // first, then the opponent's), after all positions with fewer stones.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 #include <vector>
 
 #include "cpu/master_board.h"
@@ -20,7 +20,7 @@ struct exact_endgames {
     std::vector<int8_t> worth; // what the mover still wins beyond the stores; UNSOLVED until asked
 };
 
-constexpr int8_t EXACT_UNSOLVED = INT8_MIN;
+const int8_t EXACT_UNSOLVED = INT8_MIN;
 
 // Whether the rules let a position's worth be kept without its stores and
 // with no line that never ends.

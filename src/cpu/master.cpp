@@ -16,21 +16,21 @@
 
 namespace {
 
-constexpr int MAX_PLY = 128;
-constexpr int MAX_DEPTH = 100;
-constexpr int INFINITE = 1000;
+const int MAX_PLY = 128;
+const int MAX_DEPTH = 100;
+const int INFINITE = 1000;
 
-constexpr uint8_t BOUND_LOWER = 1;
-constexpr uint8_t BOUND_UPPER = 2;
-constexpr uint8_t BOUND_EXACT = 3;
+const uint8_t BOUND_LOWER = 1;
+const uint8_t BOUND_UPPER = 2;
+const uint8_t BOUND_EXACT = 3;
 
 // How a search counts a position whose worth only a line that never ends
 // decides (met again, or an endgame table entry with bounds apart): by a
 // guess, or by the bound worst for the side at the root (is its worth at
 // least this?) or best for it (at most this?).
-constexpr int8_t COUNT_GUESS = 0;
-constexpr int8_t COUNT_LOW = 1;
-constexpr int8_t COUNT_HIGH = 2;
+const int8_t COUNT_GUESS = 0;
+const int8_t COUNT_LOW = 1;
+const int8_t COUNT_HIGH = 2;
 
 // A searched position: its board, the plies it was searched to, a bound of
 // its worth, the move that was best there, whether the worth rests on a
@@ -366,7 +366,7 @@ void begin_analysis(const position &p, const master_board &root, const rule_set 
     }
     analysis.table_bits = table_bits;
     analysis.bounded_horizon = bounded_horizon;
-    analysis.exact = nullptr;
+    analysis.exact = NULL;
     std::memset(analysis.searched.data(), 0, analysis.searched.size() * sizeof(table_entry));
 
     analysis.rules = &rules;
@@ -374,7 +374,7 @@ void begin_analysis(const position &p, const master_board &root, const rule_set 
     analysis.nodes = 0;
     analysis.budget = node_budget;
     analysis.aborted = false;
-    analysis.endgame_tables = rules.endgame_file != nullptr;
+    analysis.endgame_tables = rules.endgame_file != NULL;
     analysis.table_stones = ENDGAME_MOST_STONES;
     analysis.table_layout = &endgame_layout_of(rules);
     analysis.earlier.clear();
@@ -463,7 +463,7 @@ master_result master_analyse_with_table(const position &p, const rule_set &rules
     }
     result.pit = 6 * side + chosen;
     result.nodes = analysis.nodes;
-    analysis.exact = nullptr; // gone with this call
+    analysis.exact = NULL; // gone with this call
     return result;
 }
 

@@ -21,7 +21,7 @@
 #include "rules/rule_set.h"
 
 // Enough for a searched move of well under a second on the handheld.
-constexpr long MASTER_NODE_BUDGET = 100000;
+const long MASTER_NODE_BUDGET = 100000;
 
 struct master_result {
     int pit;     // the chosen pit (live numbering), -1 when the side to move has none
@@ -32,7 +32,7 @@ struct master_result {
 };
 
 // Entries of its table of searched positions, as a power of two.
-constexpr int MASTER_TABLE_BITS = 16;
+const int MASTER_TABLE_BITS = 16;
 
 // The best legal pit of the side to move in p, with its worth.
 master_result master_analyse(const position &p, const rule_set &rules,

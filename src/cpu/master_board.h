@@ -6,7 +6,7 @@
 // 0 to 5 and store 0, NORTH pits 6 to 11 and store 1; pit p faces 11 - p.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "rules/rule_set.h"
 

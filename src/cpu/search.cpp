@@ -27,15 +27,15 @@ struct table_entry {
     uint8_t generation;
 };
 
-constexpr int TABLE_BITS = 11;
+const int TABLE_BITS = 11;
 
 // Shallow positions are many and cheap to search again: only positions with
 // at least this many plies left go into the table, and only these are ordered.
-constexpr int32_t TABLE_DEPTH = 3;
-constexpr int32_t ORDER_DEPTH = 3;
+const int32_t TABLE_DEPTH = 3;
+const int32_t ORDER_DEPTH = 3;
 static_assert(TABLE_DEPTH >= 2, "positions one ply from the leaves are never stored");
 
-constexpr int KILLER_DEPTHS = 64;
+const int KILLER_DEPTHS = 64;
 
 // What the search remembers from test to test. The table comes last, so
 // the small fields sit near the record's start, where a processor with short
@@ -78,7 +78,7 @@ int32_t test_move(int32_t side, int32_t *move, int32_t depth, int32_t gamma);
 // the test.
 int32_t test_replies(int32_t side, int32_t **list, int32_t count, int32_t depth, int32_t gamma)
 {
-    table_entry *entry = nullptr;
+    table_entry *entry = NULL;
     search_key key;
     int32_t banked = 0;
     int32_t first = 0;
@@ -170,7 +170,7 @@ int32_t test_move(int32_t side, int32_t *move, int32_t depth, int32_t gamma)
     const int32_t next = search_hooks.apply(side, move);
     int32_t value;
     int32_t count = 0;
-    int32_t **list = nullptr;
+    int32_t **list = NULL;
     if (depth != 0)
         list = search_hooks.generate(next, &count);
     if (depth == 0 || count == 0) {
@@ -236,10 +236,10 @@ int32_t *search_best_move(const search_hook_table &hooks, int32_t side, int32_t 
     int32_t count = 0;
     int32_t **list = search_hooks.generate(side, &count);
     if (count <= 0)
-        return nullptr;
+        return NULL;
 
     int32_t best = SEARCH_LOWEST;
-    int32_t *chosen = nullptr;
+    int32_t *chosen = NULL;
     for (int32_t i = 0; i < count; ++i) {
         // Each move only has to come out greater than, equal to or below the
         // best so far; its exact value matters only when it is not below.
@@ -261,6 +261,6 @@ int32_t *search_best_move(search_push_fn push, search_pop_fn pop, search_generat
                           search_evaluate_fn evaluate, int32_t side, int32_t depth)
 {
     const search_hook_table hooks = {push, pop, generate, apply, after_move, evaluate,
-                                     nullptr, nullptr};
+                                     NULL, NULL};
     return search_best_move(hooks, side, depth);
 }

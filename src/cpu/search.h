@@ -6,17 +6,17 @@
 // coins (`rand`) at the same ties, but prunes what cannot change that choice.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
-using search_push_fn = void (*)();
-using search_pop_fn = void (*)();
+typedef void (*search_push_fn)();
+typedef void (*search_pop_fn)();
 // Lists the moves of side: writes their number into *count and returns that
 // many handles, or null when there is none.
-using search_generate_fn = int32_t **(*)(int32_t side, int32_t *count);
+typedef int32_t **(*search_generate_fn)(int32_t side, int32_t *count);
 // Plays move for side and returns the side to move next (the same one for an extra turn).
-using search_apply_fn = int32_t (*)(int32_t side, int32_t *move);
-using search_after_move_fn = void (*)(int32_t side, int32_t *move);
-using search_evaluate_fn = int32_t (*)(int32_t side);
+typedef int32_t (*search_apply_fn)(int32_t side, int32_t *move);
+typedef void (*search_after_move_fn)(int32_t side, int32_t *move);
+typedef int32_t (*search_evaluate_fn)(int32_t side);
 
 // What, beside the side to move and the plies left, decides how much more a
 // position can be worth: two positions with equal keys differ only in what
@@ -27,10 +27,10 @@ struct search_key {
 // Optional. Fills key for the current position and returns what side has
 // banked there: the position's worth for side is always that plus a part
 // that depends only on the key, side to move and plies left.
-using search_key_fn = int32_t (*)(int32_t side, search_key *key);
+typedef int32_t (*search_key_fn)(int32_t side, search_key *key);
 // Optional. Rearranges the count moves that generate has just listed for
 // side, most promising first. It must order equal positions alike.
-using search_order_fn = void (*)(int32_t side, int32_t **list, int32_t count);
+typedef void (*search_order_fn)(int32_t side, int32_t **list, int32_t count);
 
 struct search_hook_table {
     search_push_fn push;
@@ -47,8 +47,8 @@ struct search_hook_table {
 extern search_hook_table search_hooks;
 
 // Value of a side that has nothing yet; every real value lies at or above it.
-constexpr int32_t SEARCH_LOWEST = -2147483647;
-constexpr int32_t SEARCH_HIGHEST = 2147483647;
+const int32_t SEARCH_LOWEST = -2147483647;
+const int32_t SEARCH_HIGHEST = 2147483647;
 
 // Installs the hooks and returns the best move of side looking depth plies
 // ahead (depth >= 1), or null when side has no move. Equal root values are

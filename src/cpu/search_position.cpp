@@ -53,8 +53,8 @@ struct sowing {
 // A lap of the path: Awari's 11 pits without the origin, Mancala's 12 pits
 // and the mover's store. A move of n stones makes (n - r) / lap full laps and
 // then r more steps, 1 <= r <= lap, so the last stone lands on step r.
-constexpr int AWARI_LAP = 11;
-constexpr int MANCALA_LAP = 13;
+const int AWARI_LAP = 11;
+const int MANCALA_LAP = 13;
 
 struct sowing_tables {
     // By the origin's count index (6 * side + row index) and r.
@@ -267,7 +267,7 @@ int32_t **generate_moves(int32_t side, int32_t *count)
     const uint32_t bits = (uint32_t)(((top >> 7) * 0x810204081ull) >> 35) & 63;
     std::memcpy(move_slots[search_depth], tables.moves_of[bits], sizeof tables.moves_of[bits]);
     *count = tables.count_of[bits];
-    return bits != 0 ? move_lists[search_depth] : nullptr;
+    return bits != 0 ? move_lists[search_depth] : NULL;
 }
 
 namespace {
@@ -352,7 +352,7 @@ int32_t **generate_kalah_moves(int32_t side, int32_t *count)
     // The game is over once either row is empty, whoever is to move.
     if (row_bytes(load_words(current_counts()), 1 - side) == 0) {
         *count = 0;
-        return nullptr;
+        return NULL;
     }
     return generate_moves(side, count);
 }

@@ -7,7 +7,7 @@
 // index 5 - k of the other row. A move is the mover's row index.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "cpu/search.h"
 
@@ -17,8 +17,8 @@ struct alignas(8) search_position {
     int8_t counts[14];
 };
 
-constexpr int SEARCH_FRAMES = 21; // record 0 plus one per ply, so depth <= 20
-constexpr int SEARCH_STORE = 12;  // count 12 + side is side's store
+const int SEARCH_FRAMES = 21; // record 0 plus one per ply, so depth <= 20
+const int SEARCH_STORE = 12;  // count 12 + side is side's store
 
 extern search_position search_stack[SEARCH_FRAMES];
 extern int32_t search_depth; // index of the current position

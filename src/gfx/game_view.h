@@ -2,11 +2,11 @@
 // pit, the pace of moves) and where the lines under the score stand.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
-constexpr int SPEED_NORMAL = 0;  // the design's pauses
-constexpr int SPEED_FAST = 1;    // a third of them
-constexpr int SPEED_INSTANT = 2; // none: a move shows its final position at once
+const int SPEED_NORMAL = 0;  // the design's pauses
+const int SPEED_FAST = 1;    // a third of them
+const int SPEED_INSTANT = 2; // none: a move shows its final position at once
 
 struct view_settings {
     int32_t show_counts; // every pit shows its count, not only those above ten
@@ -20,12 +20,12 @@ uint32_t paced_us(uint32_t design_us);
 
 // Where a pit's worth is written: above NORTH's row, below SOUTH's, right of
 // where the cursor arrow stands in its column, clear of both.
-constexpr int NORTH_WORTH_Y = 40;  // under "North to play", above the board's plank
-constexpr int SOUTH_WORTH_Y = 168; // under the up arrow, above the score
-constexpr int WORTH_X_IN_COLUMN = 22; // from the column's left edge; four characters fit
+const int NORTH_WORTH_Y = 40;  // under "North to play", above the board's plank
+const int SOUTH_WORTH_Y = 168; // under the up arrow, above the score
+const int WORTH_X_IN_COLUMN = 22; // from the column's left edge; four characters fit
 
 // Rows of the lines under the score ("North 03 South 12" at 180).
-constexpr int PLAYED_LINE_Y = 194; // "North played 2, 1"
-constexpr int RESULT_LINE_Y = 206; // "South wins 30 - 18"
-constexpr int REASON_LINE_Y = 218; // "North cannot feed South"
-constexpr int EVENT_LINE_Y = 230;  // "South captures 5", "Extra turn for North"
+const int PLAYED_LINE_Y = 194; // "North played 2, 1"
+const int RESULT_LINE_Y = 206; // "South wins 30 - 18"
+const int REASON_LINE_Y = 218; // "North cannot feed South"
+const int EVENT_LINE_Y = 230;  // "South captures 5", "Extra turn for North"

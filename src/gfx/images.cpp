@@ -370,19 +370,19 @@ void forget_pictures()
                                            &pictures.background};
     for (full_screen_picture *p : full_screens) {
         SDL_FreeSurface(p->picture.source);
-        set_picture_source(p->picture, nullptr);
+        set_picture_source(p->picture, NULL);
         p->load_pending = true;
     }
     for (screen_picture &picture : pictures.arrows) {
         SDL_FreeSurface(picture.source);
-        set_picture_source(picture, nullptr);
+        set_picture_source(picture, NULL);
     }
     for (screen_picture &picture : pictures.stones) {
         SDL_FreeSurface(picture.source);
-        set_picture_source(picture, nullptr);
+        set_picture_source(picture, NULL);
     }
     pictures.arrows_load_pending = true;
     pictures.stones_load_pending = true;
     forget_backdrop_pixels();
-    text_backdrop = nullptr;
+    text_backdrop = NULL;
 }

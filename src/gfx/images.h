@@ -3,12 +3,12 @@
 
 #include <cstddef>
 
-#include <cstdint>
+#include <stdint.h>
 
 struct SDL_Surface;
 
-constexpr int ARROW_DOWN = 0; // NORTH's cursor, above the board
-constexpr int ARROW_UP = 1;   // SOUTH's cursor, below the board
+const int ARROW_DOWN = 0; // NORTH's cursor, above the board
+const int ARROW_UP = 1;   // SOUTH's cursor, below the board
 
 struct hint_mark;
 

@@ -40,7 +40,7 @@ bool read_every_row(png_structp png, png_infop info, FILE *file, png_bytep *row)
     const png_uint_32 height = png_get_image_height(png, info);
     for (int pass = 0; pass < passes; ++pass)
         for (png_uint_32 y = 0; y < height; ++y)
-            png_read_row(png, *row, nullptr);
+            png_read_row(png, *row, NULL);
     // What follows the image data is left unread, as the picture loader leaves it.
     return true;
 }
@@ -63,19 +63,19 @@ int picture_header_acceptable(FILE *file)
 
 int picture_decodes_quietly(FILE *file)
 {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr,
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, NULL,
                                              png_error_quietly, png_warning_quietly);
     if (!png)
         return 0;
     png_infop info = png_create_info_struct(png);
     if (!info) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
+        png_destroy_read_struct(&png, NULL, NULL);
         return 0;
     }
-    png_bytep row = nullptr;
+    png_bytep row = NULL;
     const bool decoded = read_every_row(png, info, file, &row);
     free(row);
-    png_destroy_read_struct(&png, &info, nullptr);
+    png_destroy_read_struct(&png, &info, NULL);
     return decoded ? 1 : 0;
 }
 
@@ -83,7 +83,7 @@ SDL_Surface *load_picture(const char *name)
 {
     FILE *file = open_regular_file(name);
     if (!file)
-        return nullptr;
+        return NULL;
     // SDL_image would guess the format from the content, and some of its other
     // readers hang or allocate without bound on a few bytes; the pictures are
     // PNG files, so only a PNG file within the size above goes on, and only when
@@ -92,13 +92,13 @@ SDL_Surface *load_picture(const char *name)
     if (!picture_header_acceptable(file) || fseek(file, 0, SEEK_SET) != 0 ||
         !picture_decodes_quietly(file) || fseek(file, 0, SEEK_SET) != 0) {
         fclose(file);
-        return nullptr;
+        return NULL;
     }
     // Decoded from the file already checked, so it cannot be swapped in between.
     SDL_RWops *source = SDL_RWFromFP(file, 1);
     if (!source) {
         fclose(file);
-        return nullptr;
+        return NULL;
     }
     SDL_Surface *picture = IMG_LoadPNG_RW(source);
     SDL_RWclose(source);

@@ -9,7 +9,7 @@ struct SDL_Surface;
 // larger can be seen whole, so that is the most pixels a picture may hold.
 // Decoded at up to 4 bytes a pixel, one picture then takes at most 300 KB and
 // all seventeen together about 5 MB, well within a 64 MB handheld.
-constexpr unsigned long PICTURE_MAX_PIXELS = 320ul * 240ul;
+const unsigned long PICTURE_MAX_PIXELS = 320ul * 240ul;
 
 // 1 when the open file starts as a PNG file and its header declares a picture
 // of at most PICTURE_MAX_PIXELS pixels; 0 for any other format, a larger or

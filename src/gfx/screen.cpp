@@ -26,10 +26,10 @@ struct shown_display {
     std::vector<char> changed;
 };
 
-shown_display shown = {{}, nullptr, -1, {}, {}};
+shown_display shown = {{}, NULL, -1, {}, {}};
 
-constexpr int TILE_WIDTH = 16;
-constexpr int TILE_HEIGHT = 8;
+const int TILE_WIDTH = 16;
+const int TILE_HEIGHT = 8;
 
 uint16_t *shown_row(int y)
 {

@@ -2,12 +2,12 @@
 // Nothing here clips; callers keep their coordinates on the 320x240 screen.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 struct SDL_Surface;
 
-constexpr int SCREEN_WIDTH = 320;
-constexpr int SCREEN_HEIGHT = 240;
+const int SCREEN_WIDTH = 320;
+const int SCREEN_HEIGHT = 240;
 
 // The 320x240 16-bit surface every drawing routine writes; null until start-up opens it.
 extern SDL_Surface *screen;

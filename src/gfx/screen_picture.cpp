@@ -10,7 +10,7 @@ namespace {
 
 // Enough for a pit picture in every pit, drawn over the empty pit or over
 // itself, and stacked ones besides.
-constexpr size_t MEMOS_PER_PICTURE = 32;
+const size_t MEMOS_PER_PICTURE = 32;
 
 uint32_t memo_clock;
 
@@ -50,7 +50,7 @@ bool prepare_copy(screen_picture &p)
     if (!converted)
         return false;
     // An opaque blit gives every pixel from the picture alone, wherever it lands.
-    SDL_UpperBlit(p.source, nullptr, converted, nullptr);
+    SDL_UpperBlit(p.source, NULL, converted, NULL);
     copy_rows(converted, p.pixels);
     SDL_FreeSurface(converted);
     return true;
@@ -80,7 +80,7 @@ bool blend_agrees_with_sdl(screen_picture &p)
         blend_pixels(p.rgba.data(), trial->w, ours.data(), trial->w, trial->w, trial->h,
                      trial->format);
         copy_rows_back(background, trial);
-        SDL_UpperBlit(p.source, nullptr, trial, nullptr);
+        SDL_UpperBlit(p.source, NULL, trial, NULL);
         copy_rows(trial, theirs);
         same = same && ours == theirs;
     }

@@ -2,7 +2,7 @@
 // blit of the loaded picture would draw them, at a fraction of its work.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 #include <vector>
 
 struct SDL_Surface;

@@ -66,11 +66,11 @@ int write_png(const char *file_name)
         return 0;
     // libpng's own handlers print on the error stream; the player is told on
     // the options screen instead.
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr,
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, NULL,
                                               png_error_quietly, png_warning_quietly);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    png_infop info = png ? png_create_info_struct(png) : NULL;
     const bool written = info && write_image(png, info, fresh.file);
     if (png)
-        png_destroy_write_struct(&png, info ? &info : nullptr);
+        png_destroy_write_struct(&png, info ? &info : NULL);
     return finish_replacement(fresh, file_name, written);
 }

@@ -117,7 +117,7 @@ std::vector<kept_backdrop> kept_backdrops;
 const uint16_t *kept_backdrop_pixels()
 {
     if (draw_as_loaded)
-        return nullptr;
+        return NULL;
     for (kept_backdrop &k : kept_backdrops) {
         if (k.picture != text_backdrop)
             continue;
@@ -132,7 +132,7 @@ const uint16_t *kept_backdrop_pixels()
         }
         return k.pixels.data();
     }
-    return nullptr;
+    return NULL;
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The 6x10 bitmap font and the two ways of drawing text with it.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 struct SDL_Surface;
 

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int QUEUE_SIZE = 128; // SDL 1.2 keeps at most this many events
-constexpr uint32_t TYPED_EVENTS = SDL_JOYBUTTONDOWNMASK | SDL_JOYBUTTONUPMASK |
+const int QUEUE_SIZE = 128; // SDL 1.2 keeps at most this many events
+const uint32_t TYPED_EVENTS = SDL_JOYBUTTONDOWNMASK | SDL_JOYBUTTONUPMASK |
                                   SDL_KEYDOWNMASK | SDL_KEYUPMASK;
 
 // What the polls keep between them.
@@ -44,7 +44,7 @@ struct button_bit {
 };
 
 // Bit of each joystick button of the handheld; those not listed mean nothing.
-constexpr button_bit BUTTON_BITS[] = {
+const button_bit BUTTON_BITS[] = {
     {JOY_B0, BTN_B0},           {JOY_X, BTN_X},
     {JOY_B2, BTN_B2},           {JOY_B3, BTN_B3},
     {JOY_B4, BTN_B4},           {JOY_B5, BTN_B5},

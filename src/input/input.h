@@ -1,30 +1,30 @@
 // One poll of the buttons, the analog stick and the touch screen.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "input/touch.h" // the touch flags of a sample
 
-constexpr uint32_t BTN_UP = 0x1;
-constexpr uint32_t BTN_RIGHT = 0x2;
-constexpr uint32_t BTN_DOWN = 0x4;
-constexpr uint32_t BTN_LEFT = 0x8;
-constexpr uint32_t BTN_B3 = 0x10;
-constexpr uint32_t BTN_B2 = 0x20;
-constexpr uint32_t BTN_X = 0x40;
-constexpr uint32_t BTN_B0 = 0x80;
-constexpr uint32_t BTN_MENU = 0x100;
-constexpr uint32_t BTN_SELECT = 0x200;
-constexpr uint32_t BTN_B4 = 0x400;
-constexpr uint32_t BTN_B5 = 0x800;
-constexpr uint32_t BTN_B10 = 0x1000;
-constexpr uint32_t BTN_VOLUME_UP = 0x2000;   // desktop keys only
-constexpr uint32_t BTN_VOLUME_DOWN = 0x4000;
-constexpr uint32_t BTN_WORTHS = 0x8000;      // desktop key only; the last bit a sample reports
-constexpr uint32_t RAW_UP_RIGHT = 0x10000;
-constexpr uint32_t RAW_UP_LEFT = 0x20000;
-constexpr uint32_t RAW_DOWN_RIGHT = 0x40000;
-constexpr uint32_t RAW_DOWN_LEFT = 0x80000;
+const uint32_t BTN_UP = 0x1;
+const uint32_t BTN_RIGHT = 0x2;
+const uint32_t BTN_DOWN = 0x4;
+const uint32_t BTN_LEFT = 0x8;
+const uint32_t BTN_B3 = 0x10;
+const uint32_t BTN_B2 = 0x20;
+const uint32_t BTN_X = 0x40;
+const uint32_t BTN_B0 = 0x80;
+const uint32_t BTN_MENU = 0x100;
+const uint32_t BTN_SELECT = 0x200;
+const uint32_t BTN_B4 = 0x400;
+const uint32_t BTN_B5 = 0x800;
+const uint32_t BTN_B10 = 0x1000;
+const uint32_t BTN_VOLUME_UP = 0x2000;   // desktop keys only
+const uint32_t BTN_VOLUME_DOWN = 0x4000;
+const uint32_t BTN_WORTHS = 0x8000;      // desktop key only; the last bit a sample reports
+const uint32_t RAW_UP_RIGHT = 0x10000;
+const uint32_t RAW_UP_LEFT = 0x20000;
+const uint32_t RAW_DOWN_RIGHT = 0x40000;
+const uint32_t RAW_DOWN_LEFT = 0x80000;
 
 struct input_sample {
     uint32_t buttons; // BTN_ bits, diagonals already split into two directions
@@ -37,7 +37,7 @@ struct input_sample {
 // How long a waiting loop rests after a poll that brought nothing new: short
 // beside a tap, a swipe and the 150 and 200 ms repeats, long enough that a
 // game waiting for its player leaves the processor alone.
-constexpr uint32_t IDLE_PAUSE_US = 5000;
+const uint32_t IDLE_PAUSE_US = 5000;
 
 // One poll: at most one queued event reaches the button mask, so a burst of
 // events shows over as many polls. Returns 1 when a button is held.

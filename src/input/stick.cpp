@@ -10,7 +10,7 @@ namespace {
 uint32_t stick_dirs; // the directions found by the last step
 
 // Virtual joystick button driven by each direction flag, flag order.
-constexpr int DIRECTION_BUTTON[STICK_DIRECTIONS] = {
+const int DIRECTION_BUTTON[STICK_DIRECTIONS] = {
     JOY_LEFT, JOY_RIGHT, JOY_UP, JOY_DOWN, JOY_UP_RIGHT, JOY_DOWN_RIGHT, JOY_DOWN_LEFT, JOY_UP_LEFT};
 
 } // namespace

@@ -2,21 +2,21 @@
 // 11 to 18), queued like real presses so the button mask cannot tell them apart.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 // Direction flags, one bit each, in the order their changes are queued.
-constexpr uint32_t STICK_LEFT = 0x01;
-constexpr uint32_t STICK_RIGHT = 0x02;
-constexpr uint32_t STICK_UP = 0x04;
-constexpr uint32_t STICK_DOWN = 0x08;
-constexpr uint32_t STICK_UP_RIGHT = 0x10;
-constexpr uint32_t STICK_DOWN_RIGHT = 0x20;
-constexpr uint32_t STICK_DOWN_LEFT = 0x40;
-constexpr uint32_t STICK_UP_LEFT = 0x80;
-constexpr int STICK_DIRECTIONS = 8;
+const uint32_t STICK_LEFT = 0x01;
+const uint32_t STICK_RIGHT = 0x02;
+const uint32_t STICK_UP = 0x04;
+const uint32_t STICK_DOWN = 0x08;
+const uint32_t STICK_UP_RIGHT = 0x10;
+const uint32_t STICK_DOWN_RIGHT = 0x20;
+const uint32_t STICK_DOWN_LEFT = 0x40;
+const uint32_t STICK_UP_LEFT = 0x80;
+const int STICK_DIRECTIONS = 8;
 
-constexpr int STICK_STRAIGHT = 16384;
-constexpr int STICK_DIAGONAL = 11585; // 16384 / sqrt(2), rounded down
+const int STICK_STRAIGHT = 16384;
+const int STICK_DIAGONAL = 11585; // 16384 / sqrt(2), rounded down
 
 // One virtual button press or release.
 struct stick_change {

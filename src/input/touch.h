@@ -2,21 +2,21 @@
 // press, hold and lift across polls into the touch flags of an input_sample.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 // Touch state and gesture flags, as an input_sample reports them.
-constexpr uint16_t TOUCH_DOWN = 0x1;
-constexpr uint16_t TOUCH_UP = 0x2;
-constexpr uint16_t TOUCH_TAP = 0x10;
-constexpr uint16_t SWIPE_UP = 0x100;
-constexpr uint16_t SWIPE_DOWN = 0x200;
-constexpr uint16_t SWIPE_LEFT = 0x400;
-constexpr uint16_t SWIPE_RIGHT = 0x800;
+const uint16_t TOUCH_DOWN = 0x1;
+const uint16_t TOUCH_UP = 0x2;
+const uint16_t TOUCH_TAP = 0x10;
+const uint16_t SWIPE_UP = 0x100;
+const uint16_t SWIPE_DOWN = 0x200;
+const uint16_t SWIPE_LEFT = 0x400;
+const uint16_t SWIPE_RIGHT = 0x800;
 
-constexpr int TAP_MAX_MOVE = 9;           // pixels, each axis
-constexpr uint32_t TAP_MAX_US = 399999;   // under 400 ms
-constexpr int SWIPE_MIN_MOVE = 26;        // pixels, either axis
-constexpr uint32_t SWIPE_MAX_US = 799999; // under 800 ms
+const int TAP_MAX_MOVE = 9;           // pixels, each axis
+const uint32_t TAP_MAX_US = 399999;   // under 400 ms
+const int SWIPE_MIN_MOVE = 26;        // pixels, either axis
+const uint32_t SWIPE_MAX_US = 799999; // under 800 ms
 
 struct touch_tracker {
     uint16_t touch_state;    // TOUCH_ flags as last reported

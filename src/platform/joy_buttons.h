@@ -3,29 +3,29 @@
 // on a desktop the keyboard stands in for them all.
 #pragma once
 
-constexpr int JOY_B0 = 0;
-constexpr int JOY_X = 1;
-constexpr int JOY_B2 = 2;
-constexpr int JOY_B3 = 3;
-constexpr int JOY_B4 = 4;
-constexpr int JOY_B5 = 5;
+const int JOY_B0 = 0;
+const int JOY_X = 1;
+const int JOY_B2 = 2;
+const int JOY_B3 = 3;
+const int JOY_B4 = 4;
+const int JOY_B5 = 5;
 // 6 and 7 are not used by the game.
-constexpr int JOY_MENU = 8;
-constexpr int JOY_SELECT = 9;
-constexpr int JOY_B10 = 10;
-constexpr int JOY_UP = 11;
-constexpr int JOY_DOWN = 12;
-constexpr int JOY_LEFT = 13;
-constexpr int JOY_RIGHT = 14;
-constexpr int JOY_UP_LEFT = 15;
-constexpr int JOY_UP_RIGHT = 16;
-constexpr int JOY_DOWN_LEFT = 17;
-constexpr int JOY_DOWN_RIGHT = 18;
+const int JOY_MENU = 8;
+const int JOY_SELECT = 9;
+const int JOY_B10 = 10;
+const int JOY_UP = 11;
+const int JOY_DOWN = 12;
+const int JOY_LEFT = 13;
+const int JOY_RIGHT = 14;
+const int JOY_UP_LEFT = 15;
+const int JOY_UP_RIGHT = 16;
+const int JOY_DOWN_LEFT = 17;
+const int JOY_DOWN_RIGHT = 18;
 // Beyond the handheld's buttons: on a desktop the + and - keys send these, to
 // step the sound's volume.
-constexpr int JOY_VOLUME_UP = 19;
-constexpr int JOY_VOLUME_DOWN = 20;
+const int JOY_VOLUME_UP = 19;
+const int JOY_VOLUME_DOWN = 20;
 // Likewise the W key: show or hide the worth of every legal pit.
-constexpr int JOY_WORTHS = 21;
+const int JOY_WORTHS = 21;
 // Buttons from this number up mean nothing to the game.
-constexpr int JOY_BUTTON_COUNT = 22;
+const int JOY_BUTTON_COUNT = 22;

@@ -10,5 +10,5 @@ struct key_binding {
     const char *name; // as the help names it
 };
 
-constexpr int KEY_TABLE_SIZE = 34;
+const int KEY_TABLE_SIZE = 34;
 extern const key_binding KEY_TABLE[KEY_TABLE_SIZE];

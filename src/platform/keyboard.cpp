@@ -32,7 +32,7 @@ const key_binding KEY_TABLE[KEY_TABLE_SIZE] = {
 
 namespace {
 
-constexpr int NO_BUTTON = -1;
+const int NO_BUTTON = -1;
 
 int button_of_key(SDLKey key)
 {

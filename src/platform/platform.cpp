@@ -34,9 +34,9 @@ void real_read_stick(int16_t *x, int16_t *y)
 }
 
 #ifdef MANCALA_HANDHELD
-constexpr uint8_t STYLUS_BUTTONS = 0xff; // the touch screen, whatever button it reports
+const uint8_t STYLUS_BUTTONS = 0xff; // the touch screen, whatever button it reports
 #else
-constexpr uint8_t STYLUS_BUTTONS = SDL_BUTTON_LMASK; // not the right button, not the wheel
+const uint8_t STYLUS_BUTTONS = SDL_BUTTON_LMASK; // not the right button, not the wheel
 #endif
 
 // What this layer keeps of the display and the stylus between calls.
@@ -83,7 +83,7 @@ void real_start_launcher()
 {
     if (chdir("/usr/gp2x") != 0)
         return;
-    execl("/usr/gp2x/gp2xmenu", "/usr/gp2x/gp2xmenu", (char *)nullptr);
+    execl("/usr/gp2x/gp2xmenu", "/usr/gp2x/gp2xmenu", (char *)NULL);
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 // the `platform` record of function pointers so that tests can replace them.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 struct SDL_Surface;
 struct SDL_Rect;
@@ -48,7 +48,7 @@ int platform_start();
 const char *platform_error();
 
 // Whole factor by which the window shows the 320x240 screen (1 on the handheld).
-constexpr int WINDOW_SCALE = MANCALA_WINDOW_SCALE;
+const int WINDOW_SCALE = MANCALA_WINDOW_SCALE;
 
 // Opens the display and returns the 320x240 16-bit surface every drawing routine
 // writes. With a scale above 1 that is an off-screen 5-6-5 surface and the window

@@ -12,7 +12,7 @@ namespace {
 
 // Names beside the file, tried in turn; the first is the usual one, so a
 // write cut short leaves at most one stray, which the next write removes.
-constexpr int TEMP_NAMES = 4;
+const int TEMP_NAMES = 4;
 
 bool temp_name_of(const char *name, int which, char *temp_name, size_t size)
 {
@@ -28,11 +28,11 @@ FILE *open_regular_file(const char *name)
     // Without O_NONBLOCK, opening a FIFO waits for a writer that never comes.
     const int fd = card.open(name, O_RDONLY | O_NONBLOCK, 0);
     if (fd < 0)
-        return nullptr;
+        return NULL;
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
-        return nullptr;
+        return NULL;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     FILE *file = fdopen(fd, "r");
@@ -59,7 +59,7 @@ int create_temporary(const char *name, char *temp_name, size_t size)
 
 int start_replacement(const char *name, replacement &fresh)
 {
-    fresh.file = nullptr;
+    fresh.file = NULL;
     const int fd = create_temporary(name, fresh.temp_name, sizeof fresh.temp_name);
     if (fd < 0)
         return 0;
@@ -77,7 +77,7 @@ int finish_replacement(replacement &fresh, const char *name, bool written)
     // A short write can also surface only when the buffered tail is flushed.
     written = written && fflush(fresh.file) == 0 && fsync(fileno(fresh.file)) == 0;
     written = fclose(fresh.file) == 0 && written;
-    fresh.file = nullptr;
+    fresh.file = NULL;
     if (written && card.rename(fresh.temp_name, name) == 0)
         return 1;
     card.unlink(fresh.temp_name);

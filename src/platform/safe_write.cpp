@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int MAX_LINKS = 16; // a longer chain of symbolic links is taken as a loop
+const int MAX_LINKS = 16; // a longer chain of symbolic links is taken as a loop
 
 // The file to write: `path` itself, or the file at the end of its chain of
 // symbolic links, which stay as they are. False when the chain is broken off

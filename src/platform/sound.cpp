@@ -15,14 +15,14 @@ int32_t sound_volume = VOLUME_DEFAULT;
 
 namespace {
 
-constexpr int CHANNELS = 8; // a capture may still ring while the next stones drop
+const int CHANNELS = 8; // a capture may still ring while the next stones drop
 // The mixer's volume (of 128) at each level: about 4.5 dB a step.
-constexpr int LEVEL_VOLUME[VOLUME_HIGHEST + 1] = {0, 20, 34, 51, 80, 128};
+const int LEVEL_VOLUME[VOLUME_HIGHEST + 1] = {0, 20, 34, 51, 80, 128};
 // The drop variants in turn; never the same twice running.
-constexpr int DROP_ORDER[] = {0, 2, 1, 3, 2, 0, 3, 1};
-constexpr int DROP_ORDER_LENGTH = sizeof DROP_ORDER / sizeof DROP_ORDER[0];
+const int DROP_ORDER[] = {0, 2, 1, 3, 2, 0, 3, 1};
+const int DROP_ORDER_LENGTH = sizeof DROP_ORDER / sizeof DROP_ORDER[0];
 // No sound of the game is near this long; a bigger file is not one of them.
-constexpr long LARGEST_FILE = 1 << 20;
+const long LARGEST_FILE = 1 << 20;
 
 // The device while it is open, and the sounds loaded into it.
 struct open_audio {
@@ -49,11 +49,11 @@ int16_t *read_wav(const char *name, uint32_t *sample_count)
 {
     FILE *file = open_regular_file(name); // a FIFO would hold the start for good
     if (!file)
-        return nullptr;
+        return NULL;
     uint8_t *bytes = (uint8_t *)malloc(LARGEST_FILE);
     const long size = bytes ? (long)fread(bytes, 1, LARGEST_FILE, file) : 0;
     fclose(file);
-    int16_t *pcm = nullptr;
+    int16_t *pcm = NULL;
     bool format_ok = false;
     if (size >= 12 && size < LARGEST_FILE && memcmp(bytes, "RIFF", 4) == 0 &&
         memcmp(bytes + 8, "WAVE", 4) == 0) {
@@ -135,7 +135,7 @@ int open_sound()
         uint32_t count = 0;
         audio.samples[i] = read_wav(SOUND_FILES[i], &count);
         audio.chunks[i] =
-            audio.samples[i] ? Mix_QuickLoad_RAW((Uint8 *)audio.samples[i], count * 2) : nullptr;
+            audio.samples[i] ? Mix_QuickLoad_RAW((Uint8 *)audio.samples[i], count * 2) : NULL;
     }
     Mix_ChannelFinished(pause_when_silent);
     audio.next_drop = 0;
@@ -149,14 +149,14 @@ void close_sound()
     if (!audio.open)
         return;
     audio.open = false;
-    Mix_ChannelFinished(nullptr);
+    Mix_ChannelFinished(NULL);
     Mix_CloseAudio();
     for (int i = 0; i < SOUND_FILE_COUNT; ++i) {
         if (audio.chunks[i])
             Mix_FreeChunk(audio.chunks[i]);
         free(audio.samples[i]);
-        audio.chunks[i] = nullptr;
-        audio.samples[i] = nullptr;
+        audio.chunks[i] = NULL;
+        audio.samples[i] = NULL;
     }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

@@ -3,18 +3,18 @@
 // with a sound file missing or damaged, the game (or that sound) stays silent.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "platform/sound_files.h"
 
 // The volume setting: Off, then five steps up to the loudest.
-constexpr int VOLUME_OFF = 0;
-constexpr int VOLUME_HIGHEST = 5;
-constexpr int VOLUME_DEFAULT = 3;
+const int VOLUME_OFF = 0;
+const int VOLUME_HIGHEST = 5;
+const int VOLUME_DEFAULT = 3;
 
 // Frames the device plays per buffer: 23 ms at 22050 Hz, so a sound starts
 // within two buffers, well inside 50 ms of the frame it belongs to.
-constexpr int SOUND_BUFFER_FRAMES = 512;
+const int SOUND_BUFFER_FRAMES = 512;
 
 // 0 to 5; the options and the configuration file read and write it.
 extern int32_t sound_volume;

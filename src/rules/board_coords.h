@@ -14,38 +14,38 @@
 // index k, shown in column k for NORTH and column 5 - k for SOUTH.
 #pragma once
 
-constexpr int SOUTH = 0;
-constexpr int NORTH = 1;
+const int SOUTH = 0;
+const int NORTH = 1;
 
-constexpr int side_of_pit(int pit)
+inline int side_of_pit(int pit)
 {
     return pit < 6 ? SOUTH : NORTH;
 }
 
-constexpr int facing_pit(int pit)
+inline int facing_pit(int pit)
 {
     return 11 - pit;
 }
 
 // The side's pit shown in a screen column.
-constexpr int pit_in_column(int side, int column)
+inline int pit_in_column(int side, int column)
 {
     return side == NORTH ? 11 - column : column;
 }
 
-constexpr int column_of_pit(int pit)
+inline int column_of_pit(int pit)
 {
     return pit < 6 ? pit : 11 - pit;
 }
 
 // The live pit whose count sits at index 0 to 11 of the search's board.
-constexpr int pit_of_search_index(int index)
+inline int pit_of_search_index(int index)
 {
     return index < 6 ? 5 - index : 17 - index;
 }
 
 // Screen column of the side's pit at search row index k.
-constexpr int column_of_row_index(int side, int row_index)
+inline int column_of_row_index(int side, int row_index)
 {
     return column_of_pit(pit_of_search_index(side == NORTH ? 6 + row_index : row_index));
 }

@@ -108,7 +108,7 @@ int line_is_legal(const game_line &line)
         p.seen.empty())
         return 0;
     for (int8_t move : line.moves)
-        if (!apply(p, rules, move, nullptr))
+        if (!apply(p, rules, move, NULL))
             return 0;
     return 1;
 }

@@ -4,13 +4,13 @@
 // game is a new line; a saved game and a move list store it.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 #include <vector>
 
 #include "rules/position.h"
 
 // A line entry that is no pit: the side to move resigned.
-constexpr int MOVE_RESIGN = 12;
+const int MOVE_RESIGN = 12;
 
 struct game_line {
     int32_t rules;             // RULES_AWARI or RULES_MANCALA
@@ -42,7 +42,7 @@ int line_finish(game_line &line, const play_observer *observer);
 // the replay is told to `observer` (may be null). `count` is kept within 0
 // and the line's length.
 position line_position_at(const game_line &line, int count,
-                          const play_observer *observer = nullptr);
+                          const play_observer *observer = NULL);
 // Makes the first `count` moves the ones in effect, silently; the rest stay
 // to be played again. 0 when `count` is outside the line.
 int line_go_to(game_line &line, int count);

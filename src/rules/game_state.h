@@ -5,7 +5,7 @@
 // pits, sides and screen columns are numbered: rules/board_coords.h.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "rules/game_facts.h"
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-live_game *attached = nullptr;
+live_game *attached = NULL;
 
 // The latest move of each side and the event line's turn, as the steps come.
 void note(live_game &game, const play_step &step, const position &now)
@@ -37,9 +37,9 @@ void note_only(const play_step &step, const position &now)
 }
 
 // Steps of the game in play: noted, shown in game_state, told to the game's observer.
-const play_observer LIVE_STEPS = {show_and_tell, nullptr, nullptr, nullptr};
+const play_observer LIVE_STEPS = {show_and_tell, NULL, NULL, NULL};
 // Steps of a replay that moves along the line: only noted.
-const play_observer REPLAY_STEPS = {note_only, nullptr, nullptr, nullptr};
+const play_observer REPLAY_STEPS = {note_only, NULL, NULL, NULL};
 
 void forget_story(live_game &game)
 {
@@ -63,7 +63,7 @@ void tell_changed(live_game &game, int counted_now)
 {
     show_position(game.line.now);
     clear_hint();
-    game.notice = nullptr;
+    game.notice = NULL;
     if (game.observer.game_changed)
         game.observer.game_changed(game.line, counted_now);
 }
@@ -167,7 +167,7 @@ void live_take_up(const game_line &line)
         if (move == MOVE_RESIGN)
             resign_position(p); // the last entry of a legal line
         else
-            play_pit(p, rules, move, nullptr);
+            play_pit(p, rules, move, NULL);
     }
     game.marks.push_back(line_mark{{0, 0}, p.player});
     go_to(game, line.played);

@@ -11,7 +11,7 @@
 // board as sown; the event line's turn is noted step by step as well.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 #include <vector>
 
 #include "rules/game_line.h"

@@ -39,7 +39,7 @@ void note_replayed_step(const play_step &step, const position &)
     note_step(*replayed_turn, step);
 }
 
-const play_observer replay_observer = {note_replayed_step, nullptr, nullptr, nullptr};
+const play_observer replay_observer = {note_replayed_step, NULL, NULL, NULL};
 
 } // namespace
 
@@ -90,7 +90,7 @@ std::vector<turn_note> line_turns(const game_line &line)
             turn.resigned = 1;
             turns.push_back(turn);
             resign_position(p);
-            count_game(p, rules, nullptr);
+            count_game(p, rules, NULL);
             continue;
         }
         if (game_is_done(p, rules) || !pit_is_legal(p, rules, move))
@@ -103,7 +103,7 @@ std::vector<turn_note> line_turns(const game_line &line)
         begin_move(turns.back(), p.player, move, (int)p.seen.size());
         replayed_turn = &turns.back();
         play_pit(p, rules, move, &replay_observer);
-        replayed_turn = nullptr;
+        replayed_turn = NULL;
     }
     return turns;
 }

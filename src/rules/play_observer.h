@@ -6,21 +6,21 @@
 // self-play run with no screen.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 struct position;
 struct game_line;
 
 // What a step did; a move tells STEP_LIFTED first, then its stones one by one.
-constexpr int STEP_LIFTED = 5;     // the mover took the `stones` of `pit` in hand: a move begins
-constexpr int STEP_SOWN = 0;       // a stone went into `pit`
-constexpr int STEP_STORED = 1;     // a stone went into the mover's store
-constexpr int STEP_CAPTURED = 2;   // `stones` went from `pit` into the mover's store
-constexpr int STEP_EXTRA_TURN = 3; // the sowing ended in the mover's store and it has a move: it moves again
-constexpr int STEP_GAME_OVER = 4;  // the game is counted; `reason` says why it ended
+const int STEP_LIFTED = 5;     // the mover took the `stones` of `pit` in hand: a move begins
+const int STEP_SOWN = 0;       // a stone went into `pit`
+const int STEP_STORED = 1;     // a stone went into the mover's store
+const int STEP_CAPTURED = 2;   // `stones` went from `pit` into the mover's store
+const int STEP_EXTRA_TURN = 3; // the sowing ended in the mover's store and it has a move: it moves again
+const int STEP_GAME_OVER = 4;  // the game is counted; `reason` says why it ended
 // The sowing ended on a chain that holds every stone the opponent has (from
 // `pit` back, `stones` in all), a grand slam, which the rules let take nothing.
-constexpr int STEP_GRAND_SLAM = 6;
+const int STEP_GRAND_SLAM = 6;
 
 struct play_step {
     int32_t kind;   // STEP_*

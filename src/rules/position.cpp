@@ -124,7 +124,7 @@ uint64_t board_hash(const seen_position &p)
     return hash ^ hash >> 29;
 }
 
-constexpr size_t MIN_SLOTS = 16; // a power of two, as every size of the index
+const size_t MIN_SLOTS = 16; // a power of two, as every size of the index
 
 } // namespace
 
@@ -303,7 +303,7 @@ void seen_line::swap(seen_line &other)
 const seen_position *seen_line::latest_same(const seen_position &board)
 {
     if (entries.empty() || banked(entries.back()) != banked(board))
-        return nullptr;
+        return NULL;
     index_new_entries();
     const size_t mask = slots.size() - 1;
     for (size_t at = board_hash(board) & mask; slots[at] != 0; at = (at + 1) & mask) {
@@ -311,7 +311,7 @@ const seen_position *seen_line::latest_same(const seen_position &board)
         if (same_board(entry, board))
             return &entry;
     }
-    return nullptr;
+    return NULL;
 }
 
 void seen_line::index_new_entries()

@@ -7,7 +7,7 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
+#include <stdint.h>
 #include <vector>
 
 #include "rules/play_observer.h"
@@ -32,6 +32,8 @@ struct seen_position {
 // without the index knowing.
 class seen_line {
 public:
+    seen_line() : stretch_start(0), indexed(0), used(0) {}
+
     size_t size() const { return entries.size(); }
     bool empty() const { return entries.empty(); }
     const seen_position &operator[](size_t i) const { return entries[i]; }
@@ -60,9 +62,9 @@ private:
     // Open addressing over the last stretch: each distinct board's latest
     // entry, as its number plus one; 0 is a free slot. Empty until needed.
     std::vector<uint32_t> slots;
-    size_t stretch_start = 0; // first entry of the last stretch
-    size_t indexed = 0;       // entries before this one are in `slots`
-    size_t used = 0;          // slots taken
+    size_t stretch_start; // first entry of the last stretch
+    size_t indexed;       // entries before this one are in `slots`
+    size_t used;          // slots taken
 };
 
 struct position {

@@ -1,5 +1,7 @@
 #include "rules/rule_set.h"
 
+#include <cstddef>
+
 #include "rules/game_facts.h"
 
 const rule_set RULE_SETS[RULE_SET_COUNT] = {
@@ -9,17 +11,17 @@ const rule_set RULE_SETS[RULE_SET_COUNT] = {
     {"Awari", RULES_AWARI, "Design", STONES_LOWEST, 1, 0, 0, CAPTURE_TWOS_AND_THREES, 0, 0,
      FEED_BY_COUNT, 0, 0, 1, LEVELS_MODEL_AWARI, "./awari_endgame.bin"},
     {"Mancala", RULES_MANCALA, "Design", STONES_LOWEST, 0, 1, 1, CAPTURE_FACING_PIT, 0, 0,
-     FEED_BY_COUNT, 0, 0, 1, LEVELS_MODEL_MANCALA, nullptr},
+     FEED_BY_COUNT, 0, 0, 1, LEVELS_MODEL_MANCALA, NULL},
     // Oware as clubs and tournaments play it (Abapa).
     {"Oware", RULES_AWARI, "Abapa", STONES_LOWEST, 1, 0, 0, CAPTURE_TWOS_AND_THREES, 1, 0,
      FEED_BY_SOWING, 1, 0, 1, LEVELS_MODEL_OWARE, "./oware_endgame.bin"},
     // Kalah, with 3 to 8 stones a pit, the facing pit taken only when it holds stones...
     {"Kalah", RULES_MANCALA, "Kalah", 3, 0, 1, 1, CAPTURE_FACING_PIT, 0, 0, FEED_NOT_NEEDED, 0, 1,
-     1, LEVELS_MODEL_KALAH, nullptr},
+     1, LEVELS_MODEL_KALAH, NULL},
     // ...or, the common variant, the last stone banked even when it is empty.
     {"Kalah, empty capture", RULES_MANCALA, "Kalah, empty capture", 3, 0, 1, 1,
      CAPTURE_FACING_PIT, 0, 1, FEED_NOT_NEEDED, 0, 1, 1, LEVELS_MODEL_KALAH_EMPTY_CAPTURE,
-     nullptr},
+     NULL},
 };
 
 const rule_set &AWARI_RULES = RULE_SETS[RULES_AWARI];

@@ -5,20 +5,20 @@
 #pragma once
 
 // How a sowing that ends in the opponent's row or in an own empty pit takes stones.
-constexpr int CAPTURE_TWOS_AND_THREES = 0; // opponent's pits of 2 or 3, back along the path
-constexpr int CAPTURE_FACING_PIT = 1;      // last stone in an empty own pit takes the facing pit
+const int CAPTURE_TWOS_AND_THREES = 0; // opponent's pits of 2 or 3, back along the path
+const int CAPTURE_FACING_PIT = 1;      // last stone in an empty own pit takes the facing pit
 
 // What a move must do when the opponent's row is empty.
-constexpr int FEED_NOT_NEEDED = 0;
-constexpr int FEED_BY_COUNT = 1;  // the pit its count of stones reaches lies in that row
-constexpr int FEED_BY_SOWING = 2; // its sowing actually drops a stone into that row
+const int FEED_NOT_NEEDED = 0;
+const int FEED_BY_COUNT = 1;  // the pit its count of stones reaches lies in that row
+const int FEED_BY_SOWING = 2; // its sowing actually drops a stone into that row
 
 // The compact models of the levels' search (cpu/search_position.h).
-constexpr int LEVELS_MODEL_AWARI = 0;   // origin skipped, twos and threes taken
-constexpr int LEVELS_MODEL_MANCALA = 1; // store on the path, extra turn, facing pit taken
-constexpr int LEVELS_MODEL_OWARE = 2;   // Awari's, but a grand slam takes nothing
-constexpr int LEVELS_MODEL_KALAH = 3;   // Mancala's, ending as soon as a row is empty
-constexpr int LEVELS_MODEL_KALAH_EMPTY_CAPTURE = 4; // and an empty facing pit still captures
+const int LEVELS_MODEL_AWARI = 0;   // origin skipped, twos and threes taken
+const int LEVELS_MODEL_MANCALA = 1; // store on the path, extra turn, facing pit taken
+const int LEVELS_MODEL_OWARE = 2;   // Awari's, but a grand slam takes nothing
+const int LEVELS_MODEL_KALAH = 3;   // Mancala's, ending as soon as a row is empty
+const int LEVELS_MODEL_KALAH_EMPTY_CAPTURE = 4; // and an empty facing pit still captures
 
 struct rule_set {
     const char *name;          // as the records and the move list show it
@@ -42,7 +42,7 @@ struct rule_set {
 // Every rule set, by the number the save and the records keep (RULES_AWARI,
 // RULES_MANCALA, ...). The settings keep the family and the variant apart,
 // so that the design's "Rules" setting keeps its two values.
-constexpr int RULE_SET_COUNT = 5;
+const int RULE_SET_COUNT = 5;
 extern const rule_set RULE_SETS[RULE_SET_COUNT];
 
 extern const rule_set &AWARI_RULES;

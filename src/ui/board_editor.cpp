@@ -68,7 +68,7 @@ int setup_stones(const board_setup &setup)
 void setup_move_cursor(board_setup &setup, int direction)
 {
     setup.cursor = (setup.cursor + direction + SETUP_PLACES) % SETUP_PLACES;
-    refuse(setup, nullptr);
+    refuse(setup, NULL);
 }
 
 int setup_step_count(board_setup &setup, int direction)
@@ -82,7 +82,7 @@ int setup_step_count(board_setup &setup, int direction)
         refuse(setup, NONE_LEFT);
         return 0;
     }
-    refuse(setup, nullptr);
+    refuse(setup, NULL);
     count += direction;
     return 1;
 }
@@ -90,7 +90,7 @@ int setup_step_count(board_setup &setup, int direction)
 void setup_toggle_player(board_setup &setup)
 {
     setup.player = setup.player == SOUTH ? NORTH : SOUTH;
-    refuse(setup, nullptr);
+    refuse(setup, NULL);
 }
 
 void setup_clear(board_setup &setup)
@@ -98,7 +98,7 @@ void setup_clear(board_setup &setup)
     for (int32_t &pit : setup.pits)
         pit = 0;
     setup.store[SOUTH] = setup.store[NORTH] = 0;
-    refuse(setup, nullptr);
+    refuse(setup, NULL);
 }
 
 void setup_restore_start(board_setup &setup)
@@ -109,7 +109,7 @@ void setup_restore_start(board_setup &setup)
     setup.store[SOUTH] = start.store[SOUTH];
     setup.store[NORTH] = start.store[NORTH];
     setup.player = start.player;
-    refuse(setup, nullptr);
+    refuse(setup, NULL);
 }
 
 position setup_position(const board_setup &setup)
@@ -125,7 +125,7 @@ int setup_playable(board_setup &setup)
     }
     const position p = setup_position(setup);
     if (side_to_move_can_play(p, rules_for(setup.rules))) {
-        refuse(setup, nullptr);
+        refuse(setup, NULL);
         return 1;
     }
     const std::string why =
@@ -188,7 +188,7 @@ void tap_to_place(board_setup &setup, const input_sample &sample)
         return;
     const int row = side_at(sample.touch_y) == NORTH ? 0 : 6;
     setup.cursor = row + column_at(sample.touch_x);
-    refuse(setup, nullptr);
+    refuse(setup, NULL);
 }
 
 } // namespace

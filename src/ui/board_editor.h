@@ -5,7 +5,7 @@
 // the side to move must have a legal move.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "rules/game_facts.h"
 #include "rules/position.h"
@@ -16,9 +16,9 @@ static_assert(12 * STONES_HIGHEST <= 99, "a pit's plate shows every count a setu
 
 // Where the cursor can stand, in the order left and right step through them:
 // the upper row from the left, the lower row from the left, then the stores.
-constexpr int SETUP_NORTH_STORE = 12;
-constexpr int SETUP_SOUTH_STORE = 13;
-constexpr int SETUP_PLACES = 14;
+const int SETUP_NORTH_STORE = 12;
+const int SETUP_SOUTH_STORE = 13;
+const int SETUP_PLACES = 14;
 
 struct board_setup {
     int32_t rules, stones;  // the options' rule set and stones

@@ -1,7 +1,7 @@
 #include "ui/config.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <stdint.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,7 +18,7 @@ namespace {
 const char CONFIG_FILE[] = "./mancala.cfg";
 // A few short lines are all the game writes; a generous allowance for hand
 // edits, past which a huge file (or one that never ends) is not read.
-constexpr long CONFIG_READ_LIMIT = 64 * 1024;
+const long CONFIG_READ_LIMIT = 64 * 1024;
 
 // A hand-edited file must not drive the search or the stone pictures past what
 // they are built for, so every value is brought into the menu's range: first
@@ -42,7 +42,7 @@ void read_config_line(char *line)
     if (!equals)
         return;
     *equals = '\0';
-    const long value = strtol(equals + 1, nullptr, 10);
+    const long value = strtol(equals + 1, NULL, 10);
     for (const menu_item &item : menu_items) {
         const menu_setting &setting = item.setting;
         if (setting.config_key && strcasecmp(line, setting.config_key) == 0) {

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int MAX_RECORDS = 1000000;
+const int MAX_RECORDS = 1000000;
 const char EVENT[] = "Mancala game";
 const char OLD_RECORD_START[] = "Mancala game record\n";
 
@@ -35,7 +35,7 @@ const char *termination_name(int end_reason)
     case END_ROW_EMPTY:
         return "empty row";
     default:
-        return nullptr;
+        return NULL;
     }
 }
 
@@ -252,7 +252,7 @@ bool parse_moves(const std::string &text, game_line &line, std::vector<move_wort
         moves_in_last_turn = token.size();
         for (char letter : token) {
             const int pit = letter_pit(letter);
-            if (pit < 0 || (int)line.moves.size() >= SAVE_MAX_MOVES || !line_play(line, pit, nullptr))
+            if (pit < 0 || (int)line.moves.size() >= SAVE_MAX_MOVES || !line_play(line, pit, NULL))
                 return false;
         }
     }
@@ -377,7 +377,7 @@ int read_record_text(const char *text, size_t size, game_record &record)
                              : pair.name == "FEN"         ? &fen
                              : pair.name == "Result"      ? &result_tag
                              : pair.name == "Termination" ? &termination
-                                                          : nullptr;
+                                                          : NULL;
         if (pair.name == "Event")
             continue; // its text is checked with the rest
         if (!value || !value->empty() || pair.value.empty())
@@ -417,9 +417,9 @@ int read_record_text(const char *text, size_t size, game_record &record)
     std::string result;
     if (!parse_moves(whole.substr(tags_end + 2), game.line, read.worths, result))
         return 0;
-    if (termination == "resignation" && !line_resign(game.line, nullptr))
+    if (termination == "resignation" && !line_resign(game.line, NULL))
         return 0;
-    line_finish(game.line, nullptr);
+    line_finish(game.line, NULL);
     // Refused unless it is, byte for byte, what the writer makes of it, or
     // made before a majority and an emptied row had their Termination tag.
     if (game.line.now.game_over != GAME_OVER)
@@ -448,7 +448,7 @@ int write_game_record(const saved_game &game)
 {
     game_record record;
     record.game = game;
-    clock_tags(time(nullptr), record.date, record.time);
+    clock_tags(time(NULL), record.date, record.time);
     const std::string text = game_record_text(record);
     // Written whole under a temporary name first, so that a record cut short
     // (by a full card or the end of the battery) never gets a number.

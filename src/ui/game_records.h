@@ -24,7 +24,7 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
+#include <stdint.h>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -89,5 +89,5 @@ struct record_entry {
 std::vector<record_entry> list_records();
 
 // The file's bytes, when it is a regular file of at most RECORD_MAX_BYTES.
-constexpr size_t RECORD_MAX_BYTES = 1 << 21;
+const size_t RECORD_MAX_BYTES = 1 << 21;
 bool read_record_file(const std::string &path, std::string &text);

@@ -49,7 +49,7 @@ void forget_help_text()
     for (int i = 0; i < help_line_count; ++i) {
         if (help_lines[i] != no_help_line)
             free(help_lines[i]);
-        help_lines[i] = nullptr;
+        help_lines[i] = NULL;
     }
     help_line_count = -1;
     help_top = 0;

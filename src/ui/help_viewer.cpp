@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr int TOP_STRIP_END = 19;      // stylus held at y 0..19 scrolls back a line
-constexpr int BOTTOM_STRIP_START = 221; // and at y 221 and below forward a line
-constexpr uint32_t STRIP_STEP_US = 100000; // a resting stylus scrolls no faster than this
+const int TOP_STRIP_END = 19;      // stylus held at y 0..19 scrolls back a line
+const int BOTTOM_STRIP_START = 221; // and at y 221 and below forward a line
+const uint32_t STRIP_STEP_US = 100000; // a resting stylus scrolls no faster than this
 
 // When the stylus in a strip last scrolled; the first touch of a visit scrolls at once.
 struct strip_clock {

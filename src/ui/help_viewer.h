@@ -1,12 +1,12 @@
 // The full-screen pager over "./help.txt", and the same pager over any lines.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 #include <cstdio>
 
-constexpr int HELP_MAX_LINES = 4096;
-constexpr int HELP_ROWS = 24;    // text rows on the screen
-constexpr int HELP_COLUMNS = 53; // characters in one row
+const int HELP_MAX_LINES = 4096;
+const int HELP_ROWS = 24;    // text rows on the screen
+const int HELP_COLUMNS = 53; // characters in one row
 
 extern char *help_lines[HELP_MAX_LINES];
 extern int help_line_count; // -1 until the file was read

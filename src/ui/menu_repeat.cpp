@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr uint32_t REPEAT_US = 150000;
+const uint32_t REPEAT_US = 150000;
 
 } // namespace
 

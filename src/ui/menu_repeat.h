@@ -1,7 +1,7 @@
 // The repeat rule that the options menu and the help pager share.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 struct input_sample;
 

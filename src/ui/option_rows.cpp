@@ -1,5 +1,7 @@
 #include "ui/option_rows.h"
 
+#include <cstddef>
+
 #include "gfx/game_view.h"
 #include "platform/sound.h"
 #include "rules/game_state.h"
@@ -14,12 +16,12 @@ const char *rules_name(int rules)
 
 const char *level_name(int level)
 {
-    return level == LEVEL_MASTER ? "Master" : nullptr;
+    return level == LEVEL_MASTER ? "Master" : NULL;
 }
 
 const char *volume_name(int volume)
 {
-    return volume == VOLUME_OFF ? "Off" : nullptr;
+    return volume == VOLUME_OFF ? "Off" : NULL;
 }
 
 const char *counts_name(int counts)
@@ -73,10 +75,10 @@ menu_setting stones_allowed(const menu_setting &row, const int32_t *row_values)
 }
 
 // As few as any rule set starts with: the file may hold that before the rules' line is read.
-constexpr int STONES_FEWEST_OF_ALL = 3;
+const int STONES_FEWEST_OF_ALL = 3;
 
-constexpr menu_setting NO_SETTING = {nullptr, 0, 0, 0, nullptr, nullptr, nullptr, 0, 0, nullptr,
-                                     nullptr};
+const menu_setting NO_SETTING = {NULL, 0, 0, 0, NULL, NULL, NULL, 0, 0, NULL,
+                                     NULL};
 
 } // namespace
 
@@ -87,24 +89,24 @@ constexpr menu_setting NO_SETTING = {nullptr, 0, 0, 0, nullptr, nullptr, nullptr
 // Gaps after the screenshot, help and save-config rows set the groups apart.
 const menu_item menu_items[] = {
     {"Game mode       : ", 15, 192, 192, 192, 15,
-     {&game_state.game_mode, MODE_HUMAN_CPU, MODE_CPU_CPU, MODE_HUMAN_CPU, game_mode_name, nullptr,
-      "mancala_game_mode", 0, APPLY_ON_LEAVING, nullptr, nullptr},
+     {&game_state.game_mode, MODE_HUMAN_CPU, MODE_CPU_CPU, MODE_HUMAN_CPU, game_mode_name, NULL,
+      "mancala_game_mode", 0, APPLY_ON_LEAVING, NULL, NULL},
      ACTION_NONE, false},
     {"Game rules      : ", 25, 192, 192, 192, 8,
      {&game_state.game_rules, RULES_AWARI, RULES_MANCALA, RULES_AWARI, rules_name, rule_set_number,
-      "mancala_game_rules", 1, APPLY_NEW_GAME, nullptr, nullptr},
+      "mancala_game_rules", 1, APPLY_NEW_GAME, NULL, NULL},
      ACTION_NONE, false},
     {"Initial stones  : ", 35, 192, 192, 192, 4,
-     {&game_state.init_stones, STONES_FEWEST_OF_ALL, STONES_HIGHEST, 4, nullptr, nullptr,
-      "mancala_init_stones", 3, APPLY_NEW_GAME, nullptr, stones_allowed},
+     {&game_state.init_stones, STONES_FEWEST_OF_ALL, STONES_HIGHEST, 4, NULL, NULL,
+      "mancala_init_stones", 3, APPLY_NEW_GAME, NULL, stones_allowed},
      ACTION_NONE, false},
     {"Level           : ", 45, 192, 192, 192, 6,
-     {&game_state.level, LEVEL_LOWEST, LEVEL_MASTER, 1, level_name, nullptr,
-      "mancala_level", 2, APPLY_ON_LEAVING, nullptr, nullptr},
+     {&game_state.level, LEVEL_LOWEST, LEVEL_MASTER, 1, level_name, NULL,
+      "mancala_level", 2, APPLY_ON_LEAVING, NULL, NULL},
      ACTION_NONE, false},
     // The number of the next picture, shown as it stands.
     {"Save Screenshot : ", 55, 192, 192, 192, 4,
-     {&game_state.screenshot_no, 0, 9, 0, nullptr, nullptr, nullptr, 0, APPLY_AT_ONCE, nullptr, nullptr},
+     {&game_state.screenshot_no, 0, 9, 0, NULL, NULL, NULL, 0, APPLY_AT_ONCE, NULL, NULL},
      ACTION_SCREENSHOT, false},
     {"Help", 75, 0, 255, 0, 0, NO_SETTING, ACTION_HELP, false},
     {"New game", 95, 192, 192, 192, 0, NO_SETTING, ACTION_NEW_GAME, false},
@@ -114,27 +116,27 @@ const menu_item menu_items[] = {
     {"Exit", 145, 255, 0, 0, 0, NO_SETTING, ACTION_EXIT, false},
     // Heard at once, so the player hears the level chosen.
     {"Sound           : ", 165, 192, 192, 192, 4,
-     {&sound_volume, VOLUME_OFF, VOLUME_HIGHEST, VOLUME_DEFAULT, volume_name, nullptr,
-      "mancala_sound", 4, APPLY_AT_ONCE, set_volume, nullptr},
+     {&sound_volume, VOLUME_OFF, VOLUME_HIGHEST, VOLUME_DEFAULT, volume_name, NULL,
+      "mancala_sound", 4, APPLY_AT_ONCE, set_volume, NULL},
      ACTION_NONE, false},
     // How the game screen shows the play.
     {"Counts          : ", 175, 192, 192, 192, 3,
-     {&game_view.show_counts, 0, 1, 0, counts_name, nullptr,
-      "mancala_counts", 5, APPLY_ON_LEAVING, nullptr, nullptr},
+     {&game_view.show_counts, 0, 1, 0, counts_name, NULL,
+      "mancala_counts", 5, APPLY_ON_LEAVING, NULL, NULL},
      ACTION_NONE, false},
     {"Speed           : ", 185, 192, 192, 192, 7,
-     {&game_view.speed, SPEED_NORMAL, SPEED_INSTANT, SPEED_NORMAL, speed_name, nullptr,
-      "mancala_speed", 6, APPLY_ON_LEAVING, nullptr, nullptr},
+     {&game_view.speed, SPEED_NORMAL, SPEED_INSTANT, SPEED_NORMAL, speed_name, NULL,
+      "mancala_speed", 6, APPLY_ON_LEAVING, NULL, NULL},
      ACTION_NONE, false},
     // The human's side against the computer; a change starts a new game on that side.
     {"You play        : ", 195, 192, 192, 192, 13,
-     {&human_side, SOUTH, NORTH, SOUTH, side_name, nullptr,
-      "mancala_side", 7, APPLY_NEW_GAME, nullptr, nullptr},
+     {&human_side, SOUTH, NORTH, SOUTH, side_name, NULL,
+      "mancala_side", 7, APPLY_NEW_GAME, NULL, NULL},
      ACTION_NONE, false},
     // Which rule set of the family "Game rules" names; the family's own first.
     {"Variant         : ", 205, 192, 192, 192, 20,
-     {&game_state.rules_variant, 0, RULE_SET_COUNT - 1, 0, nullptr, nullptr,
-      "mancala_variant", 8, APPLY_NEW_GAME, nullptr, variants},
+     {&game_state.rules_variant, 0, RULE_SET_COUNT - 1, 0, NULL, NULL,
+      "mancala_variant", 8, APPLY_NEW_GAME, NULL, variants},
      ACTION_NONE, false},
     // An editor of the position to play from, on the game screen.
     {"Set up board", 215, 192, 192, 192, 0, NO_SETTING, ACTION_SET_UP, false},

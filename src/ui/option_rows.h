@@ -4,12 +4,12 @@
 // option is one row here plus the int32_t it sets.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 // When a value the player steps to reaches the setting.
-constexpr int APPLY_AT_ONCE = 0;    // as it is stepped, so the player hears it (the sound)
-constexpr int APPLY_ON_LEAVING = 1; // from its working value, when the menu is left applying them
-constexpr int APPLY_NEW_GAME = 2;   // likewise, and a change starts a new game on a new board
+const int APPLY_AT_ONCE = 0;    // as it is stepped, so the player hears it (the sound)
+const int APPLY_ON_LEAVING = 1; // from its working value, when the menu is left applying them
+const int APPLY_NEW_GAME = 2;   // likewise, and a change starts a new game on a new board
 
 struct menu_setting {
     int32_t *home;                  // the setting itself; null for a row without a value
@@ -32,16 +32,16 @@ struct menu_setting {
 };
 
 // What an action row does when chosen; the menu runs it.
-constexpr int ACTION_NONE = 0; // a setting row: chosen, it steps
-constexpr int ACTION_SCREENSHOT = 1;
-constexpr int ACTION_HELP = 2;
-constexpr int ACTION_NEW_GAME = 3;
-constexpr int ACTION_RESIGN = 4;
-constexpr int ACTION_BACK = 5;
-constexpr int ACTION_SAVE_CONFIG = 6;
-constexpr int ACTION_EXIT = 7;
-constexpr int ACTION_SET_UP = 8;
-constexpr int ACTION_PAST_GAMES = 9;
+const int ACTION_NONE = 0; // a setting row: chosen, it steps
+const int ACTION_SCREENSHOT = 1;
+const int ACTION_HELP = 2;
+const int ACTION_NEW_GAME = 3;
+const int ACTION_RESIGN = 4;
+const int ACTION_BACK = 5;
+const int ACTION_SAVE_CONFIG = 6;
+const int ACTION_EXIT = 7;
+const int ACTION_SET_UP = 8;
+const int ACTION_PAST_GAMES = 9;
 
 struct menu_item {
     const char *label;
@@ -54,26 +54,26 @@ struct menu_item {
 };
 
 // Positions of the rows on the screen, top to bottom.
-constexpr int MENU_GAME_MODE = 0;
-constexpr int MENU_GAME_RULES = 1;
-constexpr int MENU_INITIAL_STONES = 2;
-constexpr int MENU_LEVEL = 3;
-constexpr int MENU_SCREENSHOT = 4;
-constexpr int MENU_HELP = 5;
-constexpr int MENU_NEW_GAME = 6;
-constexpr int MENU_RESIGN = 7;
-constexpr int MENU_BACK = 8;
-constexpr int MENU_SAVE_CONFIG = 9;
-constexpr int MENU_EXIT = 10;
+const int MENU_GAME_MODE = 0;
+const int MENU_GAME_RULES = 1;
+const int MENU_INITIAL_STONES = 2;
+const int MENU_LEVEL = 3;
+const int MENU_SCREENSHOT = 4;
+const int MENU_HELP = 5;
+const int MENU_NEW_GAME = 6;
+const int MENU_RESIGN = 7;
+const int MENU_BACK = 8;
+const int MENU_SAVE_CONFIG = 9;
+const int MENU_EXIT = 10;
 // Rows added later take free rows below "Exit", so the rows above keep their places.
-constexpr int MENU_SOUND = 11;
-constexpr int MENU_COUNTS = 12;
-constexpr int MENU_SPEED = 13;
-constexpr int MENU_SIDE = 14;
-constexpr int MENU_VARIANT = 15;
-constexpr int MENU_SETUP = 16; // "Set up board"
-constexpr int MENU_PAST_GAMES = 17;
-constexpr int MENU_ITEM_COUNT = 18;
+const int MENU_SOUND = 11;
+const int MENU_COUNTS = 12;
+const int MENU_SPEED = 13;
+const int MENU_SIDE = 14;
+const int MENU_VARIANT = 15;
+const int MENU_SETUP = 16; // "Set up board"
+const int MENU_PAST_GAMES = 17;
+const int MENU_ITEM_COUNT = 18;
 
 extern const menu_item menu_items[MENU_ITEM_COUNT];
 

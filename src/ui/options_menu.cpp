@@ -26,10 +26,10 @@ menu_box menu_boxes[MENU_ITEM_COUNT];
 
 namespace {
 
-constexpr int VALUE_X = 130;
-constexpr int MESSAGE_X = 140;
-constexpr int STRENGTH_X = 172; // a column past the level's value
-constexpr int MESSAGE_Y = 100;
+const int VALUE_X = 130;
+const int MESSAGE_X = 140;
+const int STRENGTH_X = 172; // a column past the level's value
+const int MESSAGE_Y = 100;
 
 void show_message(const char *text, uint32_t colour)
 {
@@ -72,7 +72,7 @@ void value_text(int item, char *text, size_t size)
 {
     const menu_setting setting = setting_in_context(item, menu_values);
     const int value = *value_of(item);
-    const char *name = setting.name ? setting.name(value) : nullptr;
+    const char *name = setting.name ? setting.name(value) : NULL;
     if (name)
         snprintf(text, size, "%s", name);
     else

@@ -2,7 +2,7 @@
 // rows are the table of ui/option_rows.h.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "ui/option_rows.h"
 

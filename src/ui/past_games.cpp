@@ -15,12 +15,12 @@
 #include "ui/help_viewer.h"
 #include "ui/menu_repeat.h"
 
-void (*study_past_game)(game_record &, long, void (*)(int, int)) = nullptr;
+void (*study_past_game)(game_record &, long, void (*)(int, int)) = NULL;
 
 namespace {
 
-constexpr int MOVE_ROWS = 6;    // of the move list under the board
-constexpr int MOVE_LIST_Y = 166;
+const int MOVE_ROWS = 6;    // of the move list under the board
+const int MOVE_LIST_Y = 166;
 
 std::string players_text(const saved_game &game)
 {

@@ -3,7 +3,7 @@
 // on playing from any move.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 #include <string>
 #include <vector>
 
@@ -25,10 +25,10 @@ struct past_game_view {
 };
 
 // What a button asks of the viewer.
-constexpr int VIEW_NOTHING = 0;
-constexpr int VIEW_MOVED = 1;         // another move is shown
-constexpr int VIEW_PLAY_FROM_HERE = 2;
-constexpr int VIEW_LEAVE = 3;
+const int VIEW_NOTHING = 0;
+const int VIEW_MOVED = 1;         // another move is shown
+const int VIEW_PLAY_FROM_HERE = 2;
+const int VIEW_LEAVE = 3;
 
 // Left and right one move back or on, up and down to the start and the end,
 // X or B2 play from here, MENU or B0 back to the list.

@@ -16,7 +16,7 @@ const char SAVE_FILE[] = "./mancala.sav";
 const char UNREAD_FILE[] = "./mancala.sav.unread";
 const char VERSION_LINE[] = "mancala_save ";
 // A longer file is not a save: the longest line written is far shorter.
-constexpr size_t SAVE_MAX_BYTES = 1 << 20;
+const size_t SAVE_MAX_BYTES = 1 << 20;
 static_assert(SAVE_MAX_MOVES * 3 + 200 < (int)SAVE_MAX_BYTES,
               "a line of SAVE_MAX_MOVES moves, two digits and a blank each, fits the file");
 

@@ -28,23 +28,23 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
+#include <stdint.h>
 #include <string>
 
 #include "rules/game_line.h"
 
-constexpr int SAVE_VERSION = 2;
-constexpr int SAVE_VERSION_NEW_GAMES_ONLY = 1; // no start line
+const int SAVE_VERSION = 2;
+const int SAVE_VERSION_NEW_GAMES_ONLY = 1; // no start line
 // The longest line a save holds, moves to play again included; the reader
 // refuses a longer one and the writer does not write it. Far beyond any game
 // played by hand: one ends at its third repetition, and even a game of this
 // length without a capture is taken up in a fraction of a second.
-constexpr int SAVE_MAX_MOVES = 100000;
+const int SAVE_MAX_MOVES = 100000;
 
 // What write_save_file did.
-constexpr int SAVE_NOT_WRITTEN = 0; // the card refused it: the old save stays
-constexpr int SAVE_WRITTEN = 1;
-constexpr int SAVE_TOO_LONG = 2;    // more than SAVE_MAX_MOVES moves: not written, the old save stays
+const int SAVE_NOT_WRITTEN = 0; // the card refused it: the old save stays
+const int SAVE_WRITTEN = 1;
+const int SAVE_TOO_LONG = 2;    // more than SAVE_MAX_MOVES moves: not written, the old save stays
 
 struct saved_game {
     int32_t mode;
