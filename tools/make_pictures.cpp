@@ -390,6 +390,68 @@ canvas splash()
     return cv;
 }
 
+// ---- the menu icon ----------------------------------------------------------------
+
+// Fraction of pixel (x, y) inside the rectangle [x0, x1] x [y0, y1] with corners
+// rounded by radius r, from 4x4 samples.
+double rounded_cover(int x, int y, double x0, double y0, double x1, double y1, double r)
+{
+    int inside = 0;
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) {
+            const double px = x + (i + 0.5) / 4, py = y + (j + 0.5) / 4;
+            const double dx = std::max({x0 + r - px, px - (x1 - r), 0.0});
+            const double dy = std::max({y0 + r - py, py - (y1 - r), 0.0});
+            inside += px >= x0 && px <= x1 && py >= y0 && py <= y1 && dx * dx + dy * dy <= r * r;
+        }
+    return inside / 16.0;
+}
+
+// The handheld menu's 32x32 icon: a small board of two rows of three pits on a
+// transparent ground, some stones in them, in the colours of the game's board.
+canvas icon()
+{
+    const int size = 32;
+    canvas cv = make_canvas(size, size);
+    const double left = 1, top = 5, right = 31, bottom = 27;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const double shadow = rounded_cover(x, y, left + 1, top + 1.5, right, bottom + 1, 4);
+            blend(cv, x, y, {0, 0, 0}, 0.45 * shadow);
+            const double cover = rounded_cover(x, y, left, top, right - 1, bottom, 4);
+            if (cover <= 0)
+                continue;
+            colour c = pit_wood(x * 1.6, y * 1.6);
+            if (y - top < 1.5 || x - left < 1.5)
+                c = scale(c, 1.25);
+            else if (bottom - y < 1.5 || right - 1 - x < 1.5)
+                c = scale(c, 0.6);
+            blend(cv, x, y, c, cover);
+        }
+    const double column_x[3] = {8.5, 16.0, 23.5}, row_y[2] = {11.5, 20.5}, pit_r = 3.6;
+    const int counts[6] = {2, 1, 3, 3, 2, 1};
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 3; ++column) {
+            const double cx = column_x[column], cy = row_y[row];
+            for (int y = (int)(cy - pit_r) - 1; y <= (int)(cy + pit_r) + 1; ++y)
+                for (int x = (int)(cx - pit_r) - 1; x <= (int)(cx + pit_r) + 1; ++x) {
+                    const double cover = ellipse_cover(x, y, cx, cy, pit_r, pit_r);
+                    const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+                    // Shadowed towards the light, as the game's hollows are.
+                    const double shade = 0.55 + 0.08 * (dx + dy) / pit_r;
+                    blend(cv, x, y, scale(pit_wood(x * 1.6 + 300, y * 1.6), shade), cover);
+                }
+            const int n = counts[row * 3 + column];
+            for (int i = 0; i < n; ++i) {
+                const double pi = 3.14159265358979, turn = 2 * pi * i / n - pi / 2;
+                const double spread = n == 1 ? 0 : 1.6;
+                draw_stone(cv, cx + spread * std::cos(turn), cy + 0.3 + spread * std::sin(turn), 1.6,
+                           stone_colour(row * 3 + column + i));
+            }
+        }
+    return cv;
+}
+
 // ---- output ------------------------------------------------------------------------
 
 bool save(const canvas &cv, const std::string &file, bool with_alpha)
@@ -437,6 +499,7 @@ int main(int argc, char **argv)
     const std::string dir = std::string(argv[1]) + "/";
     mkdir((dir + "images").c_str(), 0755); // usually there already
     bool ok = save(splash(), dir + "splash.png", false);
+    ok = save(icon(), dir + "mancala.png", true) && ok;
     ok = save(board(), dir + "board.png", false) && ok;
     ok = save(backdrop({0.07, 0.09, 0.14}, {0.03, 0.04, 0.07}, {0.35, 0.42, 0.55}), dir + "background.png", false) && ok;
     ok = save(backdrop({0.05, 0.09, 0.08}, {0.02, 0.04, 0.04}, {0.30, 0.45, 0.40}), dir + "help.png", false) && ok;
