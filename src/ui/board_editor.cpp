@@ -95,8 +95,8 @@ void setup_toggle_player(board_setup &setup)
 
 void setup_clear(board_setup &setup)
 {
-    for (int32_t &pit : setup.pits)
-        pit = 0;
+    for (int pit = 0; pit < 12; ++pit)
+        setup.pits[pit] = 0;
     setup.store[SOUTH] = setup.store[NORTH] = 0;
     refuse(setup, NULL);
 }

@@ -12,7 +12,8 @@
 
 // A pit may hold every stone of the game: its plate shows the count in two
 // digits, and the pictures stack beyond ten.
-static_assert(12 * STONES_HIGHEST <= 99, "a pit's plate shows every count a setup allows");
+// (checked when compiled: a pit's plate shows every count a setup allows)
+typedef char setup_counts_fit_a_plate[(12 * STONES_HIGHEST <= 99) ? 1 : -1];
 
 // Where the cursor can stand, in the order left and right step through them:
 // the upper row from the left, the lower row from the left, then the stores.

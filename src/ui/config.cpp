@@ -11,6 +11,7 @@
 
 #include "platform/regular_file.h"
 #include "platform/safe_write.h"
+#include "rules/number_text.h"
 #include "ui/option_rows.h"
 
 namespace {
@@ -19,6 +20,10 @@ const char CONFIG_FILE[] = "./mancala.cfg";
 // A few short lines are all the game writes; a generous allowance for hand
 // edits, past which a huge file (or one that never ends) is not read.
 const long CONFIG_READ_LIMIT = 64 * 1024;
+// The ends of int32_t, spelled out: the old kits' <stdint.h> hides its limits
+// from C++ unless asked before its first inclusion.
+const long INT32_LOWEST = -2147483647L - 1;
+const long INT32_HIGHEST = 2147483647L;
 
 // A hand-edited file must not drive the search or the stone pictures past what
 // they are built for, so every value is brought into the menu's range: first
@@ -26,7 +31,7 @@ const long CONFIG_READ_LIMIT = 64 * 1024;
 // plays Mancala, a negative one too), else to the nearer end.
 int32_t value_in_range(const menu_setting &setting, long value)
 {
-    int32_t read = (int32_t)std::max<long>(INT32_MIN, std::min<long>(INT32_MAX, value));
+    int32_t read = (int32_t)std::max<long>(INT32_LOWEST, std::min<long>(INT32_HIGHEST, value));
     if (setting.read_as)
         read = setting.read_as(read);
     return read < setting.lowest ? setting.lowest : read > setting.highest ? setting.highest : read;
@@ -43,13 +48,18 @@ void read_config_line(char *line)
         return;
     *equals = '\0';
     const long value = strtol(equals + 1, NULL, 10);
-    for (const menu_item &item : menu_items) {
-        const menu_setting &setting = item.setting;
+    for (int row = 0; row < MENU_ITEM_COUNT; ++row) {
+        const menu_setting &setting = menu_items[row].setting;
         if (setting.config_key && strcasecmp(line, setting.config_key) == 0) {
             *setting.home = value_in_range(setting, value);
             return;
         }
     }
+}
+
+bool earlier_in_file(const menu_setting *a, const menu_setting *b)
+{
+    return a->config_line < b->config_line;
 }
 
 } // namespace
@@ -83,9 +93,11 @@ int load_config()
 
 void set_default_settings()
 {
-    for (const menu_item &item : menu_items)
-        if (item.setting.config_key)
-            *item.setting.home = item.setting.default_value;
+    for (int row = 0; row < MENU_ITEM_COUNT; ++row) {
+        const menu_setting &setting = menu_items[row].setting;
+        if (setting.config_key)
+            *setting.home = setting.default_value;
+    }
 }
 
 int save_config()
@@ -93,14 +105,12 @@ int save_config()
     // The rows' order on the screen is not the file's: the design's file has
     // the level before the stones.
     std::vector<const menu_setting *> kept;
-    for (const menu_item &item : menu_items)
-        if (item.setting.config_key)
-            kept.push_back(&item.setting);
-    std::stable_sort(kept.begin(), kept.end(), [](const menu_setting *a, const menu_setting *b) {
-        return a->config_line < b->config_line;
-    });
+    for (int row = 0; row < MENU_ITEM_COUNT; ++row)
+        if (menu_items[row].setting.config_key)
+            kept.push_back(&menu_items[row].setting);
+    std::stable_sort(kept.begin(), kept.end(), earlier_in_file);
     std::string text;
-    for (const menu_setting *setting : kept)
-        text += std::string(setting->config_key) + "=" + std::to_string(*setting->home) + "\n";
+    for (size_t i = 0; i < kept.size(); ++i)
+        text += std::string(kept[i]->config_key) + "=" + number_text(*kept[i]->home) + "\n";
     return write_file_safely(CONFIG_FILE, text.data(), text.size()) ? 0 : 1;
 }

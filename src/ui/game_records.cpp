@@ -14,6 +14,7 @@
 #include "platform/safe_write.h"
 #include "rules/game_state.h"
 #include "rules/move_notes.h"
+#include "rules/number_text.h"
 
 namespace {
 
@@ -64,11 +65,11 @@ std::string fen_text(const position &p)
 {
     std::string text;
     for (int column = 0; column < 6; ++column)
-        text += (column ? "," : "") + std::to_string(p.pits[pit_in_column(SOUTH, column)]);
+        text += (column ? "," : "") + number_text(p.pits[pit_in_column(SOUTH, column)]);
     text += "/";
     for (int column = 0; column < 6; ++column)
-        text += (column ? "," : "") + std::to_string(p.pits[pit_in_column(NORTH, column)]);
-    text += "/" + std::to_string(p.store[SOUTH]) + "/" + std::to_string(p.store[NORTH]);
+        text += (column ? "," : "") + number_text(p.pits[pit_in_column(NORTH, column)]);
+    text += "/" + number_text(p.store[SOUTH]) + "/" + number_text(p.store[NORTH]);
     text += p.player == SOUTH ? " S" : " N";
     return text;
 }
@@ -108,7 +109,7 @@ struct tag_pair {
 // `[Name "value"]` with a value free of quotes and backslashes.
 bool parse_tag(const std::string &line, tag_pair &pair)
 {
-    if (line.size() < 5 || line.front() != '[' || line.back() != ']')
+    if (line.size() < 5 || line[0] != '[' || line[line.size() - 1] != ']')
         return false;
     const size_t blank = line.find(' ');
     if (blank == std::string::npos || blank + 2 >= line.size() || line[blank + 1] != '"' ||
@@ -250,13 +251,19 @@ bool parse_moves(const std::string &text, game_line &line, std::vector<move_wort
         if (token[0] >= '0' && token[0] <= '9')
             continue; // a turn's number; the text is checked whole later
         moves_in_last_turn = token.size();
-        for (char letter : token) {
-            const int pit = letter_pit(letter);
+        for (size_t i = 0; i < token.size(); ++i) {
+            const int pit = letter_pit(token[i]);
             if (pit < 0 || (int)line.moves.size() >= SAVE_MAX_MOVES || !line_play(line, pit, NULL))
                 return false;
         }
     }
     return true;
+}
+
+// Newest first: the higher number before.
+bool newer_record(const record_entry &a, const record_entry &b)
+{
+    return a.number > b.number;
 }
 
 } // namespace
@@ -268,7 +275,7 @@ std::string record_player_name(const saved_game &game, int side)
     if (human)
         return "Human";
     return game.level == LEVEL_MASTER ? std::string("Master")
-                                      : "Level " + std::to_string(game.level);
+                                      : "Level " + number_text(game.level);
 }
 
 char record_pit_letter(int pit)
@@ -296,7 +303,7 @@ std::string game_record_text(const game_record &record)
     text += tag("South", record_player_name(game, SOUTH));
     text += tag("North", record_player_name(game, NORTH));
     text += tag("Rules", rules_for(line.rules).name);
-    text += tag("Stones", std::to_string(line.stones));
+    text += tag("Stones", number_text(line.stones));
     if (!usual_start(line))
         text += tag("FEN", fen_text(line.start));
     const bool counted = end.game_over == GAME_OVER;
@@ -310,8 +317,8 @@ std::string game_record_text(const game_record &record)
     text += "\n";
     const std::vector<turn_note> turns = line_turns(line);
     size_t pit_moves = 0;
-    for (const turn_note &turn : turns)
-        pit_moves += turn.moves.size();
+    for (size_t i = 0; i < turns.size(); ++i)
+        pit_moves += turns[i].moves.size();
     const bool studied = record.worths.size() == pit_moves;
     size_t move_index = 0;
     int number = 0;
@@ -322,11 +329,11 @@ std::string game_record_text(const game_record &record)
         if (turn.side == SOUTH || i == 0) {
             if (i > 0)
                 text += "\n";
-            text += std::to_string(++number) + (turn.side == SOUTH ? "." : "...");
+            text += number_text(++number) + (turn.side == SOUTH ? "." : "...");
         }
         text += " ";
-        for (const move_note &move : turn.moves)
-            text += record_pit_letter(move.pit);
+        for (size_t m = 0; m < turn.moves.size(); ++m)
+            text += record_pit_letter(turn.moves[m].pit);
         if (studied)
             text += worth_comment(record.worths, move_index, turn.moves.size());
         move_index += turn.moves.size();
@@ -486,20 +493,22 @@ int write_game_record(const saved_game &game)
 std::vector<record_entry> list_records()
 {
     std::vector<record_entry> entries;
-    for (const std::string &name : folder_names("./records")) {
+    const std::vector<std::string> names = folder_names("./records");
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string &name = names[i];
         // game_N.txt in any case of letters, as a FAT card may show it.
         std::string lower = name;
-        for (char &c : lower)
-            c = (char)tolower((unsigned char)c);
+        for (size_t c = 0; c < lower.size(); ++c)
+            lower[c] = (char)tolower((unsigned char)lower[c]);
         int number;
         if (lower.size() < 10 || lower.compare(0, 5, "game_") != 0 ||
             lower.compare(lower.size() - 4, 4, ".txt") != 0 ||
             !parse_whole(lower.substr(5, lower.size() - 9), number))
             continue;
-        entries.push_back(record_entry{number, name});
+        const record_entry entry = {number, name};
+        entries.push_back(entry);
     }
-    std::sort(entries.begin(), entries.end(),
-              [](const record_entry &a, const record_entry &b) { return a.number > b.number; });
+    std::sort(entries.begin(), entries.end(), newer_record);
     return entries;
 }
 
@@ -509,10 +518,10 @@ bool read_record_file(const std::string &path, std::string &text)
     if (!file)
         return false;
     std::vector<char> bytes(RECORD_MAX_BYTES + 1);
-    const size_t size = fread(bytes.data(), 1, bytes.size(), file);
+    const size_t size = fread(&bytes[0], 1, bytes.size(), file);
     fclose(file);
     if (size > RECORD_MAX_BYTES)
         return false;
-    text.assign(bytes.data(), size);
+    text.assign(&bytes[0], size);
     return true;
 }

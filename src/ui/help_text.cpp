@@ -59,7 +59,8 @@ namespace {
 
 text_pager help_pager()
 {
-    return text_pager{help_lines, help_line_count, &help_top};
+    const text_pager pager = {help_lines, help_line_count, &help_top};
+    return pager;
 }
 
 } // namespace

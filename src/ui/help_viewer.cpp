@@ -105,5 +105,6 @@ void help_viewer()
     drain_input();
     if (help_line_count <= 0)
         load_help_text();
-    run_pager(text_pager{help_lines, help_line_count, &help_top}, BTN_MENU);
+    const text_pager pager = {help_lines, help_line_count, &help_top};
+    run_pager(pager, BTN_MENU);
 }

@@ -12,6 +12,7 @@
 #include "rules/game_state.h"
 #include "rules/live_game.h"
 #include "rules/move_notes.h"
+#include "rules/number_text.h"
 #include "ui/help_viewer.h"
 #include "ui/menu_repeat.h"
 
@@ -190,16 +191,19 @@ list_screen read_list()
 {
     list_screen list;
     std::vector<game_record> records;
-    for (const record_entry &file : list_records()) {
+    const std::vector<record_entry> files = list_records();
+    for (size_t i = 0; i < files.size(); ++i) {
+        const record_entry &file = files[i];
         std::string text;
         if (!read_record_file("./records/" + file.name, text))
             text.clear();
-        list.entries.push_back(list_entry{file, past_game_line(file.number, text)});
+        const list_entry entry = {file, past_game_line(file.number, text)};
+        list.entries.push_back(entry);
         game_record record;
         if (read_record_text(text.data(), text.size(), record))
             records.push_back(record);
     }
-    list.heading.push_back("Past games, newest first (" + std::to_string(list.entries.size()) + ")");
+    list.heading.push_back("Past games, newest first (" + number_text(list.entries.size()) + ")");
     const std::vector<std::string> yours = your_record_lines(records);
     if (!yours.empty())
         list.heading.push_back("You against the levels, won-drawn-lost:");
@@ -229,10 +233,11 @@ bool open_entry(const list_entry &entry, game_line &chosen)
         at = feed + 1;
     }
     std::vector<const char *> lines;
-    for (const std::string &row : rows)
-        lines.push_back(row.c_str());
+    for (size_t i = 0; i < rows.size(); ++i)
+        lines.push_back(rows[i].c_str());
     int top = 0;
-    run_pager(text_pager{lines.data(), (int)lines.size(), &top}, BTN_MENU | BTN_B0);
+    const text_pager pager = {lines.empty() ? NULL : &lines[0], (int)lines.size(), &top};
+    run_pager(pager, BTN_MENU | BTN_B0);
     return false;
 }
 
@@ -260,8 +265,8 @@ std::vector<std::string> your_record_lines(const std::vector<game_record> &recor
     // [rules][level]: won, drawn, lost by the human.
     int tally[RULE_SET_COUNT][LEVEL_MASTER + 1][3] = {};
     bool played[RULE_SET_COUNT] = {};
-    for (const game_record &record : records) {
-        const saved_game &game = record.game;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const saved_game &game = records[i].game;
         if (game.mode != MODE_HUMAN_CPU)
             continue;
         const int human = other_side(game.cpu_side);
@@ -280,7 +285,7 @@ std::vector<std::string> your_record_lines(const std::vector<game_record> &recor
                 continue;
             char entry[40];
             snprintf(entry, sizeof entry, " v%s %d-%d-%d",
-                     level == LEVEL_MASTER ? "M" : std::to_string(level).c_str(), t[0], t[1], t[2]);
+                     level == LEVEL_MASTER ? "M" : number_text(level).c_str(), t[0], t[1], t[2]);
             line += entry;
         }
         lines.push_back(line);

@@ -9,6 +9,7 @@
 #include "platform/regular_file.h"
 #include "platform/safe_write.h"
 #include "rules/game_state.h"
+#include "rules/number_text.h"
 
 namespace {
 
@@ -17,8 +18,9 @@ const char UNREAD_FILE[] = "./mancala.sav.unread";
 const char VERSION_LINE[] = "mancala_save ";
 // A longer file is not a save: the longest line written is far shorter.
 const size_t SAVE_MAX_BYTES = 1 << 20;
-static_assert(SAVE_MAX_MOVES * 3 + 200 < (int)SAVE_MAX_BYTES,
-              "a line of SAVE_MAX_MOVES moves, two digits and a blank each, fits the file");
+// (checked when compiled: a line of SAVE_MAX_MOVES moves, two digits and a
+// blank each, fits the file)
+typedef char longest_line_fits_the_file[(SAVE_MAX_MOVES * 3 + 200 < (int)SAVE_MAX_BYTES) ? 1 : -1];
 
 // A save was found that could not be read nor kept aside: writing over it
 // would destroy it.
@@ -129,31 +131,32 @@ std::string save_text(const kept_settings &game, const game_line &line)
         game_over = GAME_OVER;
         end_reason = reason_to_end(now, rules_for(line.rules));
     }
-    std::string text = VERSION_LINE + std::to_string(SAVE_VERSION) + "\n";
-    text += "mode=" + std::to_string(game.mode) + "\n";
-    text += "level=" + std::to_string(game.level) + "\n";
-    text += "cpu_side=" + std::to_string(game.cpu_side) + "\n";
-    text += "rules=" + std::to_string(line.rules) + "\n";
-    text += "stones=" + std::to_string(line.stones) + "\n";
+    std::string text = VERSION_LINE + number_text(SAVE_VERSION) + "\n";
+    text += "mode=" + number_text(game.mode) + "\n";
+    text += "level=" + number_text(game.level) + "\n";
+    text += "cpu_side=" + number_text(game.cpu_side) + "\n";
+    text += "rules=" + number_text(line.rules) + "\n";
+    text += "stones=" + number_text(line.stones) + "\n";
     text += "start=";
     for (int pit = 0; pit < 12; ++pit)
-        text += std::to_string(line.start.pits[pit]) + " ";
-    text += std::to_string(line.start.store[SOUTH]) + " " + std::to_string(line.start.store[NORTH]) +
-            " " + std::to_string(line.start.player) + "\n";
+        text += number_text(line.start.pits[pit]) + " ";
+    text += number_text(line.start.store[SOUTH]) + " " + number_text(line.start.store[NORTH]) +
+            " " + number_text(line.start.player) + "\n";
     text += "moves=";
     for (size_t i = 0; i < line.moves.size(); ++i) {
         if (i)
             text += ' ';
-        text += line.moves[i] == MOVE_RESIGN ? std::string("r") : std::to_string(line.moves[i]);
+        text += line.moves[i] == MOVE_RESIGN ? std::string("r") : number_text(line.moves[i]);
     }
-    text += "\nplayed=" + std::to_string(line.played) + "\n";
-    text += "end=" + std::to_string(game_over) + " " + std::to_string(end_reason) + "\n";
+    text += "\nplayed=" + number_text(line.played) + "\n";
+    text += "end=" + number_text(game_over) + " " + number_text(end_reason) + "\n";
     return text;
 }
 
 std::string save_text(const saved_game &game)
 {
-    return save_text(kept_settings{game.mode, game.level, game.cpu_side}, game.line);
+    const kept_settings settings = {game.mode, game.level, game.cpu_side};
+    return save_text(settings, game.line);
 }
 
 int read_save_text(const char *text, size_t size, saved_game &game)
@@ -208,7 +211,8 @@ int read_save_text(const char *text, size_t size, saved_game &game)
 
 int write_save_file(const saved_game &game)
 {
-    return write_save_file(kept_settings{game.mode, game.level, game.cpu_side}, game.line);
+    const kept_settings settings = {game.mode, game.level, game.cpu_side};
+    return write_save_file(settings, game.line);
 }
 
 int write_save_file(const kept_settings &settings, const game_line &line)
@@ -227,9 +231,9 @@ int read_save_file(saved_game &game)
     if (!file)
         return 0;
     std::vector<char> text(SAVE_MAX_BYTES + 1);
-    const size_t size = fread(text.data(), 1, text.size(), file);
+    const size_t size = fread(&text[0], 1, text.size(), file);
     fclose(file);
-    return read_save_text(text.data(), size, game);
+    return read_save_text(&text[0], size, game);
 }
 
 int take_up_save_file(saved_game &game)
