@@ -10,7 +10,8 @@ namespace {
 
 kept_settings settings_kept()
 {
-    return kept_settings{game_state.game_mode, game_state.level, game_state.cpu_side};
+    const kept_settings kept = {game_state.game_mode, game_state.level, game_state.cpu_side};
+    return kept;
 }
 
 // The save holds games from where they began, a new game's start or a set-up

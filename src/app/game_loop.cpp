@@ -166,8 +166,10 @@ loop_action read_action(loop_input &input, const input_sample &sample, bool play
         input.repeat_time = sample.time_us;
     }
     if (players_turn && (sample.touch & TOUCH_TAP) && on_pits(sample.touch_x, sample.touch_y) &&
-        side_at(sample.touch_y) == player)
-        return loop_action{ACTION_PLAY_COLUMN, column_at(sample.touch_x)};
+        side_at(sample.touch_y) == player) {
+        const loop_action play = {ACTION_PLAY_COLUMN, column_at(sample.touch_x)};
+        return play;
+    }
     // The computer's side: no human input moves or plays for it.
     const uint32_t b = sample.buttons;
     const int kind = (b & BTN_MENU)            ? ACTION_OPTIONS
@@ -183,7 +185,8 @@ loop_action read_action(loop_input &input, const input_sample &sample, bool play
                      : b == BTN_LEFT           ? ACTION_CURSOR_LEFT
                      : b == BTN_RIGHT          ? ACTION_CURSOR_RIGHT
                                                : ACTION_NOTHING;
-    return loop_action{kind, 0};
+    const loop_action action = {kind, 0};
+    return action;
 }
 
 int carry_out(const loop_action &action)

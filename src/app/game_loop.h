@@ -9,7 +9,7 @@
 
 struct input_sample;
 
-[[noreturn]] void game_loop();
+void game_loop() __attribute__((noreturn));
 void cursor_left();
 void cursor_right();
 int tap_to_cursor(int x, int y);

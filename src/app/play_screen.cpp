@@ -23,8 +23,10 @@ heard_sounds heard_this_move;
 
 void show_step(const play_step &step, const position &now)
 {
-    if (step.kind == STEP_LIFTED)
-        heard_this_move = heard_sounds{false, false};
+    if (step.kind == STEP_LIFTED) {
+        heard_this_move.knock = false;
+        heard_this_move.capture = false;
+    }
     // Stones dropped into a store take no time; the end is drawn by game_ended.
     if (step.kind != STEP_SOWN && step.kind != STEP_CAPTURED) {
         play_step_sound(step, now);

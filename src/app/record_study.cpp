@@ -14,7 +14,8 @@ void study_record(game_record &record, long node_budget, void (*progress)(int do
     // The positions of the line; each is searched once, as the best of the
     // move played in it and as the worth of the move that led to it.
     std::vector<position> positions(1, line.start);
-    for (int8_t move : line.moves) {
+    for (size_t i = 0; i < line.moves.size(); ++i) {
+        const int8_t move = line.moves[i];
         if (move == MOVE_RESIGN)
             break;
         positions.push_back(positions.back());

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 
 #include "gfx/board_geometry.h"
 #include "gfx/game_view.h"
@@ -229,7 +228,12 @@ void draw_story()
             if (!game.notice)
                 draw_line(EVENT_LINE_Y, turn_events_text(latest_turn), STORY_TEXT);
         } else {
-            turn_note last_move = {side, {move_note{pit, 0, 0, 0}}, 0, -1};
+            const move_note played = {pit, 0, 0, 0};
+            turn_note last_move;
+            last_move.side = side;
+            last_move.moves.push_back(played);
+            last_move.resigned = 0;
+            last_move.seen = -1;
             draw_line(PLAYED_LINE_Y, turn_played_text(last_move), STORY_TEXT);
         }
     }
@@ -310,13 +314,16 @@ void draw_board_with(const int32_t pits[12], bool every_count)
     draw_board_picture();
     draw_rect(FRAME_LEFT, FRAME_TOP, FRAME_WIDTH, FRAME_HEIGHT, frame);
     // The upper row first, then the lower, each from the left.
-    for (int side : {NORTH, SOUTH})
+    const int sides[] = {NORTH, SOUTH};
+    for (size_t s = 0; s < sizeof sides / sizeof sides[0]; ++s) {
+        const int side = sides[s];
         for (int c = 0; c < BOARD_COLUMNS; ++c) {
             const int pit = pit_in_column(side, c);
             draw_stones(pit_left(pit), pit_top(pit), 0);
             draw_stones_counted(pit_left(pit), pit_top(pit), pits[pit],
                                 every_count || pits[pit] > 10 || game_view.show_counts);
         }
+    }
     // The first column of pits covers the frame's left edge; put it back.
     draw_rect(FRAME_LEFT, NORTH_ROW_TOP, 0, BOARD_BOTTOM - NORTH_ROW_TOP, frame);
 }
@@ -368,16 +375,19 @@ void forget_pictures()
 {
     full_screen_picture *full_screens[] = {&pictures.splash, &pictures.board, &pictures.help,
                                            &pictures.background};
-    for (full_screen_picture *p : full_screens) {
+    for (size_t i = 0; i < sizeof full_screens / sizeof full_screens[0]; ++i) {
+        full_screen_picture *p = full_screens[i];
         SDL_FreeSurface(p->picture.source);
         set_picture_source(p->picture, NULL);
         p->load_pending = true;
     }
-    for (screen_picture &picture : pictures.arrows) {
+    for (size_t i = 0; i < sizeof pictures.arrows / sizeof pictures.arrows[0]; ++i) {
+        screen_picture &picture = pictures.arrows[i];
         SDL_FreeSurface(picture.source);
         set_picture_source(picture, NULL);
     }
-    for (screen_picture &picture : pictures.stones) {
+    for (size_t i = 0; i < sizeof pictures.stones / sizeof pictures.stones[0]; ++i) {
+        screen_picture &picture = pictures.stones[i];
         SDL_FreeSurface(picture.source);
         set_picture_source(picture, NULL);
     }

@@ -26,7 +26,8 @@ struct shown_display {
     std::vector<char> changed;
 };
 
-shown_display shown = {{}, NULL, -1, {}, {}};
+shown_display shown = {std::vector<uint16_t>(), NULL, -1, std::vector<SDL_Rect>(),
+                        std::vector<char>()};
 
 const int TILE_WIDTH = 16;
 const int TILE_HEIGHT = 8;
@@ -131,7 +132,7 @@ void flip_screen()
             }
         }
     }
-    platform.present(screen, rects.data(), (int)rects.size());
+    platform.present(screen, rects.empty() ? NULL : &rects[0], (int)rects.size());
 }
 
 void clear_screen(uint32_t value)

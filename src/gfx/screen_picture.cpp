@@ -59,9 +59,9 @@ bool prepare_copy(screen_picture &p)
 // A fixed scramble of 16-bit values, so that every channel meets many levels.
 void fill_pattern(std::vector<uint16_t> &pixels, uint32_t seed)
 {
-    for (uint16_t &v : pixels) {
+    for (size_t i = 0; i < pixels.size(); ++i) {
         seed = seed * 1664525u + 1013904223u;
-        v = (uint16_t)(seed >> 16);
+        pixels[i] = (uint16_t)(seed >> 16);
     }
 }
 
@@ -74,11 +74,12 @@ bool blend_agrees_with_sdl(screen_picture &p)
         return false;
     bool same = true;
     std::vector<uint16_t> background((size_t)trial->w * trial->h), ours, theirs;
-    for (uint32_t seed : {12345u, 987654321u}) {
-        fill_pattern(background, seed);
+    const uint32_t seeds[] = {12345u, 987654321u};
+    for (size_t i = 0; i < sizeof seeds / sizeof seeds[0]; ++i) {
+        fill_pattern(background, seeds[i]);
         ours = background;
-        blend_pixels(p.rgba.data(), trial->w, ours.data(), trial->w, trial->w, trial->h,
-                     trial->format);
+        blend_pixels(p.rgba.empty() ? NULL : &p.rgba[0], trial->w, ours.empty() ? NULL : &ours[0],
+                     trial->w, trial->w, trial->h, trial->format);
         copy_rows_back(background, trial);
         SDL_UpperBlit(p.source, NULL, trial, NULL);
         copy_rows(trial, theirs);
@@ -182,7 +183,8 @@ void draw_fresh(screen_picture &p, int sx, int sy, int x, int y, int w, int h)
 // same result. One place may have several pasts (a pit drawn empty twice).
 void draw_remembered(screen_picture &p, int sx, int sy, int x, int y, int w, int h)
 {
-    for (picture_memo &m : p.memos) {
+    for (size_t i = 0; i < p.memos.size(); ++i) {
+        picture_memo &m = p.memos[i];
         if (m.x != x || m.y != y || m.w != w || m.h != h || !screen_rows_equal(m.before, x, y, w, h))
             continue;
         m.last_use = ++memo_clock;
@@ -195,9 +197,9 @@ void draw_remembered(screen_picture &p, int sx, int sy, int x, int y, int w, int
         slot = &p.memos.back();
     } else {
         slot = &p.memos[0];
-        for (picture_memo &m : p.memos)
-            if (m.last_use < slot->last_use)
-                slot = &m;
+        for (size_t i = 0; i < p.memos.size(); ++i)
+            if (p.memos[i].last_use < slot->last_use)
+                slot = &p.memos[i];
     }
     slot->x = x;
     slot->y = y;

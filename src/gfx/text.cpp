@@ -70,7 +70,7 @@ SDL_Surface *make_backdrop_readable(SDL_Surface *picture)
     if (!picture || begins_with_rgb_bytes(picture->format))
         return picture;
     // 24 bits, red first in memory whatever the machine's byte order.
-    SDL_PixelFormat rgb{};
+    SDL_PixelFormat rgb = SDL_PixelFormat();
     rgb.BitsPerPixel = 24;
     rgb.BytesPerPixel = 3;
     const bool little = SDL_BYTEORDER == SDL_LIL_ENDIAN;
@@ -118,7 +118,8 @@ const uint16_t *kept_backdrop_pixels()
 {
     if (draw_as_loaded)
         return NULL;
-    for (kept_backdrop &k : kept_backdrops) {
+    for (size_t i = 0; i < kept_backdrops.size(); ++i) {
+        kept_backdrop &k = kept_backdrops[i];
         if (k.picture != text_backdrop)
             continue;
         const SDL_PixelFormat *f = screen->format;
@@ -130,7 +131,7 @@ const uint16_t *kept_backdrop_pixels()
                 for (int x = 0; x < text_backdrop->w; ++x)
                     k.pixels[(size_t)y * text_backdrop->w + x] = (uint16_t)backdrop_pixel(x, y);
         }
-        return k.pixels.data();
+        return k.pixels.empty() ? NULL : &k.pixels[0];
     }
     return NULL;
 }
@@ -141,10 +142,10 @@ void keep_backdrop_pixels(SDL_Surface *picture)
 {
     if (!picture)
         return;
-    for (const kept_backdrop &k : kept_backdrops)
-        if (k.picture == picture)
+    for (size_t i = 0; i < kept_backdrops.size(); ++i)
+        if (kept_backdrops[i].picture == picture)
             return;
-    kept_backdrop k = {picture, {0, 0, 0}, {}};
+    kept_backdrop k = {picture, {0, 0, 0}, std::vector<uint16_t>()};
     kept_backdrops.push_back(k);
 }
 

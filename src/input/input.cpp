@@ -59,9 +59,9 @@ const button_bit BUTTON_BITS[] = {
 
 uint32_t button_bits(int button)
 {
-    for (const button_bit &b : BUTTON_BITS)
-        if (b.button == button)
-            return b.bit;
+    for (size_t i = 0; i < sizeof BUTTON_BITS / sizeof BUTTON_BITS[0]; ++i)
+        if (BUTTON_BITS[i].button == button)
+            return BUTTON_BITS[i].bit;
     return 0;
 }
 
@@ -115,7 +115,7 @@ uint32_t expand_diagonals(uint32_t held)
 
 int sample_input(input_sample *sample)
 {
-    *sample = input_sample{};
+    *sample = input_sample();
     input.now_us = platform.ticks_ms() * 1000u;
     stick_step();
 
@@ -201,7 +201,7 @@ void absorb_input()
         touch_step(&input.touch, mouse, x, y, input.now_us);
     } else if (input.touch.touch_state == TOUCH_DOWN) {
         // Lifted while nobody polled: that gesture is gone with the rest.
-        input.touch = touch_tracker{};
+        input.touch = touch_tracker();
         input.touch.touch_start_us = input.now_us;
     }
 }
@@ -232,7 +232,7 @@ void drop_typed_ahead()
 
 void reset_input()
 {
-    input = input_state{};
+    input = input_state();
     reset_stick();
     platform_reset_keyboard();
 }

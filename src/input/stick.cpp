@@ -50,8 +50,10 @@ int stick_changes(uint32_t before, uint32_t after, stick_change out[STICK_DIRECT
     int count = 0;
     for (int i = 0; i < STICK_DIRECTIONS; ++i) {
         const uint32_t flag = 1u << i;
-        if ((before ^ after) & flag)
-            out[count++] = {DIRECTION_BUTTON[i], (after & flag) ? 1 : 0};
+        if ((before ^ after) & flag) {
+            const stick_change change = {DIRECTION_BUTTON[i], (after & flag) ? 1 : 0};
+            out[count++] = change;
+        }
     }
     return count;
 }

@@ -52,6 +52,6 @@ void touch_step(touch_tracker *tracker, uint8_t mouse_buttons, int x, int y, uin
         t.touch_start_us = now_us;
         return;
     }
-    t = touch_tracker{};
+    t = touch_tracker();
     t.touch_start_us = now_us;
 }

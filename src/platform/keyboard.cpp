@@ -36,9 +36,9 @@ const int NO_BUTTON = -1;
 
 int button_of_key(SDLKey key)
 {
-    for (const key_binding &binding : KEY_TABLE)
-        if (binding.key == key)
-            return binding.button;
+    for (int i = 0; i < KEY_TABLE_SIZE; ++i)
+        if (KEY_TABLE[i].key == key)
+            return KEY_TABLE[i].button;
     return NO_BUTTON;
 }
 
@@ -82,5 +82,5 @@ int platform_translate_event(SDL_Event *event)
 
 void platform_reset_keyboard()
 {
-    keys = held_keys{};
+    keys = held_keys();
 }

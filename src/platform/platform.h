@@ -34,7 +34,7 @@ extern _SDL_Joystick *joystick;
 
 // The program's only way out: shuts SDL down, then `leave`. Only a test's
 // replacement of `leave` comes back, and it throws instead.
-[[noreturn]] void quit_program(int status);
+void quit_program(int status) __attribute__((noreturn));
 
 // Puts back the real functions (tests that replaced some call this to restore them).
 void platform_use_defaults();
