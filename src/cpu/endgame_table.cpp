@@ -55,13 +55,14 @@ const rank_tables &ranks()
 
 // One table at a time: the one of the rule set in play.
 struct loaded_table {
-    const endgame_layout *layout = NULL; // of the table in use, none without one
-    const endgame_layout *wanted = NULL; // of the file read, or tried
+    const endgame_layout *layout; // of the table in use, none without one
+    const endgame_layout *wanted; // of the file read, or tried
     uint64_t first[ENDGAME_MOST_STONES + 1]; // each count's first entry
     std::vector<uint8_t> book;
     std::vector<uint8_t> body;
-    std::string file;   // the file it was read from, or tried
-    bool tried = false; // a load was attempted: no second try of the same file after a failure
+    std::string file; // the file it was read from, or tried
+    bool tried;       // a load was attempted: no second try of the same file after a failure
+    loaded_table() : layout(NULL), wanted(NULL), tried(false) {}
 };
 
 loaded_table loaded;
@@ -195,14 +196,14 @@ std::vector<uint8_t> endgame_file(const endgame_layout &layout, const std::vecto
                                   const std::vector<uint8_t> &body)
 {
     std::vector<uint8_t> file(ENDGAME_HEADER, 0);
-    std::memcpy(file.data(), layout.name, NAME_SIZE);
+    std::memcpy(&file[0], layout.name, NAME_SIZE);
     file[10] = (uint8_t)ENDGAME_BITS;
     file[11] = (uint8_t)layout.by_need;
     put_le(&file[12], (uint64_t)layout.stones, 4);
     put_le(&file[16], endgame_entries_below(layout, layout.stones + 1), 8);
     file.insert(file.end(), book.begin(), book.end());
     file.insert(file.end(), body.begin(), body.end());
-    put_le(&file[24], endgame_checksum(file.data() + ENDGAME_HEADER, file.size() - ENDGAME_HEADER), 8);
+    put_le(&file[24], endgame_checksum(&file[0] + ENDGAME_HEADER, file.size() - ENDGAME_HEADER), 8);
     return file;
 }
 
@@ -241,11 +242,11 @@ int endgame_load(const char *path, const endgame_layout &layout)
     }
     const size_t book_size = endgame_book_size(layout);
     std::vector<uint8_t> bytes(expected);
-    const bool read = fread(bytes.data(), 1, expected, file) == expected && fgetc(file) == EOF;
+    const bool read = fread(&bytes[0], 1, expected, file) == expected && fgetc(file) == EOF;
     fclose(file);
-    const uint8_t *book = bytes.data() + ENDGAME_HEADER;
+    const uint8_t *book = &bytes[0] + ENDGAME_HEADER;
     const uint8_t *body = book + book_size;
-    if (!read || std::memcmp(bytes.data(), layout.name, NAME_SIZE) != 0 ||
+    if (!read || std::memcmp(&bytes[0], layout.name, NAME_SIZE) != 0 ||
         bytes[10] != (uint8_t)ENDGAME_BITS || bytes[11] != (uint8_t)layout.by_need ||
         get_le(&bytes[12], 4) != (uint64_t)layout.stones ||
         get_le(&bytes[16], 8) != endgame_entries_below(layout, layout.stones + 1) ||
@@ -273,7 +274,7 @@ void endgame_unload()
     loaded.wanted = NULL;
     loaded.book.clear();
     loaded.body.clear();
-    loaded.body.shrink_to_fit();
+    std::vector<uint8_t>(loaded.body).swap(loaded.body); // gives the memory back
     loaded.tried = false;
     loaded.file.clear();
 }
@@ -296,7 +297,7 @@ endgame_entry endgame_look_up(const char *file, const endgame_layout &layout, co
     if (need == 0)
         return entry;
     const uint64_t bit = (loaded.first[stones] + endgame_index_within(pits, stones, need)) * ENDGAME_BITS;
-    const uint8_t *at = loaded.body.data() + (bit >> 3);
+    const uint8_t *at = &loaded.body[0] + (bit >> 3);
     unsigned word = at[0];
     if ((bit & 7) + ENDGAME_BITS > 8)
         word |= (unsigned)at[1] << 8;

@@ -118,6 +118,13 @@ bool key_below(const earlier_board &e, uint64_t key)
     return e.key < key;
 }
 
+struct key_order {
+    bool operator()(const earlier_board &x, const earlier_board &y) const
+    {
+        return x.key < y.key;
+    }
+};
+
 // Stones on the board never grow, so a position can only recur among those
 // with as many: the line is compared back to its last capture, and the game's
 // earlier positions (as many stones as the root) are looked up by key, so a
@@ -132,7 +139,7 @@ bool met_before(const master_board &b, int ply)
         return false;
     const uint64_t key = board_key(b);
     const std::vector<earlier_board> &earlier = analysis.earlier;
-    auto at = std::lower_bound(earlier.begin(), earlier.end(), key, key_below);
+    std::vector<earlier_board>::const_iterator at = std::lower_bound(earlier.begin(), earlier.end(), key, key_below);
     for (; at != earlier.end() && at->key == key; ++at)
         if (same_board(at->board, b))
             return true;
@@ -361,13 +368,13 @@ void begin_analysis(const position &p, const master_board &root, const rule_set 
                     bool bounded_horizon = false)
 {
     if (analysis.searched.size() != (size_t)1 << table_bits) {
-        analysis.searched.assign((size_t)1 << table_bits, table_entry());
-        analysis.searched.shrink_to_fit();
+        // A fresh vector, so that no capacity of a larger table stays behind.
+        std::vector<table_entry>((size_t)1 << table_bits, table_entry()).swap(analysis.searched);
     }
     analysis.table_bits = table_bits;
     analysis.bounded_horizon = bounded_horizon;
     analysis.exact = NULL;
-    std::memset(analysis.searched.data(), 0, analysis.searched.size() * sizeof(table_entry));
+    std::memset(&analysis.searched[0], 0, analysis.searched.size() * sizeof(table_entry));
 
     analysis.rules = &rules;
     std::memset(analysis.history, 0, sizeof analysis.history);
@@ -393,11 +400,12 @@ void begin_analysis(const position &p, const master_board &root, const rule_set 
             break;
         if (e.occurrences >= 2)
             analysis.one_from_repetition = true;
-        if (!same_board(b, root))
-            analysis.earlier.push_back(earlier_board{board_key(b), b});
+        if (!same_board(b, root)) {
+            const earlier_board earlier = {board_key(b), b};
+            analysis.earlier.push_back(earlier);
+        }
     }
-    std::sort(analysis.earlier.begin(), analysis.earlier.end(),
-              [](const earlier_board &x, const earlier_board &y) { return x.key < y.key; });
+    std::sort(analysis.earlier.begin(), analysis.earlier.end(), key_order());
 }
 
 } // namespace
@@ -467,6 +475,23 @@ master_result master_analyse_with_table(const position &p, const rule_set &rules
     return result;
 }
 
+namespace {
+
+// What pit k wins beyond the stores at `depth`, under the counting set.
+struct pit_searcher {
+    const master_board *root;
+    const master_board *child; // by row index
+    int operator()(int k, int depth) const
+    {
+        const int side = root->player;
+        const int gain = child[k].store[side] - root->store[side];
+        return child[k].player == side ? gain + search(child[k], depth, -INFINITE, INFINITE, 1)
+                                       : gain - search(child[k], depth - 1, -INFINITE, INFINITE, 1);
+    }
+};
+
+} // namespace
+
 master_worths master_analyse_pits(const position &p, const rule_set &rules, long node_budget)
 {
     master_worths result = {};
@@ -487,12 +512,7 @@ master_worths master_analyse_pits(const position &p, const rule_set &rules, long
         child[k] = root;
         master_play(child[k], rules, 6 * side + k);
     }
-    // What pit k wins beyond the stores at `depth`, under the counting set.
-    auto pit_search = [&](int k, int depth) -> int {
-        const int gain = child[k].store[side] - root.store[side];
-        return child[k].player == side ? gain + search(child[k], depth, -INFINITE, INFINITE, 1)
-                                       : gain - search(child[k], depth - 1, -INFINITE, INFINITE, 1);
-    };
+    const pit_searcher pit_search = {&root, child};
     analysis.root_side = side;
     // Every pit with the whole window: each needs its own worth, not only the best's.
     int settled[6] = {0, 0, 0, 0, 0, 0}; // deeper would tell no more

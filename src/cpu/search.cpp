@@ -33,7 +33,8 @@ const int TABLE_BITS = 11;
 // at least this many plies left go into the table, and only these are ordered.
 const int32_t TABLE_DEPTH = 3;
 const int32_t ORDER_DEPTH = 3;
-static_assert(TABLE_DEPTH >= 2, "positions one ply from the leaves are never stored");
+// Positions one ply from the leaves are never stored.
+enum { TABLE_DEPTH_AT_LEAST_TWO = sizeof(char[TABLE_DEPTH >= 2 ? 1 : -1]) };
 
 const int KILLER_DEPTHS = 64;
 
@@ -56,8 +57,8 @@ search_memory memory;
 // Every entry of an earlier search is forgotten: the hooks may have changed.
 void new_search()
 {
-    for (int32_t &k : memory.killer)
-        k = 0;
+    for (int i = 0; i < KILLER_DEPTHS; ++i)
+        memory.killer[i] = 0;
     if (++memory.generation == 0) {
         std::memset(memory.table, 0, sizeof memory.table);
         memory.generation = 1;

@@ -40,7 +40,7 @@ inline void store_words(int8_t *c, const count_words &w)
 }
 
 // Where the last stone of a move lands, seen from the mover.
-enum : int8_t { LANDS_OWN_ROW, LANDS_OTHER_ROW, LANDS_OWN_STORE };
+enum { LANDS_OWN_ROW, LANDS_OTHER_ROW, LANDS_OWN_STORE };
 
 // One way of sowing from one pit: the stones that the last partial lap adds
 // (one to each of its steps), and the count index where the last one lands.
@@ -93,7 +93,8 @@ struct sowing_tables {
             const int8_t lands = path[r] == SEARCH_STORE + side ? LANDS_OWN_STORE
                                  : path[r] / 6 == side     ? LANDS_OWN_ROW
                                                            : LANDS_OTHER_ROW;
-            by_step[r] = {added, (int8_t)path[r], lands};
+            const sowing step = {added, (int8_t)path[r], lands};
+            by_step[r] = step;
         }
         lap = added;
     }
@@ -195,9 +196,9 @@ void build_search_position()
 
     // The counts are 8-bit: the stones in play must fit.
     int32_t stones = 0;
-    for (int32_t pit : game_state.pits) {
-        assert(pit >= 0);
-        stones += pit;
+    for (int i = 0; i < 12; ++i) {
+        assert(game_state.pits[i] >= 0);
+        stones += game_state.pits[i];
     }
     assert(stones <= 127);
     (void)stones;

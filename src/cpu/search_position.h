@@ -13,7 +13,7 @@
 
 // Aligned to eight bytes (and so 16 long), so the hooks can add stones to
 // many counts a word at a time.
-struct alignas(8) search_position {
+struct __attribute__((aligned(8))) search_position {
     int8_t counts[14];
 };
 

@@ -107,8 +107,8 @@ int line_is_legal(const game_line &line)
         (p.player != SOUTH && p.player != NORTH) || p.game_over != GAME_PLAYING ||
         p.seen.empty())
         return 0;
-    for (int8_t move : line.moves)
-        if (!apply(p, rules, move, NULL))
+    for (size_t i = 0; i < line.moves.size(); ++i)
+        if (!apply(p, rules, line.moves[i], NULL))
             return 0;
     return 1;
 }

@@ -162,14 +162,17 @@ void live_take_up(const game_line &line)
     game.marks.clear();
     const rule_set &rules = rules_for(line.rules);
     position p = line.start;
-    for (int8_t move : line.moves) {
-        game.marks.push_back(line_mark{{0, 0}, p.player});
+    for (size_t i = 0; i < line.moves.size(); ++i) {
+        const int8_t move = line.moves[i];
+        const line_mark mark = {{0, 0}, p.player};
+        game.marks.push_back(mark);
         if (move == MOVE_RESIGN)
             resign_position(p); // the last entry of a legal line
         else
             play_pit(p, rules, move, NULL);
     }
-    game.marks.push_back(line_mark{{0, 0}, p.player});
+    const line_mark last = {{0, 0}, p.player};
+    game.marks.push_back(last);
     go_to(game, line.played);
     tell_changed(game, 0);
 }

@@ -4,6 +4,7 @@
 
 #include "rules/board_coords.h"
 #include "rules/game_facts.h"
+#include "rules/number_text.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ const char *side_name(int side)
 
 std::string number(int n)
 {
-    return std::to_string(n);
+    return number_text(n);
 }
 
 // The pit as the screen numbers it, 1 to 6 from the left.
@@ -57,7 +58,8 @@ void begin_move(turn_note &turn, int side, int pit, int seen)
         clear_turn(turn);
         turn.side = side;
     }
-    turn.moves.push_back(move_note{pit, 0, 0, 0});
+    const move_note note = {pit, 0, 0, 0};
+    turn.moves.push_back(note);
     turn.seen = seen;
 }
 
@@ -123,7 +125,8 @@ std::string turn_events_text(const turn_note &turn)
     std::string text;
     const std::string side = side_name(turn.side);
     int captured = 0;
-    for (const move_note &move : turn.moves) {
+    for (size_t i = 0; i < turn.moves.size(); ++i) {
+        const move_note &move = turn.moves[i];
         captured += move.captured;
         if (move.grand_slam)
             text += (text.empty() ? "" : ". ") + std::string("Grand slam takes nothing");
@@ -193,10 +196,12 @@ std::vector<std::string> set_up_start_lines(const game_line &line)
     for (int pit = 0; pit < 12; ++pit)
         same = same && start.pits[pit] == fresh.pits[pit];
     if (same)
-        return {};
+        return std::vector<std::string>();
     std::vector<std::string> lines;
     lines.push_back(std::string("Set up board, ") + side_name(start.player) + " to move:");
-    for (int side : {NORTH, SOUTH}) {
+    const int sides[2] = {NORTH, SOUTH};
+    for (int i = 0; i < 2; ++i) {
+        const int side = sides[i];
         char row[80];
         int at = snprintf(row, sizeof row, "  %-5s", side_name(side));
         for (int column = 0; column < 6; ++column)

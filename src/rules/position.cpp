@@ -119,8 +119,8 @@ uint64_t board_hash(const seen_position &p)
     std::memcpy(bytes + 12, p.store, 2);
     bytes[14] = p.player;
     uint64_t hash = 14695981039346656037ull;
-    for (uint8_t b : bytes)
-        hash = (hash ^ b) * 1099511628211ull;
+    for (size_t i = 0; i < sizeof bytes; ++i)
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
     return hash ^ hash >> 29;
 }
 
@@ -131,8 +131,8 @@ const size_t MIN_SLOTS = 16; // a power of two, as every size of the index
 position start_position(int stones)
 {
     position p;
-    for (int32_t &pit : p.pits)
-        pit = stones;
+    for (int pit = 0; pit < 12; ++pit)
+        p.pits[pit] = stones;
     p.store[SOUTH] = p.store[NORTH] = 0;
     p.player = SOUTH;
     p.game_over = GAME_PLAYING;
@@ -342,9 +342,9 @@ void seen_line::add_to_index(size_t entry)
         std::vector<uint32_t> old(2 * slots.size(), 0);
         old.swap(slots);
         used = 0;
-        for (uint32_t taken : old)
-            if (taken != 0)
-                add_to_index(taken - 1);
+        for (size_t i = 0; i < old.size(); ++i)
+            if (old[i] != 0)
+                add_to_index(old[i] - 1);
     }
     const size_t mask = slots.size() - 1;
     size_t at = board_hash(entries[entry]) & mask;

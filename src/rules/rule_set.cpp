@@ -50,8 +50,8 @@ int rule_set_of(int family, int variant)
 int variant_count(int family)
 {
     int count = 0;
-    for (const rule_set &rules : RULE_SETS)
-        count += rules.family == family;
+    for (int number = 0; number < RULE_SET_COUNT; ++number)
+        count += RULE_SETS[number].family == family;
     return count;
 }
 
