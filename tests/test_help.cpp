@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "button_names.h"
 #include "child_process.h"
 #include "platform/key_table.h"
 #include "ui/option_rows.h"
@@ -171,33 +172,6 @@ std::vector<std::string> help_section(const std::vector<std::string> &help, cons
     for (++i; i < help.size() && !is_heading(help[i]); ++i)
         section.push_back(help[i]);
     return section;
-}
-
-// Each handheld button as the help names it (the buttons' own labels).
-std::string button_word(int button)
-{
-    switch (button) {
-    case JOY_UP: return "UP";
-    case JOY_DOWN: return "DOWN";
-    case JOY_LEFT: return "LEFT";
-    case JOY_RIGHT: return "RIGHT";
-    case JOY_UP_LEFT: return "UP-LEFT";
-    case JOY_UP_RIGHT: return "UP-RIGHT";
-    case JOY_DOWN_LEFT: return "DOWN-LEFT";
-    case JOY_DOWN_RIGHT: return "DOWN-RIGHT";
-    case JOY_X: return "X";
-    case JOY_B0: return "B0";
-    case JOY_B2: return "B2";
-    case JOY_B3: return "B3";
-    case JOY_B4: return "B4";
-    case JOY_B5: return "B5";
-    case JOY_MENU: return "MENU";
-    case JOY_SELECT: return "SELECT";
-    case JOY_VOLUME_UP: return "louder";
-    case JOY_VOLUME_DOWN: return "softer";
-    case JOY_WORTHS: return "worths";
-    default: return "?";
-    }
 }
 
 // The desktop keys section: "  Page Up, L               B4: take back a turn",
