@@ -184,13 +184,6 @@ std::vector<std::string> quoted_names(const std::string &text)
 
 // ---- what the pages name -------------------------------------------------------
 
-// Named by a page before the branch that adds them has landed: each name goes
-// from this list when its file is there (the test says so).
-const std::set<std::string> PENDING_FILES = {
-    "docs/device-functions.txt",
-    "scripts/check-device-functions.sh",
-};
-
 // The file or folder, or a program named by its source (tools/make_pictures).
 bool tree_has(const std::string &name)
 {
@@ -219,10 +212,6 @@ TEST(docs, every_file_they_name_is_there)
             std::string name = (*m)[1];
             while (!name.empty() && (name.back() == '.' || name.back() == '/'))
                 name.pop_back();
-            if (PENDING_FILES.count(name)) {
-                EXPECT_FALSE(tree_has(name)) << name << " has landed: take it off PENDING_FILES";
-                continue;
-            }
             EXPECT_TRUE(tree_has(name)) << page << " names " << name;
         }
         // Links to other pages, relative to the page.
@@ -230,8 +219,6 @@ TEST(docs, every_file_they_name_is_there)
         const fs::path folder = fs::path(page).parent_path();
         for (std::sregex_iterator m(text.begin(), text.end(), link), end; m != end; ++m) {
             const std::string name = (folder / std::string((*m)[1])).lexically_normal().string();
-            if (PENDING_FILES.count(name))
-                continue;
             EXPECT_TRUE(tree_has(name)) << page << " links to " << name;
         }
     }
