@@ -238,7 +238,8 @@ TEST(help_file, names_every_option_row_and_its_named_values)
     std::string all;
     for (const std::string &line : section)
         all += line + "\n";
-    for (const menu_item &item : menu_items) {
+    for (int row = 0; row < MENU_ITEM_COUNT; ++row) {
+        const menu_item &item = menu_items[row];
         std::string label = item.label;
         label = label.substr(0, label.find("  "));
         label = label.substr(0, label.find(" :"));

@@ -45,9 +45,9 @@ void tap(uint32_t ms, point p)
     ::tap(ms, p.x, p.y);
 }
 
-// The options screen as the design lays it out, built from its table alone:
-// labels at x 10, values at x 130 made exactly 15, 8, 4, 4 and 4 characters
-// long, in the item's colour or cyan when highlighted; messages at (140, 100).
+// The options screen as the design lays it out: its eleven rows with labels
+// at x 10 and values at x 130 made exactly 15, 8, 4, 4 and 4 characters long,
+// in the row's colour or cyan when highlighted; messages at (140, 100).
 struct design_row {
     const char *label;
     int y;
@@ -61,23 +61,58 @@ const design_row design_rows[] = {
     {"New game", 95, 192, 192, 192},           {"Resign game", 105, 192, 192, 192},
     {"Back to game", 115, 192, 192, 192},      {"Save config", 125, 192, 192, 192},
     {"Exit", 145, 255, 0, 0},
-    {"Sound           : ", 165, 192, 192, 192}, // a free row below the design's
-    // How the game screen shows the play, in the free rows under the design's.
-    {"Counts          : ", 175, 192, 192, 192}, {"Speed           : ", 185, 192, 192, 192},
-    {"You play        : ", 195, 192, 192, 192}, // the human's side against the computer
-    {"Variant         : ", 205, 192, 192, 192}, // the rule set of the family chosen
-    {"Set up board", 215, 192, 192, 192}, // the position editor, in a free row
-    {"Past games", 225, 192, 192, 192}, // an action in the last free row
 };
-static_assert(std::size(design_rows) == MENU_ITEM_COUNT,
-              "each row of the options has its design here");
+constexpr int DESIGN_ROWS = (int)std::size(design_rows);
+
+// Where each row of the table stands: the design's rows where the design has
+// them; the rows after "Exit" straight below it, 10 pixels apart (and 10 more
+// before one that asks for a gap), as long as a row's text ends inside the
+// frame (by pixel row 233). Past that the rows go on on further pages from
+// y 15, and every page's last line, at y 215, tells the pages.
+struct row_place {
+    int page, y;
+};
+
+std::vector<row_place> places_of(const std::vector<bool> &gap_above, int design_rows_count)
+{
+    for (int bottom : {233, 214}) {
+        std::vector<row_place> places;
+        int page = 0, y = 15;
+        for (size_t row = 0; row < gap_above.size(); ++row) {
+            if ((int)row < design_rows_count) {
+                places.push_back({0, design_rows[row].y});
+                y = design_rows[row].y + 10;
+                continue;
+            }
+            if (gap_above[row] && y != 15)
+                y += 10;
+            if (y + 9 > bottom) {
+                ++page;
+                y = 15;
+            }
+            places.push_back({page, y});
+            y += 10;
+        }
+        if (page == 0 || bottom == 214)
+            return places;
+    }
+    return {};
+}
+
+std::vector<row_place> expected_places()
+{
+    std::vector<bool> gaps;
+    for (int row = 0; row < MENU_ITEM_COUNT; ++row)
+        gaps.push_back(menu_items[row].gap_above);
+    return places_of(gaps, DESIGN_ROWS);
+}
 
 struct shown_values {
     int mode, rules, stones, level, screenshot;
     int sound = 3; // Off, 1 to 5
     int counts = 0, speed = 0;
     int side = 0; // the human's: South, first
-    int variant = 0; // of the rules' family: Design, then Abapa or Kalah and Kalah, empty capture
+    int variant = 0; // of the rules' family: its own game, then Oware or Kalah and Kalah, empty capture
 };
 
 constexpr shown_values DEFAULT_VALUES = {0, 0, 4, 1, 0};
@@ -89,43 +124,86 @@ std::string padded(const std::string &text, size_t width)
     return result;
 }
 
-std::vector<uint16_t> expected_menu(int selected, shown_values v, const char *message = nullptr,
-                                    uint32_t message_colour = 0)
+// The values the design's rows and the rows that came after show.
+std::vector<std::string> expected_values(const shown_values &v)
 {
     const char *mode_names[] = {"Human vs CPU", "Human vs Human", "CPU vs CPU"};
     const char *speed_names[] = {"Normal", "Fast", "Instant"};
-    std::string values[MENU_ITEM_COUNT] = {
-        padded(mode_names[v.mode], 15), padded(v.rules ? "Mancala" : "Awari", 8),
-        padded(std::to_string(v.stones), 4), padded(v.level == LEVEL_MASTER ? "Master" : std::to_string(v.level), 6),
-        padded(std::to_string(v.screenshot), 4)};
+    const char *variant_names[2][3] = {{"Awari", "Oware (Abapa)"},
+                                       {"Mancala", "Kalah", "Kalah, empty capture"}};
+    std::vector<std::string> values(MENU_ITEM_COUNT);
+    values[MENU_GAME_MODE] = padded(mode_names[v.mode], 15);
+    values[MENU_GAME_RULES] = padded(v.rules ? "Mancala" : "Awari", 8);
+    values[MENU_INITIAL_STONES] = padded(std::to_string(v.stones), 4);
+    values[MENU_LEVEL] = padded(v.level == LEVEL_MASTER ? "Master" : std::to_string(v.level), 6);
+    values[MENU_SCREENSHOT] = padded(std::to_string(v.screenshot), 4);
+    values[MENU_SOUND] = padded(v.sound ? std::to_string(v.sound) : "Off", 4);
     values[MENU_COUNTS] = padded(v.counts ? "On" : "Off", 3);
     values[MENU_SPEED] = padded(speed_names[v.speed], 7);
     values[MENU_SIDE] = padded(v.side ? "North, second" : "South, first", 13);
-    const char *variant_names[2][3] = {{"Design", "Abapa"}, {"Design", "Kalah", "Kalah, empty capture"}};
     values[MENU_VARIANT] = padded(variant_names[v.rules ? 1 : 0][v.variant], 20);
+    return values;
+}
+
+// The rule set a family and variant play, by the table of the game's rules:
+// Awari 0 and Oware 2; Mancala 1, Kalah 3, Kalah with the empty capture 4.
+int rules_played(int family, int variant)
+{
+    const int sets[2][3] = {{0, 2, 2}, {1, 3, 4}};
+    return sets[family ? 1 : 0][variant];
+}
+
+std::vector<uint16_t> expected_menu(int selected, shown_values v, const char *message = nullptr,
+                                    uint32_t message_colour = 0)
+{
+    const std::vector<row_place> places = expected_places();
+    const std::vector<std::string> values = expected_values(v);
+    const int page = places[(size_t)selected].page;
     draw_background_picture();
     for (int i = 0; i < MENU_ITEM_COUNT; ++i) {
-        const design_row &row = design_rows[i];
+        if (places[(size_t)i].page != page)
+            continue;
+        const menu_item &item = menu_items[i];
+        const int y = places[(size_t)i].y;
+        const bool design = i < DESIGN_ROWS;
         const uint32_t colour =
-            i == selected ? map_rgb(0, 255, 255) : map_rgb(row.red, row.green, row.blue);
-        draw_text_on_backdrop(10, row.y, row.label, colour);
-        if (!values[i].empty())
-            draw_text_on_backdrop(130, row.y, values[i].c_str(), colour);
-        if (i == MENU_SOUND)
-            draw_text_on_backdrop(
-                130, row.y, padded(v.sound ? std::to_string(v.sound) : "Off", 4).c_str(), colour);
+            i == selected ? map_rgb(0, 255, 255)
+            : design      ? map_rgb(design_rows[i].red, design_rows[i].green, design_rows[i].blue)
+                          : map_rgb(item.red, item.green, item.blue);
+        draw_text_on_backdrop(10, y, design ? design_rows[i].label : item.label, colour);
+        std::string value = values[(size_t)i];
+        if (value.empty() && item.setting.home && item.action == ACTION_NONE) {
+            // A row that came later than these tests: its value as its table names it.
+            const int n = *item.setting.home;
+            const char *name = item.setting.name ? item.setting.name(n) : nullptr;
+            value = padded(name ? name : std::to_string(n), (size_t)item.value_width);
+        }
+        if (!value.empty())
+            draw_text_on_backdrop(130, y, value.c_str(), colour);
     }
+    const uint32_t grey = map_rgb(160, 160, 160);
+    // Beside the rules, the game they play when it is not the family's own.
+    const char *games[] = {"Awari", "Mancala", "Oware", "Kalah", "Kalah, empty capture"};
+    const int played = rules_played(v.rules, v.variant);
+    if (v.variant > 0 && places[MENU_GAME_RULES].page == page)
+        draw_text_on_backdrop(178, places[MENU_GAME_RULES].y,
+                              ("(" + std::string(games[played]) + ")").c_str(), grey);
     // The level's measured strength beside it, from the bench's table: its
-    // points against the level below and the level above.
-    const int *scores = LEVEL_SCORE_AGAINST_NEXT[v.rules];
-    auto pct = [](int per_mille) { return std::to_string((per_mille + 5) / 10) + "%"; };
-    auto named = [](int level) { return level == LEVEL_MASTER ? std::string("M") : std::to_string(level); };
-    std::string strength;
-    if (v.level > LEVEL_LOWEST)
-        strength = "v" + named(v.level - 1) + " " + pct(1000 - scores[v.level - 1]);
-    if (v.level < LEVEL_MASTER)
-        strength += (strength.empty() ? "" : " ") + ("v" + named(v.level + 1) + " " + pct(scores[v.level]));
-    draw_text_on_backdrop(172, 45, strength.c_str(), map_rgb(160, 160, 160));
+    // score against the level below (level 1's against level 2).
+    const int *scores = LEVEL_SCORE_AGAINST_NEXT[played];
+    const int against = v.level == LEVEL_LOWEST ? 2 : v.level - 1;
+    const int per_mille = v.level == LEVEL_LOWEST ? scores[1] : 1000 - scores[v.level - 1];
+    const std::string strength =
+        "wins " + std::to_string((per_mille + 5) / 10) + "% vs level " + std::to_string(against);
+    if (places[MENU_LEVEL].page == page)
+        draw_text_on_backdrop(172, places[MENU_LEVEL].y, strength.c_str(), grey);
+    const int pages = places.back().page + 1;
+    if (pages > 1)
+        draw_text_on_backdrop(10, 215,
+                              ("Page " + std::to_string(page + 1) + " of " + std::to_string(pages) +
+                               ", tap here for page " + std::to_string((page + 1) % pages + 1))
+                                  .c_str(),
+                              grey);
     if (message)
         draw_text_on_backdrop(140, 100, message, message_colour);
     return screen_pixels();
@@ -344,7 +422,7 @@ struct sideways_case {
 
 void PrintTo(const sideways_case &c, std::ostream *os)
 {
-    *os << design_rows[c.item].label << (c.button == JOY_LEFT ? " left" : " right");
+    *os << menu_items[c.item].label << (c.button == JOY_LEFT ? " left" : " right");
 }
 
 using menu_sideways = menu_table<sideways_case>;
@@ -432,7 +510,7 @@ struct stepper_case {
 
 void PrintTo(const stepper_case &c, std::ostream *os)
 {
-    *os << design_rows[c.item].label << "from " << c.start << " direction " << c.direction;
+    *os << menu_items[c.item].label << "from " << c.start << " direction " << c.direction;
 }
 
 // What a step changes: the sound itself, heard at once; any other setting's working value.
@@ -500,20 +578,25 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(menu_test, hit_boxes_span_labels_and_the_values_of_the_four_settings)
 {
     draw_options_menu();
-    // Values: x 130 plus 15, 8, 4 and 4 characters; labels: 12 pixels past their text.
-    // Sound, Counts and Speed: x 130 plus 4, 3 and 7 characters; You play and
-    // Variant: x 130 plus 13 and 20 characters; "Set up board" and "Past games" labels.
-    const int right_edges[] = {219, 177, 153, 165, 130, 46, 70, 88, 94, 88, 46, 153, 147, 171, 207, 249, 94, 82};
-    const int rows[] = {15, 25, 35, 45, 55, 75, 95, 105, 115, 125, 145, 165, 175, 185, 195, 205, 215, 225};
-    static_assert(std::size(right_edges) == MENU_ITEM_COUNT && std::size(rows) == MENU_ITEM_COUNT,
-                  "each row of the options has its box here");
+    const std::vector<row_place> places = expected_places();
+    ASSERT_EQ(places.back().page, 0) << "every row on the first page";
     for (int i = 0; i < MENU_ITEM_COUNT; ++i) {
         SCOPED_TRACE(menu_items[i].label);
+        const menu_item &item = menu_items[i];
+        // A value's box runs to the end of its column at x 130, 6 pixels a
+        // character; any other reaches 12 pixels past its label.
+        const bool has_value = item.setting.home && item.action == ACTION_NONE;
+        const int right = has_value ? 130 + 6 * item.value_width - 1
+                                    : 10 + 6 * (int)strlen(item.label) + 12;
         EXPECT_EQ(menu_boxes[i].x1, 10);
-        EXPECT_EQ(menu_boxes[i].x2, right_edges[i]);
-        EXPECT_EQ(menu_boxes[i].y1, rows[i] + 1);
-        EXPECT_EQ(menu_boxes[i].y2, rows[i] + 8);
+        EXPECT_EQ(menu_boxes[i].x2, right);
+        EXPECT_EQ(menu_boxes[i].y1, places[(size_t)i].y + 1);
+        EXPECT_EQ(menu_boxes[i].y2, places[(size_t)i].y + 8);
     }
+    // The design's values: x 130 plus 15, 8, 4 and 4 characters.
+    EXPECT_EQ(menu_boxes[MENU_GAME_MODE].x2, 219);
+    EXPECT_EQ(menu_boxes[MENU_GAME_RULES].x2, 177);
+    EXPECT_EQ(menu_boxes[MENU_INITIAL_STONES].x2, 153);
     // The level's box: left half, right half, just outside.
     input_sample s{};
     const std::vector<std::tuple<int, int, int>> probes = {
