@@ -14,6 +14,7 @@
 #include "rules/position.h"
 #include "ui/config.h"
 #include "ui/level_strength.h"
+#include "ui/past_games.h"
 #include "ui_script.h"
 
 namespace {
@@ -246,6 +247,7 @@ protected:
         game_state.screenshot_no = 0; // only the program's start sets it
     }
 
+  public:
     // True when the menu returned by itself before the deadline.
     bool run_menu(uint32_t stop_ms)
     {
@@ -739,6 +741,98 @@ TEST_F(menu_test, mode_change_keeps_the_running_game_and_its_cpu_side)
     EXPECT_EQ(game_state.player, NORTH);
     EXPECT_EQ(game_state.pits[0], 0);
     EXPECT_EQ(cpu_to_move(), 0); // the computer now plays SOUTH, and NORTH is to move
+}
+
+// Every start of a game seats the players: in "Human vs CPU" the human on the
+// side "You play" names, the computer on the other, whatever side the
+// computer held before (CPU vs CPU swaps it after every move).
+struct seating_case {
+    const char *what;
+    void (*start)(menu_test &); // begins a game, from the options or from a past game
+};
+
+void PrintTo(const seating_case &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+using menu_seating = menu_table<seating_case>;
+
+// A past game of another rule set and other stones than the settings': Oware
+// from 5, two moves in.
+game_line oware_past_game()
+{
+    game_line line;
+    start_line(line, RULES_OWARE, 5);
+    EXPECT_EQ(line_play(line, 2, nullptr), 1);
+    EXPECT_EQ(line_play(line, 8, nullptr), 1);
+    return line;
+}
+
+TEST_P(menu_seating, seats_the_human_on_the_side_chosen)
+{
+    for (int side : {SOUTH, NORTH}) {
+        SCOPED_TRACE(side == SOUTH ? "the human plays South" : "the human plays North");
+        human_side = side;
+        game_state.game_mode = MODE_CPU_CPU;
+        game_state.cpu_side = side; // where CPU vs CPU left it: the human's side
+        ui_script = ui_script_state{};
+        ui_script.input.set_stylus = fake_stylus;
+        GetParam().start(*this);
+        EXPECT_EQ(game_state.game_mode, MODE_HUMAN_CPU);
+        EXPECT_EQ(game_state.cpu_side, side == SOUTH ? NORTH : SOUTH);
+    }
+    human_side = SOUTH;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    menu, menu_seating,
+    testing::Values(
+        seating_case{"mode changed, then New game",
+                     [](menu_test &t) {
+                         menu_selected = MENU_GAME_MODE;
+                         click(fake.now_ms + 100, JOY_RIGHT); // CPU vs CPU wraps to Human vs CPU
+                         tap(fake.now_ms + 400, NEW_GAME);
+                         EXPECT_TRUE(t.run_menu(fake.now_ms + 2000));
+                     }},
+        seating_case{"mode changed, then a board set up and played from",
+                     [](menu_test &t) {
+                         menu_selected = MENU_GAME_MODE;
+                         const uint32_t ms = fake.now_ms;
+                         click(ms + 100, JOY_RIGHT);
+                         click(ms + 400, JOY_UP); // round to the last row, "Past games"
+                         click(ms + 700, JOY_UP); // "Set up board"
+                         click(ms + 1000, JOY_X);
+                         click(ms + 1400, JOY_X); // "Play from here"
+                         EXPECT_TRUE(t.run_menu(ms + 3000));
+                         EXPECT_EQ(menu_selected, MENU_SETUP);
+                     }},
+        seating_case{"playing on from a past game", [](menu_test &) {
+                         game_state.game_mode = MODE_HUMAN_CPU; // as the options applied it
+                         play_on_from(oware_past_game());
+                     }}));
+
+// Playing on from a past game under other rules makes its rule set and
+// stones the settings': the levels search them, the options show them and
+// the next new game is played under them.
+TEST_F(menu_test, playing_on_from_a_past_game_takes_its_rule_set_and_stones)
+{
+    game_state.game_rules = RULES_MANCALA;
+    game_state.rules_variant = 0;
+    game_state.init_stones = 4;
+    play_on_from(oware_past_game());
+    const int levels_rules = chosen_rule_set();
+    EXPECT_EQ(levels_rules, RULES_OWARE);
+    EXPECT_EQ(game_in_play().line.moves.size(), 2u);
+    click(fake.now_ms + 100, JOY_B0);
+    EXPECT_TRUE(run_menu(fake.now_ms + 1000));
+    EXPECT_EQ(menu_values[MENU_GAME_RULES], RULES_AWARI);
+    EXPECT_EQ(menu_values[MENU_VARIANT], 1) << "Oware, the Awari family's second";
+    EXPECT_EQ(menu_values[MENU_INITIAL_STONES], 5);
+    new_game();
+    EXPECT_EQ(game_in_play().line.rules, RULES_OWARE);
+    EXPECT_EQ(game_in_play().line.stones, 5);
+    EXPECT_TRUE(game_is_fresh(5));
 }
 
 TEST_F(menu_test, new_game_uses_the_changed_rules_and_stones)

@@ -324,7 +324,8 @@ void draw_board_with(const int32_t pits[12], bool every_count)
         const int side = sides[s];
         for (int c = 0; c < BOARD_COLUMNS; ++c) {
             const int pit = pit_in_column(side, c);
-            draw_stones(pit_left(pit), pit_top(pit), 0);
+            // The empty pit under the stones, with no count of its own under theirs.
+            draw_stones_counted(pit_left(pit), pit_top(pit), 0, false);
             draw_stones_counted(pit_left(pit), pit_top(pit), pits[pit],
                                 every_count || pits[pit] > 10 || game_view.show_counts);
         }

@@ -39,11 +39,8 @@ const char *desktop_key_name(int button)
     return UNKNOWN;
 }
 
-const char *button_name(int button)
-{
 #ifdef MANCALA_HANDHELD
-    return handheld_button_name(button);
+const char *(*button_name)(int) = handheld_button_name;
 #else
-    return desktop_key_name(button);
+const char *(*button_name)(int) = desktop_key_name;
 #endif
-}

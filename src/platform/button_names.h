@@ -3,9 +3,10 @@
 // them; on a desktop the first key the key table gives each button.
 #pragma once
 
-// The name for a JOY_* button in this build; "?" for a number no screen uses.
-const char *button_name(int button);
-
-// The two namings, for a test to hold both builds' legends to the screen.
+// The two namings of a JOY_* button; "?" for a number no screen uses.
 const char *handheld_button_name(int button);
 const char *desktop_key_name(int button);
+
+// This build's naming. A test may set the other, to hold both builds'
+// legends to the screen.
+extern const char *(*button_name)(int button);
