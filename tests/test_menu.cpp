@@ -108,6 +108,40 @@ std::vector<row_place> expected_places()
     return places_of(gaps, DESIGN_ROWS);
 }
 
+// The options' rows and more after them, as many as room is kept for: the
+// design's rows keep their places on the first page, and the rows that do
+// not fit there go on on the next pages.
+TEST(menu_layout, pages_the_rows_once_they_pass_the_screen)
+{
+    for (int extra = 0; MENU_ITEM_COUNT + extra <= MENU_ROOM; ++extra) {
+        SCOPED_TRACE(std::to_string(extra) + " rows more");
+        bool gaps[MENU_ROOM];
+        std::vector<bool> model_gaps;
+        for (int row = 0; row < MENU_ITEM_COUNT + extra; ++row) {
+            // A new row after the table's, one in five of them setting a group apart.
+            gaps[row] = row < MENU_ITEM_COUNT ? menu_items[row].gap_above : extra % 5 == 4;
+            model_gaps.push_back(gaps[row]);
+        }
+        menu_place places[MENU_ROOM];
+        const int pages = lay_out_menu(gaps, MENU_ITEM_COUNT + extra, places);
+        const std::vector<row_place> expected = places_of(model_gaps, DESIGN_ROWS);
+        EXPECT_EQ(pages, expected.back().page + 1);
+        for (int row = 0; row < MENU_ITEM_COUNT + extra; ++row) {
+            EXPECT_EQ(places[row].page, expected[(size_t)row].page) << "row " << row;
+            EXPECT_EQ(places[row].y, expected[(size_t)row].y) << "row " << row;
+        }
+    }
+    // The table as it stands needs one page; one row more, two.
+    bool gaps[MENU_ROOM] = {};
+    for (int row = 0; row < MENU_ITEM_COUNT; ++row)
+        gaps[row] = menu_items[row].gap_above;
+    menu_place places[MENU_ROOM];
+    EXPECT_EQ(lay_out_menu(gaps, MENU_ITEM_COUNT, places), 1);
+    EXPECT_EQ(menu_page_count(), 1);
+    EXPECT_EQ(lay_out_menu(gaps, MENU_ITEM_COUNT + 1, places), 2);
+    EXPECT_EQ(places[MENU_ITEM_COUNT].page, 1);
+}
+
 struct shown_values {
     int mode, rules, stones, level, screenshot;
     int sound = 3; // Off, 1 to 5
@@ -1032,6 +1066,8 @@ TEST_P(menu_picture, screen_follows_the_design_table)
     sound_volume = c.values.sound;
     game_view.show_counts = c.values.counts;
     game_view.speed = c.values.speed;
+    human_side = c.values.side;
+    game_state.rules_variant = c.values.variant;
     menu_selected = c.selected;
     std::vector<uint16_t> shown;
     ui_script.on_poll = [&] {
@@ -1044,6 +1080,8 @@ TEST_P(menu_picture, screen_follows_the_design_table)
     EXPECT_TRUE(shown == expected);
     game_view.show_counts = 0;
     game_view.speed = SPEED_NORMAL;
+    human_side = SOUTH;
+    game_state.rules_variant = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1056,7 +1094,12 @@ INSTANTIATE_TEST_SUITE_P(
                     picture_case{"loudest sound", {1, 0, 6, 3, 2, 5}, MENU_LEVEL},
 
 picture_case{"counts on, instant, speed highlighted", {0, 0, 4, 1, 0, 3, 1, 2}, MENU_SPEED},
-                    picture_case{"fast, counts highlighted", {0, 0, 4, 1, 0, 3, 0, 1}, MENU_COUNTS}));
+                    picture_case{"fast, counts highlighted", {0, 0, 4, 1, 0, 3, 0, 1}, MENU_COUNTS},
+                    // The game a variant plays, named beside the rules; the master's figure.
+                    picture_case{"Oware, level 10", {0, 0, 4, 10, 0, 3, 0, 0, 0, 1}, MENU_VARIANT},
+                    picture_case{"Kalah, empty capture, Master, North",
+                                 {2, 1, 3, 11, 0, 3, 0, 0, 1, 2}, MENU_GAME_RULES},
+                    picture_case{"Kalah, level 7", {1, 1, 6, 7, 0, 3, 0, 0, 0, 1}, MENU_SIDE}));
 
 // Counts and Speed are applied on the way out like the other settings, and B0
 // leaves them as they were.

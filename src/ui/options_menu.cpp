@@ -45,14 +45,14 @@ const uint32_t NOTE_GREY = 160; // the words beside a value, and the page line
 
 // Lays the rows out, all on one page or, `paged`, leaving every page's
 // last line to the page line; returns the number of pages.
-int lay_out_rows(bool paged, menu_place *places)
+int lay_out_rows(const bool *gap_above, int count, bool paged, menu_place *places)
 {
     // The lowest pixel row a row's text may reach.
     const int bottom = paged ? MENU_PAGE_LINE_Y - 1 : TEXT_AREA_BOTTOM;
     int page = 0, y = FIRST_ROW_Y;
-    for (int row = 0; row < MENU_ITEM_COUNT; ++row) {
+    for (int row = 0; row < count; ++row) {
         const bool first_on_page = y == FIRST_ROW_Y;
-        if (menu_items[row].gap_above && !first_on_page)
+        if (gap_above[row] && !first_on_page)
             y += ROW_HEIGHT;
         if (y + ROW_HEIGHT - 1 > bottom) {
             ++page;
@@ -75,9 +75,10 @@ const menu_layout &layout()
     static menu_layout laid;
     static bool done = false;
     if (!done) {
-        laid.pages = lay_out_rows(false, laid.places);
-        if (laid.pages > 1)
-            laid.pages = lay_out_rows(true, laid.places);
+        bool gaps[MENU_ROOM];
+        for (int row = 0; row < MENU_ITEM_COUNT; ++row)
+            gaps[row] = menu_items[row].gap_above;
+        laid.pages = lay_out_menu(gaps, MENU_ITEM_COUNT, laid.places);
         done = true;
     }
     return laid;
@@ -328,6 +329,12 @@ void leave_menu()
 }
 
 } // namespace
+
+int lay_out_menu(const bool *gap_above, int count, menu_place *places)
+{
+    const int pages = lay_out_rows(gap_above, count, false, places);
+    return pages > 1 ? lay_out_rows(gap_above, count, true, places) : pages;
+}
 
 menu_place menu_row_place(int row)
 {

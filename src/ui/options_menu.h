@@ -28,6 +28,9 @@ struct menu_place {
     int y;    // its text row on that page
 };
 menu_place menu_row_place(int row);
+// Lays out `count` rows so, by whether each asks for a gap above it; returns
+// the number of pages.
+int lay_out_menu(const bool *gap_above, int count, menu_place *places);
 int menu_page_count();
 // The line that tells the pages, when there are several; a tap on it shows the next.
 extern menu_box menu_page_box;
