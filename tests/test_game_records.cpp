@@ -559,7 +559,7 @@ TEST(PastGames, YourRecordCountsWinsDrawsAndLossesPerLevelAndRules)
         records.push_back(record);
     }
     const std::vector<std::string> lines = your_record_lines(records);
-    EXPECT_EQ(lines, (std::vector<std::string>{"Awari: v3 1-1-1 vM 0-0-1", "Mancala: v10 1-0-0"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"Awari: v3 1-1-1  vM 0-0-1", "Mancala: v10 1-0-0"}));
     EXPECT_TRUE(your_record_lines({}).empty());
 }
 

@@ -279,8 +279,9 @@ TEST(FitText, KeepsTheStartAndTheEndOfALineTooLong)
     for (const fit_case &c : cases) {
         const std::string fitted = fit_text(c.text, c.columns);
         EXPECT_LE((int)fitted.size(), c.columns) << c.text;
-        if (c.text.size() <= (size_t)c.columns)
+        if (c.text.size() <= (size_t)c.columns) {
             EXPECT_EQ(fitted, c.text);
+        }
     }
     const std::string long_turn = "North played 6, 5, 4, 3, 2, 1, 6, 5, 4, 3, 2, 1, 6, 5, 4, 3, 2, 1";
     const std::string fitted = fit_text(long_turn, 50);
@@ -299,6 +300,11 @@ TEST(WrapText, BreaksAtSpacesAndIndentsTheLinesAfter)
     EXPECT_EQ(wrap_text("one two", 10, 2), lines{"one two"});
     EXPECT_EQ(wrap_text("one two three", 10, 2), (lines{"one two", "  three"}));
     EXPECT_EQ(wrap_text("one two three four", 9, 2), (lines{"one two", "  three", "  four"}));
+    // A gap of two spaces first, then a comma, then any space.
+    EXPECT_EQ(wrap_text("v1 1-0-0  v3 0-0-1  vM 0-0-1", 20, 1), (lines{"v1 1-0-0  v3 0-0-1", " vM 0-0-1"}));
+    EXPECT_EQ(wrap_text("v1 1-0-0  v3 0-0-1 vM", 20, 1), (lines{"v1 1-0-0", " v3 0-0-1 vM"}));
+    EXPECT_EQ(wrap_text("Level 1 v Human, North wins 43 - 17, Mancala 5", 40, 6),
+              (lines{"Level 1 v Human, North wins 43 - 17,", "      Mancala 5"}));
     EXPECT_EQ(wrap_text("abcdefghijkl", 5, 1), (lines{"abcde", " fghi", " jkl"}));
     for (const std::string &line : wrap_text("99999 Level 10 v Level 10, North wins 52 - 44, "
                                              "Kalah, empty capture 8",

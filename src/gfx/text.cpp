@@ -258,14 +258,25 @@ std::vector<std::string> wrap_text(const std::string &text, int columns, int ind
             lines.push_back(lead + rest);
             return lines;
         }
-        // The last space that leaves the line within its room; else a cut.
-        size_t cut = rest.rfind(' ', (size_t)room);
-        size_t next = cut;
+        // Where the line may end within its room: at the last gap of two
+        // spaces (between the parts of a list), else after the last comma,
+        // else at the last space; else the word is cut.
+        const std::string within = rest.substr(0, (size_t)room + 1);
+        size_t cut = within.rfind("  ");
+        size_t next = cut == std::string::npos ? cut : cut + 2;
+        if (cut == std::string::npos || cut == 0) {
+            cut = within.rfind(", ");
+            next = cut == std::string::npos ? cut : cut + 2;
+            if (cut != std::string::npos)
+                ++cut; // the comma stays on its line
+        }
+        if (cut == std::string::npos || cut == 0) {
+            cut = within.rfind(' ');
+            next = cut == std::string::npos ? cut : cut + 1;
+        }
         if (cut == std::string::npos || cut == 0) {
             cut = (size_t)room;
             next = cut;
-        } else {
-            next = cut + 1;
         }
         lines.push_back(lead + rest.substr(0, cut));
         rest = rest.substr(next);

@@ -45,7 +45,8 @@ void pad_text(char *text, int n);
 // The text in at most `columns` characters: when it is longer, its middle
 // gives way to "...", since the start and the end of a line say the most.
 std::string fit_text(const std::string &text, int columns);
-// The text in lines of at most `columns` characters, broken at spaces where
-// a word allows it (else inside the word); lines after the first begin with
-// `indent` spaces. An empty text is one empty line.
+// The text in lines of at most `columns` characters, broken where it may
+// best be: at a gap of two spaces (between the parts of a list), else after
+// a comma, else at a space, else inside a word; lines after the first begin
+// with `indent` spaces. An empty text is one empty line.
 std::vector<std::string> wrap_text(const std::string &text, int columns, int indent);

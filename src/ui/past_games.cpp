@@ -51,8 +51,12 @@ std::string move_row(const past_game_view &view, int index)
     const char *side = move < 6 ? "South" : "North";
     if ((size_t)index < view.record.worths.size()) {
         const move_worth &w = view.record.worths[index];
-        snprintf(text, sizeof text, "%3d. %s %c %+d (best %c %+d) %s", index + 1, side,
-                 record_pit_letter(move), w.worth, record_pit_letter(w.best_pit), w.best, mistake_mark(w));
+        // Worths written as by the row and the hint: a draw is "=".
+        char worth[16], best[16];
+        worth_text(w.worth, 1, worth, sizeof worth);
+        worth_text(w.best, 1, best, sizeof best);
+        snprintf(text, sizeof text, "%3d. %s %c %s (best %c %s) %s", index + 1, side,
+                 record_pit_letter(move), worth, record_pit_letter(w.best_pit), best, mistake_mark(w));
     } else {
         snprintf(text, sizeof text, "%3d. %s %c", index + 1, side, record_pit_letter(move));
     }
@@ -366,12 +370,13 @@ std::vector<std::string> your_record_lines(const std::vector<game_record> &recor
         if (!played[rules])
             continue;
         std::string line = std::string(rules_for(rules).name) + ":";
+        int level_entries = 0; // two spaces apart, so that a line broken keeps each whole
         for (int level = LEVEL_LOWEST; level <= LEVEL_MASTER; ++level) {
             const int *t = tally[rules][level];
             if (t[0] + t[1] + t[2] == 0)
                 continue;
             char entry[40];
-            snprintf(entry, sizeof entry, " v%s %d-%d-%d",
+            snprintf(entry, sizeof entry, "%sv%s %d-%d-%d", level_entries++ ? "  " : " ",
                      level == LEVEL_MASTER ? "M" : number_text(level).c_str(), t[0], t[1], t[2]);
             line += entry;
         }
