@@ -131,15 +131,6 @@ TEST(menu_layout, pages_the_rows_once_they_pass_the_screen)
             EXPECT_EQ(places[row].y, expected[(size_t)row].y) << "row " << row;
         }
     }
-    // The table as it stands needs one page; one row more, two.
-    bool gaps[MENU_ROOM] = {};
-    for (int row = 0; row < MENU_ITEM_COUNT; ++row)
-        gaps[row] = menu_items[row].gap_above;
-    menu_place places[MENU_ROOM];
-    EXPECT_EQ(lay_out_menu(gaps, MENU_ITEM_COUNT, places), 1);
-    EXPECT_EQ(menu_page_count(), 1);
-    EXPECT_EQ(lay_out_menu(gaps, MENU_ITEM_COUNT + 1, places), 2);
-    EXPECT_EQ(places[MENU_ITEM_COUNT].page, 1);
 }
 
 struct shown_values {
@@ -613,11 +604,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(menu_test, hit_boxes_span_labels_and_the_values_of_the_four_settings)
 {
-    draw_options_menu();
     const std::vector<row_place> places = expected_places();
-    ASSERT_EQ(places.back().page, 0) << "every row on the first page";
     for (int i = 0; i < MENU_ITEM_COUNT; ++i) {
         SCOPED_TRACE(menu_items[i].label);
+        menu_selected = i; // its page shown
+        draw_options_menu();
         const menu_item &item = menu_items[i];
         // A value's box runs to the end of its column at x 130, 6 pixels a
         // character; any other reaches 12 pixels past its label.
@@ -628,7 +619,14 @@ TEST_F(menu_test, hit_boxes_span_labels_and_the_values_of_the_four_settings)
         EXPECT_EQ(menu_boxes[i].x2, right);
         EXPECT_EQ(menu_boxes[i].y1, places[(size_t)i].y + 1);
         EXPECT_EQ(menu_boxes[i].y2, places[(size_t)i].y + 8);
+        // The rows of other pages answer no tap.
+        for (int other = 0; other < MENU_ITEM_COUNT; ++other)
+            if (places[(size_t)other].page != places[(size_t)i].page) {
+                EXPECT_GT(menu_boxes[other].x1, menu_boxes[other].x2) << menu_items[other].label;
+            }
     }
+    menu_selected = MENU_LEVEL;
+    draw_options_menu();
     // The design's values: x 130 plus 15, 8, 4 and 4 characters.
     EXPECT_EQ(menu_boxes[MENU_GAME_MODE].x2, 219);
     EXPECT_EQ(menu_boxes[MENU_GAME_RULES].x2, 177);
@@ -834,11 +832,13 @@ INSTANTIATE_TEST_SUITE_P(
                          menu_selected = MENU_GAME_MODE;
                          const uint32_t ms = fake.now_ms;
                          click(ms + 100, JOY_RIGHT);
-                         click(ms + 400, JOY_UP); // round to the last row, "Past games"
-                         click(ms + 700, JOY_UP); // "Set up board"
-                         click(ms + 1000, JOY_X);
-                         click(ms + 1400, JOY_X); // "Play from here"
-                         EXPECT_TRUE(t.run_menu(ms + 3000));
+                         // Up round from the first row to "Set up board".
+                         const int ups = MENU_ITEM_COUNT - MENU_SETUP;
+                         for (int i = 0; i < ups; ++i)
+                             click(ms + 400 + 300 * i, JOY_UP);
+                         click(ms + 400 + 300 * ups, JOY_X);
+                         click(ms + 800 + 300 * ups, JOY_X); // "Play from here"
+                         EXPECT_TRUE(t.run_menu(ms + 3000 + 300 * ups));
                          EXPECT_EQ(menu_selected, MENU_SETUP);
                      }},
         seating_case{"playing on from a past game", [](menu_test &) {
