@@ -319,7 +319,10 @@ bool open_entry(const list_entry &entry, game_line &chosen)
         size_t feed = text.find('\n', at);
         if (feed == std::string::npos)
             feed = text.size();
-        rows.push_back(text.substr(at, feed - at));
+        // A line longer than the pager's row goes on in the rows under it.
+        const std::vector<std::string> wrapped =
+            wrap_text(text.substr(at, feed - at), HELP_COLUMNS, CONTINUED_INDENT);
+        rows.insert(rows.end(), wrapped.begin(), wrapped.end());
         at = feed + 1;
     }
     std::vector<const char *> lines;
