@@ -559,8 +559,29 @@ TEST(PastGames, YourRecordCountsWinsDrawsAndLossesPerLevelAndRules)
         records.push_back(record);
     }
     const std::vector<std::string> lines = your_record_lines(records);
-    EXPECT_EQ(lines, (std::vector<std::string>{"Awari: v3 1-1-1 vM 0-0-1", "Mancala: v10 1-0-0"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"Awari: v3 1-1-1  vM 0-0-1", "Mancala: v10 1-0-0"}));
     EXPECT_TRUE(your_record_lines({}).empty());
+}
+
+// A game played from a board set up in the editor says nothing of the level:
+// the position chosen may have been lost or won before the first move. The
+// heading counts the games from a new game's start only.
+TEST(PastGames, YourRecordLeavesOutTheGamesFromASetUpBoard)
+{
+    std::vector<game_record> records;
+    for (bool set_up : {false, true, true}) {
+        game_record record{};
+        record.game = {MODE_HUMAN_CPU, 3, NORTH, {}};
+        if (set_up)
+            start_line_at(record.game.line, RULES_AWARI, 4,
+                          position_of({0, 0, 0, 0, 0, 1}, {2, 0, 0, 0, 0, 0}, 20, 25, SOUTH));
+        else
+            start_line(record.game.line, RULES_AWARI, 4);
+        record.game.line.now.store[SOUTH] = 30; // won by the human, South
+        record.game.line.now.store[NORTH] = 18;
+        records.push_back(record);
+    }
+    EXPECT_EQ(your_record_lines(records), std::vector<std::string>{"Awari: v3 1-0-0"});
 }
 
 // From the options: the newest past game, ten moves on, played from there;

@@ -88,7 +88,9 @@ TEST(hint, worth_lines)
                           {1, 0, 1, "Pit 2 draws"},
                           {4, -2, 1, "Pit 5 loses by 2"},
                           {2, 3, 0, "Pit 3 looks +3"},
-                          {0, -1, 0, "Pit 1 looks -1"}};
+                          {0, -1, 0, "Pit 1 looks -1"},
+                          // a draw guessed, written as the row's worths write it
+                          {5, 0, 0, "Pit 6 looks ="}};
     for (const line &l : lines) {
         const hint_mark hint = {SOUTH, l.column, l.worth, l.exact};
         char text[40];

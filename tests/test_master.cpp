@@ -308,6 +308,32 @@ TEST(master, a_position_met_earlier_in_the_game_is_no_proof)
     }
 }
 
+// The game ends at a position's third occurrence, which the endgame table
+// knows nothing of: once a position of as many stones as the root has
+// occurred twice since the last capture (the root itself here), no worth the
+// table gives at that count of stones is a proof. Met once, the same root is
+// proven from the table.
+TEST(master, a_position_met_twice_makes_the_tables_worth_no_proof)
+{
+    ASSERT_EQ(endgame_load(TABLE_PATH.c_str(), AWARI_TABLE), 1) << TABLE_PATH;
+    const rule_set rules = reading_table(AWARI_RULES);
+    model_position root;
+    root.pits = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5};
+    root.store = {3, 1};
+    root.player = 0;
+    for (int times : {1, 2}) {
+        position p = live_of(root);
+        ASSERT_EQ(p.seen.size(), 1u);
+        if (times == 2)
+            remember_position(p); // as the game notes the root coming up again
+        ASSERT_EQ(times_seen(p), times);
+        const master_result r = master_analyse(p, rules);
+        EXPECT_EQ(r.pit, 0);
+        EXPECT_EQ(r.exact, times == 1 ? 1 : 0) << "met " << times << " times";
+    }
+    endgame_unload();
+}
+
 // ---- Proven worths against the game's own count ----
 
 // Plays `start` out master against master under the live rules, the

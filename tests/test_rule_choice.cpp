@@ -94,9 +94,9 @@ TEST(variant_row, steps_through_the_family_of_the_rules_shown)
         chosen expected;
     };
     const step_case cases[] = {
-        {{0, 0, 4}, MENU_VARIANT, 1, {0, 1, 4}},  // Awari: Design, Abapa
+        {{0, 0, 4}, MENU_VARIANT, 1, {0, 1, 4}},  // Awari: Awari, Oware
         {{0, 1, 4}, MENU_VARIANT, 1, {0, 0, 4}},  // and round again
-        {{1, 1, 4}, MENU_VARIANT, 1, {1, 2, 4}},  // Mancala: Design, Kalah, Kalah with empty capture
+        {{1, 1, 4}, MENU_VARIANT, 1, {1, 2, 4}},  // Mancala: Mancala, Kalah, Kalah with empty capture
         {{1, 0, 4}, MENU_VARIANT, -1, {1, 2, 4}},
         {{1, 2, 5}, MENU_GAME_RULES, 1, {0, 1, 5}}, // Awari has no third variant
         {{1, 1, 4}, MENU_INITIAL_STONES, -1, {1, 1, 3}}, // Kalah goes down to 3
@@ -112,13 +112,14 @@ TEST(variant_row, steps_through_the_family_of_the_rules_shown)
     }
 }
 
+// By the names players know the games by, the family's own first.
 TEST(variant_row, names_the_rule_set_of_the_family)
 {
     struct name_case {
         int rules, variant;
         const char *name;
     };
-    for (const name_case &c : {name_case{0, 0, "Design"}, name_case{0, 1, "Abapa"}, name_case{1, 0, "Design"},
+    for (const name_case &c : {name_case{0, 0, "Awari"}, name_case{0, 1, "Oware (Abapa)"}, name_case{1, 0, "Mancala"},
                                name_case{1, 1, "Kalah"}, name_case{1, 2, "Kalah, empty capture"}}) {
         menu_values[MENU_GAME_RULES] = c.rules;
         const menu_setting shown = setting_in_context(MENU_VARIANT, menu_values);

@@ -71,7 +71,7 @@ void read_config(FILE *file)
     while (ftell(file) < CONFIG_READ_LIMIT && fgets(line, sizeof line, file))
         read_config_line(line);
     // The lines come in any order; only all of them tell what the rules allow.
-    int32_t values[MENU_ITEM_COUNT] = {};
+    int32_t values[MENU_ROOM] = {};
     for (int row = 0; row < MENU_ITEM_COUNT; ++row)
         if (menu_items[row].setting.home)
             values[row] = *menu_items[row].setting.home;

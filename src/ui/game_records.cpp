@@ -290,6 +290,11 @@ const char *mistake_mark(const move_worth &worth)
     return worth.best - worth.worth >= 2 ? "?" : "";
 }
 
+bool began_at_new_game_start(const game_line &line)
+{
+    return usual_start(line);
+}
+
 std::string game_record_text(const game_record &record)
 {
     const saved_game &game = record.game;

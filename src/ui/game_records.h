@@ -56,6 +56,10 @@ std::string record_player_name(const saved_game &game, int side);
 // A pit as the record writes it: SOUTH's A to F, NORTH's a to f, from the left.
 char record_pit_letter(int pit);
 
+// Whether the line begins where a new game of its stones begins, not on a
+// board set up in the editor (a record of such a game carries a FEN tag).
+bool began_at_new_game_start(const game_line &line);
+
 // The record's text: the one way to write it.
 std::string game_record_text(const game_record &record);
 

@@ -1,7 +1,9 @@
 // The options screen's rows, top to bottom, one each: how the row looks, the
 // setting it shows and steps, or the action it runs. The menu (options_menu.h)
 // and the configuration file (config.h) work over this table alone, so a new
-// option is one row here plus the int32_t it sets.
+// option is one row here plus the int32_t it sets (and its line in the help).
+// The menu lays the rows out in table order and pages them once they pass the
+// screen.
 #pragma once
 
 #include <stdint.h>
@@ -45,7 +47,7 @@ const int ACTION_PAST_GAMES = 9;
 
 struct menu_item {
     const char *label;
-    int y;                // text row
+    bool gap_above;       // an empty row above it sets its group apart
     int red, green, blue; // colour when not highlighted
     int value_width;      // characters of the value column, padded with spaces; 0: none
     menu_setting setting; // the value shown after the label, if any
@@ -65,7 +67,8 @@ const int MENU_RESIGN = 7;
 const int MENU_BACK = 8;
 const int MENU_SAVE_CONFIG = 9;
 const int MENU_EXIT = 10;
-// Rows added later take free rows below "Exit", so the rows above keep their places.
+// Rows added later follow "Exit", so the rows above keep their places. A row
+// the code never names needs no number here.
 const int MENU_SOUND = 11;
 const int MENU_COUNTS = 12;
 const int MENU_SPEED = 13;
@@ -73,9 +76,12 @@ const int MENU_SIDE = 14;
 const int MENU_VARIANT = 15;
 const int MENU_SETUP = 16; // "Set up board"
 const int MENU_PAST_GAMES = 17;
-const int MENU_ITEM_COUNT = 18;
 
-extern const menu_item menu_items[MENU_ITEM_COUNT];
+// The rows of the table, counted from it.
+extern const menu_item menu_items[];
+extern const int MENU_ITEM_COUNT;
+// Room for that many rows in what is kept by row (working values, hit boxes).
+const int MENU_ROOM = 40;
 
 // The setting of `row` as the other rows' values (by row) have it.
 menu_setting setting_in_context(int row, const int32_t *row_values);

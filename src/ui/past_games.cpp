@@ -7,21 +7,26 @@
 #include "gfx/images.h"
 #include "gfx/screen.h"
 #include "gfx/text.h"
+#include "gfx/text_area.h"
 #include "input/input.h"
+#include "platform/joy_buttons.h"
 #include "platform/safe_write.h"
 #include "rules/game_state.h"
 #include "rules/live_game.h"
 #include "rules/move_notes.h"
 #include "rules/number_text.h"
 #include "ui/help_viewer.h"
+#include "ui/legend.h"
+#include "ui/list_colours.h"
 #include "ui/menu_repeat.h"
 
 void (*study_past_game)(game_record &, long, void (*)(int, int)) = NULL;
 
 namespace {
 
-const int MOVE_ROWS = 6;    // of the move list under the board
+// Under the board: the moves around the one shown, and the legend below them.
 const int MOVE_LIST_Y = 166;
+const int MOVE_AND_LEGEND_ROWS = 7;
 
 std::string players_text(const saved_game &game)
 {
@@ -46,8 +51,12 @@ std::string move_row(const past_game_view &view, int index)
     const char *side = move < 6 ? "South" : "North";
     if ((size_t)index < view.record.worths.size()) {
         const move_worth &w = view.record.worths[index];
-        snprintf(text, sizeof text, "%3d. %s %c %+d (best %c %+d) %s", index + 1, side,
-                 record_pit_letter(move), w.worth, record_pit_letter(w.best_pit), w.best, mistake_mark(w));
+        // Worths written as by the row and the hint: a draw is "=".
+        char worth[16], best[16];
+        worth_text(w.worth, 1, worth, sizeof worth);
+        worth_text(w.best, 1, best, sizeof best);
+        snprintf(text, sizeof text, "%3d. %s %c %s (best %c %s) %s", index + 1, side,
+                 record_pit_letter(move), worth, record_pit_letter(w.best_pit), best, mistake_mark(w));
     } else {
         snprintf(text, sizeof text, "%3d. %s %c", index + 1, side, record_pit_letter(move));
     }
@@ -56,16 +65,21 @@ std::string move_row(const past_game_view &view, int index)
 
 void draw_row(int x, int y, const std::string &text, uint32_t colour)
 {
-    draw_text(x, y, text.c_str(), colour);
+    draw_text(x, y, fit_text(text, columns_from(x)).c_str(), colour);
 }
+
+const legend_entry VIEWER_LEGEND[] = {
+    {JOY_LEFT, JOY_RIGHT, "a move"}, {JOY_UP, JOY_DOWN, "start, end"},
+    {JOY_X, -1, "play on from here"}, {JOY_B0, -1, "the list"},
+};
+const int VIEWER_LEGEND_SIZE = (int)(sizeof VIEWER_LEGEND / sizeof VIEWER_LEGEND[0]);
 
 void draw_past_game(const past_game_view &view, int number)
 {
     draw_board();
     const game_line &line = view.record.game.line;
     const int length = (int)line.moves.size();
-    const uint32_t yellow = map_rgb(255, 255, 0), white = map_rgb(255, 255, 255),
-                   cyan = map_rgb(0, 255, 255);
+    const uint32_t yellow = map_rgb(255, 255, 0), white = map_rgb(255, 255, 255);
     char text[80];
     snprintf(text, sizeof text, "Past game %d: %s", number, players_text(view.record.game).c_str());
     draw_row(10, 6, text, yellow);
@@ -75,18 +89,23 @@ void draw_past_game(const past_game_view &view, int number)
     snprintf(text, sizeof text, "Move %d of %d   North %02d South %02d", view.shown, length,
              game_state.store[NORTH], game_state.store[SOUTH]);
     draw_row(10, 30, text, white);
+    // Under the board the moves, then the legend, down to the screen's foot.
+    const std::vector<std::string> legend =
+        legend_lines(VIEWER_LEGEND, VIEWER_LEGEND_SIZE, columns_from(10));
+    const int move_rows = MOVE_AND_LEGEND_ROWS - (int)legend.size();
     // The move just shown sits on the third row, with those around it.
     int first = view.shown - 3;
-    if (first > length - MOVE_ROWS)
-        first = length - MOVE_ROWS;
+    if (first > length - move_rows)
+        first = length - move_rows;
     if (first < 0)
         first = 0;
-    for (int row = 0; row < MOVE_ROWS && first + row < length; ++row) {
+    for (int row = 0; row < move_rows && first + row < length; ++row) {
         const int index = first + row;
         draw_row(10, MOVE_LIST_Y + 10 * row, move_row(view, index),
-                 index == view.shown - 1 ? cyan : white);
+                 list_line_colour(index == view.shown - 1));
     }
-    draw_row(10, MOVE_LIST_Y + 10 * MOVE_ROWS, "<> move  ^v ends  X play from here", yellow);
+    for (size_t row = 0; row < legend.size(); ++row)
+        draw_row(10, MOVE_LIST_Y + 10 * (move_rows + (int)row), legend[row], yellow);
     flip_screen();
 }
 
@@ -155,35 +174,106 @@ struct list_entry {
 };
 
 // The list under its heading: the title, the human's record against the
-// levels, and a gap.
+// levels, and a gap; the legend at the foot.
 struct list_screen {
     std::vector<list_entry> entries;
     std::vector<std::string> heading;
-    int first_row() const { return (int)heading.size() + 1; }
-    int rows() const { return HELP_ROWS - first_row(); }
 };
 
-void draw_list(const list_screen &list, int selected, int top)
+const int LIST_X = 10;
+const int LIST_TOP = 10;
+const int LIST_ROW = 10;
+const int LIST_ROWS = (TEXT_AREA_BOTTOM + 1 - LIST_TOP) / LIST_ROW;
+// Enough for a few rule sets' records; beyond them the list needs the rows.
+const int HEADING_MOST_ROWS = 8;
+const int CONTINUED_INDENT = 2; // a line too long for one row goes on indented
+
+const legend_entry LIST_LEGEND[] = {
+    {JOY_X, -1, "open"}, {JOY_LEFT, JOY_RIGHT, "a page"}, {JOY_B0, -1, "back"},
+};
+const int LIST_LEGEND_SIZE = (int)(sizeof LIST_LEGEND / sizeof LIST_LEGEND[0]);
+
+// How the list stands on the screen: the heading's rows and where the entries go.
+struct list_layout {
+    std::vector<std::string> heading; // wrapped, at most HEADING_MOST_ROWS
+    std::vector<std::string> legend;
+    int first_row;                    // of the entries
+    int rows;                         // for the entries
+};
+
+list_layout lay_out_list(const list_screen &list)
 {
-    draw_help_picture();
-    for (size_t row = 0; row < list.heading.size(); ++row) {
-        char text[128];
-        snprintf(text, sizeof text, "%s", list.heading[row].c_str());
-        pad_text(text, HELP_COLUMNS);
-        draw_text_on_backdrop(0, 10 * (int)row, text, map_rgb(255, 255, 0));
+    list_layout laid;
+    const int columns = columns_from(LIST_X);
+    for (size_t i = 0; i < list.heading.size(); ++i) {
+        const std::vector<std::string> lines = wrap_text(list.heading[i], columns, CONTINUED_INDENT);
+        laid.heading.insert(laid.heading.end(), lines.begin(), lines.end());
     }
-    const int first = list.first_row();
+    if ((int)laid.heading.size() > HEADING_MOST_ROWS) {
+        laid.heading.resize((size_t)HEADING_MOST_ROWS);
+        std::string &last = laid.heading.back();
+        last = fit_text(last + " ...", columns);
+    }
+    laid.legend = legend_lines(LIST_LEGEND, LIST_LEGEND_SIZE, columns);
+    laid.first_row = (int)laid.heading.size() + 1;
+    laid.rows = LIST_ROWS - laid.first_row - (int)laid.legend.size();
+    return laid;
+}
+
+// An entry's rows: its line wrapped to the list's width.
+std::vector<std::string> entry_rows(const list_entry &entry)
+{
+    return wrap_text(entry.line, columns_from(LIST_X), CONTINUED_INDENT + 4);
+}
+
+// How many entries from `top` on the list's rows hold whole (one at least).
+int entries_shown(const list_screen &list, const list_layout &laid, int top)
+{
+    int used = 0, shown = 0;
+    for (int i = top; i < (int)list.entries.size(); ++i) {
+        used += (int)entry_rows(list.entries[i]).size();
+        if (used > laid.rows && shown > 0)
+            break;
+        ++shown;
+    }
+    return shown;
+}
+
+// The entry drawn on a row of the list, or -1.
+int entry_on_row(const list_screen &list, const list_layout &laid, int top, int row)
+{
+    int at = 0;
+    const int shown = entries_shown(list, laid, top);
+    for (int i = top; i < top + shown; ++i) {
+        at += (int)entry_rows(list.entries[i]).size();
+        if (row < at)
+            return i;
+    }
+    return -1;
+}
+
+void draw_list(const list_screen &list, const list_layout &laid, int selected, int top)
+{
+    draw_background_picture();
+    const uint32_t yellow = map_rgb(255, 255, 0);
+    for (size_t row = 0; row < laid.heading.size(); ++row)
+        draw_text_on_backdrop(LIST_X, LIST_TOP + LIST_ROW * (int)row, laid.heading[row].c_str(),
+                              yellow);
+    const int first_y = LIST_TOP + LIST_ROW * laid.first_row;
     if (list.entries.empty())
-        draw_text_on_backdrop(0, 10 * first, "No games in the records folder",
-                              map_rgb(0, 255, 255));
-    for (int row = 0; row < list.rows() && top + row < (int)list.entries.size(); ++row) {
-        char text[128];
-        snprintf(text, sizeof text, "%s", list.entries[top + row].line.c_str());
-        pad_text(text, HELP_COLUMNS);
-        const uint32_t colour =
-            top + row == selected ? map_rgb(255, 255, 255) : map_rgb(0, 255, 255);
-        draw_text_on_backdrop(0, 10 * (first + row), text, colour);
+        draw_text_on_backdrop(LIST_X, first_y, "No games in the records folder",
+                              list_line_colour(false));
+    int row = 0;
+    const int shown = entries_shown(list, laid, top);
+    for (int i = top; i < top + shown; ++i) {
+        const std::vector<std::string> lines = entry_rows(list.entries[i]);
+        for (size_t k = 0; k < lines.size() && row < laid.rows; ++k, ++row)
+            draw_text_on_backdrop(LIST_X, first_y + LIST_ROW * row, lines[k].c_str(),
+                                  list_line_colour(i == selected));
     }
+    const int legend_y = LIST_TOP + LIST_ROW * (LIST_ROWS - (int)laid.legend.size());
+    for (size_t k = 0; k < laid.legend.size(); ++k)
+        draw_text_on_backdrop(LIST_X, legend_y + LIST_ROW * (int)k, laid.legend[k].c_str(), yellow);
     flip_screen();
 }
 
@@ -229,7 +319,10 @@ bool open_entry(const list_entry &entry, game_line &chosen)
         size_t feed = text.find('\n', at);
         if (feed == std::string::npos)
             feed = text.size();
-        rows.push_back(text.substr(at, feed - at));
+        // A line longer than the pager's row goes on in the rows under it.
+        const std::vector<std::string> wrapped =
+            wrap_text(text.substr(at, feed - at), HELP_COLUMNS, CONTINUED_INDENT);
+        rows.insert(rows.end(), wrapped.begin(), wrapped.end());
         at = feed + 1;
     }
     std::vector<const char *> lines;
@@ -267,7 +360,8 @@ std::vector<std::string> your_record_lines(const std::vector<game_record> &recor
     bool played[RULE_SET_COUNT] = {};
     for (size_t i = 0; i < records.size(); ++i) {
         const saved_game &game = records[i].game;
-        if (game.mode != MODE_HUMAN_CPU)
+        // A set-up board may have been lost or won before the first move.
+        if (game.mode != MODE_HUMAN_CPU || !began_at_new_game_start(game.line))
             continue;
         const int human = other_side(game.cpu_side);
         const int lead = game.line.now.store[human] - game.line.now.store[game.cpu_side];
@@ -279,12 +373,13 @@ std::vector<std::string> your_record_lines(const std::vector<game_record> &recor
         if (!played[rules])
             continue;
         std::string line = std::string(rules_for(rules).name) + ":";
+        int level_entries = 0; // two spaces apart, so that a line broken keeps each whole
         for (int level = LEVEL_LOWEST; level <= LEVEL_MASTER; ++level) {
             const int *t = tally[rules][level];
             if (t[0] + t[1] + t[2] == 0)
                 continue;
             char entry[40];
-            snprintf(entry, sizeof entry, " v%s %d-%d-%d",
+            snprintf(entry, sizeof entry, "%sv%s %d-%d-%d", level_entries++ ? "  " : " ",
                      level == LEVEL_MASTER ? "M" : number_text(level).c_str(), t[0], t[1], t[2]);
             line += entry;
         }
@@ -325,8 +420,8 @@ void show_past_move(const past_game_view &view)
 bool past_games_screen(game_line &chosen)
 {
     const list_screen list = read_list();
+    const list_layout laid = lay_out_list(list);
     const std::vector<list_entry> &entries = list.entries;
-    const int page = list.rows();
     int selected = 0, top = 0;
     uint32_t prev_buttons = 0, prev_us = 0;
     input_sample sample;
@@ -334,16 +429,20 @@ bool past_games_screen(game_line &chosen)
     for (;;) {
         if (selected < top)
             top = selected;
-        if (selected >= top + page)
-            top = selected - page + 1;
-        draw_list(list, selected, top);
+        while (top < selected && top + entries_shown(list, laid, top) <= selected)
+            ++top;
+        draw_list(list, laid, selected, top);
+        const int page = entries_shown(list, laid, top);
         wait_menu_sample(&sample, &prev_buttons, &prev_us);
         const uint32_t buttons = sample.buttons;
         const int count = (int)entries.size();
         if (sample.touch & TOUCH_TAP) {
-            const int row = sample.touch_y / 10 - list.first_row();
-            if (row >= 0 && top + row < count) {
-                selected = top + row;
+            const int row = (sample.touch_y - LIST_TOP) / LIST_ROW - laid.first_row;
+            const int tapped = sample.touch_y >= LIST_TOP && row >= 0 && row < laid.rows
+                                   ? entry_on_row(list, laid, top, row)
+                                   : -1;
+            if (tapped >= 0) {
+                selected = tapped;
                 if (open_entry(entries[selected], chosen))
                     return true;
             }

@@ -346,7 +346,7 @@ void play_case(const game_case &c, plan_writer &w)
         menu_selected = o.row;
         step_item(o.row, o.direction);
         const std::string name = "option" + std::to_string(++step);
-        w.plan << "option " << menu_items[o.row].y << " " << (o.direction > 0 ? "Right" : "Left")
+        w.plan << "option " << menu_row_place(o.row).y << " " << (o.direction > 0 ? "Right" : "Left")
                << " " << name << "\n";
         w.frame(name, draw_options_menu);
     }
