@@ -128,6 +128,17 @@ live_game &game_in_play()
     return *attached;
 }
 
+int cpu_to_move()
+{
+    // The game in play, not the board shown, says who is to move.
+    const position &now = game_in_play().line.now;
+    if (now.game_over != GAME_PLAYING)
+        return 0;
+    if (game_state.game_mode == MODE_HUMAN_CPU)
+        return now.player == game_state.cpu_side;
+    return game_state.game_mode == MODE_CPU_CPU;
+}
+
 void seat_players()
 {
     game_state.cpu_side = other_side(human_side);

@@ -67,6 +67,9 @@ live_game &game_in_play();
 // CPU" the human plays the side chosen (human_side: SOUTH, moving first, at
 // first) and the computer the other. Returns 0.
 int new_game();
+// 1 when the computer is to move: the game in play says who is to move and
+// whether it goes on, the mode and the computer's side whose turn that is.
+int cpu_to_move();
 // Seats the players of a game about to begin: in "Human vs CPU" the human
 // takes the side chosen and the computer the other.
 void seat_players();
