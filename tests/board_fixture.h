@@ -142,11 +142,19 @@ inline void open_unscaled_screen()
     ASSERT_NE(screen, nullptr) << SDL_GetError();
 }
 
+// What the screen keeps of the move it shows, as the program keeps its own.
+inline shown_move &test_move_shown()
+{
+    static shown_move shown;
+    return shown;
+}
+
 struct board_test : testing::Test {
     void SetUp() override
     {
         install_fake_platform();
-        show_play_on_screen(game_in_play()); // every step drawn and paused, as in the game
+        // Every step drawn and paused, as in the game.
+        show_play_on_screen(game_in_play(), test_move_shown());
         open_unscaled_screen();
         open_test_screen();
         select_font_6x10();

@@ -152,7 +152,7 @@ TEST_P(counted_test, end_game_counts_once)
     ASSERT_EQ(no_move_left(), 1);
     static int ends_told;
     ends_told = 0;
-    game_in_play().observer.game_ended = [] { ++ends_told; };
+    game_in_play().observer.game_ended = [](void *) { ++ends_told; };
 
     end_game();
     EXPECT_EQ(game_state.game_over, GAME_OVER);

@@ -615,7 +615,7 @@ TEST_F(ui_test, play_from_here_from_move_ten_plays_on_and_is_saved)
     // The next run's start takes up the same game, undo reaching back into
     // the past game's moves.
     // The program's game forgotten first, without keeping that.
-    game_in_play().observer = play_observer{};
+    game_in_play().keeper = play_observer{};
     live_take_up(game_line{RULES_MANCALA, 4, start_position(4), {}, 0, start_position(4)});
     game_state.game_rules = RULES_MANCALA;
     game_state.init_stones = 4;

@@ -146,6 +146,7 @@ class ComputerTurn : public testing::TestWithParam<turn_case> {};
 TEST_P(ComputerTurn, FollowsModeSideAndGameState)
 {
     const turn_case &c = GetParam();
+    make_temp_dir(true); // the program's game, attached above, is kept in "./mancala.sav"
     position now = start_position(4);
     now.player = c.player;
     now.game_over = c.game_over;

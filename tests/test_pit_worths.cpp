@@ -211,7 +211,7 @@ TEST_F(pit_worths, go_with_the_position)
 
     ASSERT_EQ(toggle_worths(), 1);
     EXPECT_EQ(mark.side, NORTH);
-    ASSERT_EQ(undo_turn(), 1);
+    ASSERT_EQ(undo_turn(game_state.game_mode, game_state.cpu_side), 1);
     EXPECT_EQ(mark.side, -1) << "after an undo";
 
     ASSERT_EQ(toggle_worths(), 1);

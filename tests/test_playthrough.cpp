@@ -55,10 +55,10 @@ void expect_round_trip()
     ASSERT_EQ(read_save_text(kept.data(), kept.size(), read), 1) << kept;
     EXPECT_EQ(read.line.moves, finished.moves);
     EXPECT_EQ(read.line.played, finished.played);
-    const int undone = undo_turn();
+    const int undone = undo_turn(game_state.game_mode, game_state.cpu_side);
     const game_seen taken_back = seen_now();
     if (undone) {
-        ASSERT_EQ(redo_turn(), 1);
+        ASSERT_EQ(redo_turn(game_state.game_mode, game_state.cpu_side), 1);
         EXPECT_TRUE(seen_now() == finished) << "redo did not come back to the end";
     }
     // A restart: the start-up's new game, then the kept game read and taken up.
@@ -68,7 +68,7 @@ void expect_round_trip()
     ASSERT_EQ(restore_game(restored), 1);
     live_take_up(restored);
     EXPECT_TRUE(seen_now() == finished) << "the game taken up is not the one kept";
-    EXPECT_EQ(undo_turn(), undone);
+    EXPECT_EQ(undo_turn(game_state.game_mode, game_state.cpu_side), undone);
     EXPECT_TRUE(seen_now() == taken_back) << "undo after the restart took back another turn";
 }
 

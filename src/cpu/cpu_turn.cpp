@@ -12,9 +12,7 @@ int cpu_pick_column()
 {
     if (no_move_left())
         return -1;
-    const play_observer &observer = game_in_play().observer;
-    if (observer.cpu_thinking)
-        observer.cpu_thinking();
+    tell_cpu_thinking();
     const int side = game_in_play().line.now.player;
     int column = choose_cpu_move();
     // The levels' search knows nothing of the must-feed rule, so its pit may

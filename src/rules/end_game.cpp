@@ -43,9 +43,7 @@ void end_game()
     if (live_finish())
         need_redraw = 1;
     // Drawn now, presented by the game loop at its next turn.
-    const play_observer &observer = game_in_play().observer;
-    if (observer.game_ended)
-        observer.game_ended();
+    tell_game_ended();
 }
 
 void resign_game()

@@ -55,7 +55,8 @@ struct live_game {
     worths_mark worths;
     const char *notice;           // a word for the player on the event line, until the next change
     long master_budget;           // nodes the master may search for a move or hint; 0: its own
-    play_observer observer;       // where the game is shown (and kept); hooks may be null
+    play_observer observer;       // where the game is shown; hooks may be null
+    play_observer keeper;         // where the game is kept; told after the observer
 };
 
 // The game the operations act on from now on. The program attaches its own
@@ -94,12 +95,18 @@ int live_finish();
 
 // Back one whole turn, or forward one, without animation: the board, stores,
 // side to move, cursors and the latest turn become those of that point of the
-// line. One undo goes back one whole turn: in "Human vs CPU" to the human's
-// previous turn (the computer's replies go with the move they answered), in
+// line. One undo goes back one whole turn, as the game `mode` seats the
+// players: in "Human vs CPU" to the human's previous turn (the replies of the
+// computer, which plays `cpu_side`, go with the move they answered), in
 // "Human vs Human" one move; in "CPU vs CPU" there is nothing to take back.
 // 1 when the game changed, else 0.
-int undo_turn();
-int redo_turn();
+int undo_turn(int mode, int cpu_side);
+int redo_turn(int mode, int cpu_side);
+
+// The game's observers (the screen's, then the keeper) are told that the
+// computer is about to choose its move, or that end_game has counted the game.
+void tell_cpu_thinking();
+void tell_game_ended();
 
 // game_state shows `p`: its pits, stores, side to move and how it stands.
 void show_position(const position &p);
