@@ -15,9 +15,6 @@ struct menu_box {
 
 extern menu_box menu_boxes[MENU_ITEM_COUNT];
 extern int menu_selected;
-// The working values of the settings applied on leaving, by row; loaded from
-// the settings on every entry.
-extern int32_t menu_values[MENU_ITEM_COUNT];
 
 void options_menu();
 void draw_options_menu();
