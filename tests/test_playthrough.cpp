@@ -1,7 +1,9 @@
 // Whole games as players meet them: from the first options screen, through the
-// help pages, to "GAME OVER !", in every mode, both rule sets, the lowest and
-// highest level and the fewest and most stones, with players that press keys,
-// tap with the stylus and hold buttons. Every poll is checked (game_watch.h).
+// help pages, to "GAME OVER !": in every mode under the design's two rule
+// sets, at the lowest and highest level, with the fewest and most stones;
+// under Oware and both Kalahs, chosen with the "Variant" row, at the highest
+// level, Kalah from 3 stones too; with players that press keys, tap with the
+// stylus and hold buttons. Every poll is checked (game_watch.h).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
