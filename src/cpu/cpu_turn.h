@@ -1,6 +1,7 @@
 // The computer's move in the game in play: its thinking told to the game's
-// observer (the game pauses), a search of `level` plies (or the master's at
-// LEVEL_MASTER), then the move played like a human one.
+// observers (the game pauses), a search of `level` plies of the game's own
+// position under its own rule set (or the master's at LEVEL_MASTER), then the
+// move played like a human one.
 #pragma once
 
 #include "cpu/master.h"

@@ -6,9 +6,10 @@
 //
 // Every change goes through the operations here: a move, the end, a
 // resignation, a new game, taking turns back and playing them again. Each
-// step of a move is told to the game's observer as it happens, after
-// game_state shows the position it reached, so what the screen draws is the
-// board as sown; the event line's turn is noted step by step as well.
+// step of a move is told to the game's observers (the screen's, then the
+// keeper) as it happens, after game_state shows the position it reached, so
+// what the screen draws is the board as sown; the event line's turn is noted
+// step by step as well.
 #pragma once
 
 #include <stdint.h>
