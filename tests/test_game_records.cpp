@@ -7,14 +7,14 @@
 #include <fstream>
 #include <functional>
 #include <random>
-#include <set>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/game_loop.h"
 #include "app/record_study.h"
-#include "minimax_solver.h"
+#include "exact_solver.h"
 #include "cpu/master.h"
 #include "rules/game_state.h"
 #include "rules/live_game.h"
@@ -358,12 +358,24 @@ model_position model_of(const position &p)
     return m;
 }
 
+// The mover's final lead after playing `pit`, best play after it, when every
+// line from there ends: then no position of the game before can come back,
+// and the repetition rule has nothing to count. Else nothing.
+std::optional<int> final_lead(exact_solver &solver, const model_position &m, int pit)
+{
+    if (!solver.every_line_ends(model_play(m, pit, solver.rules)))
+        return std::nullopt;
+    const bounds after = solver.pit_worth(m, pit);
+    return m.store[m.player] - m.store[1 - m.player] + after.low;
+}
+
 // A few stones left, so that the master sees every line to the end and the
 // solver can walk the whole tree: the master's worths are the exact ones,
 // and so "?" and "??" fall where the exact worths put them.
 TEST(GameRecords, MistakeMarksAgreeWithTheExactWorths)
 {
     int marked = 0, judged = 0;
+    exact_solver solvers[2] = {exact_solver(model_awari()), exact_solver(model_mancala())};
     for (unsigned seed = 1; seed <= 40; ++seed) {
         std::mt19937 rng(seed);
         const int rules = (int)(seed % 2);
@@ -382,24 +394,22 @@ TEST(GameRecords, MistakeMarksAgreeWithTheExactWorths)
         if (record.game.line.now.end_reason != END_NO_MOVE)
             continue;
         study_record(record, MASTER_NODE_BUDGET);
-        std::set<model_position> history;
+        exact_solver &solver = solvers[rules];
         position p = record.game.line.start;
         for (size_t k = 0; k < record.game.line.moves.size(); ++k) {
             const int move = record.game.line.moves[k];
             const model_position m = model_of(p);
             // Only the lines that meet no position of the game before this one.
-            exact_solver solver{rules == RULES_MANCALA, history, {}, {}};
-            history.insert(m);
             std::optional<int> best;
             bool known = true;
             for (int pit = 6 * m.player; pit < 6 * m.player + 6; ++pit)
                 if (model_legal(m, pit)) {
-                    const std::optional<int> w = solver.worth_of_move(m, pit);
+                    const std::optional<int> w = final_lead(solver, m, pit);
                     known = known && w.has_value();
                     if (w && (!best || *w > *best))
                         best = w;
                 }
-            const std::optional<int> played = solver.worth_of_move(m, move);
+            const std::optional<int> played = final_lead(solver, m, move);
             const position before = p;
             play_pit(p, rules_for(rules), move, nullptr);
             if (!known || !played)
@@ -636,7 +646,7 @@ TEST_F(ui_test, play_from_here_from_move_ten_plays_on_and_is_saved)
     // The next run's start takes up the same game, undo reaching back into
     // the past game's moves.
     // The program's game forgotten first, without keeping that.
-    game_in_play().observer = play_observer{};
+    game_in_play().keeper = play_observer{};
     live_take_up(game_line{RULES_MANCALA, 4, start_position(4), {}, 0, start_position(4)});
     game_state.game_rules = RULES_MANCALA;
     game_state.init_stones = 4;

@@ -174,7 +174,7 @@ TEST_F(hint_given, hint_moves_the_cursor_of_the_human_to_move_and_marks_the_pit)
 TEST_F(hint_given, the_mark_is_gone_from_the_first_frame_of_the_move)
 {
     game_state.game_mode = MODE_HUMAN_HUMAN;
-    show_play_on_screen(game_in_play());
+    show_play_on_screen(game_in_play(), test_move_shown());
     ASSERT_EQ(give_hint(), 1);
     first_frame = {10 + 50 * game_state.cursor[SOUTH] + 2, 106 + 25, false, 0};
     // Each frame of the move is held with a pause: look at the first one then.

@@ -411,7 +411,7 @@ TEST_F(SaveFiles, AGameTooLongToSaveSaysSoOnceAndPlaysOn)
     for (size_t i = 0; i < (size_t)SAVE_MAX_MOVES; ++i)
         ASSERT_EQ(line_play(longest, moves[i], nullptr), 1);
     live_game &game = game_in_play();
-    const play_observer before = game.observer;
+    const play_observer before = game.keeper;
     keep_game_on_card(game);
     live_take_up(longest);
     const std::string kept = file_text("mancala.sav");
@@ -428,5 +428,5 @@ TEST_F(SaveFiles, AGameTooLongToSaveSaysSoOnceAndPlaysOn)
     EXPECT_EQ(game.notice, nullptr) << "told once";
     EXPECT_EQ(game.line.played, SAVE_MAX_MOVES + 2) << "the game plays on";
     EXPECT_EQ(file_text("mancala.sav"), kept);
-    game.observer = before;
+    game.keeper = before;
 }

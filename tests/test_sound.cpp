@@ -284,12 +284,12 @@ TEST_F(sound_test, a_last_stone_into_the_store_that_ends_the_game_is_no_extra_tu
     game_state.game_mode = MODE_HUMAN_HUMAN;
     set_board({0, 0, 0, 0, 0, 1, 3, 0, 0, 0, 0, 0}, 5, 22, 22);
     play_observer &observer = game_in_play().observer;
-    static void (*shown)(const play_step &, const position &);
+    static void (*shown)(void *, const play_step &, const position &);
     shown = observer.step_played;
     steps_told.clear();
-    observer.step_played = [](const play_step &step, const position &now) {
+    observer.step_played = [](void *context, const play_step &step, const position &now) {
         steps_told.push_back(step.kind);
-        shown(step, now);
+        shown(context, step, now);
     };
     ASSERT_EQ(open(), 1);
     click(GAME_MS, JOY_X);

@@ -22,13 +22,14 @@ bool starts_a_game(const game_line &line)
     return line.start.game_over == GAME_PLAYING && line.start.seen.size() == 1;
 }
 
-void keep(const game_line &line, int counted_now)
+// The game in play (the context) is kept on the card at every change.
+void keep(void *context, const game_line &line, int counted_now)
 {
     // The player hears once, as the game grows past what a save holds, that
     // it is no longer kept; it plays on.
     if (starts_a_game(line) && write_save_file(settings_kept(), line) == SAVE_TOO_LONG &&
         line.moves.size() == (size_t)SAVE_MAX_MOVES + 1)
-        game_in_play().notice = "Game too long to save";
+        static_cast<live_game *>(context)->notice = "Game too long to save";
     if (counted_now) {
         const kept_settings settings = settings_kept();
         saved_game game = {settings.mode, settings.level, settings.cpu_side, line};
@@ -40,7 +41,8 @@ void keep(const game_line &line, int counted_now)
 
 void keep_game_on_card(live_game &game)
 {
-    game.observer.game_changed = keep;
+    const play_observer keeper = {&game, NULL, NULL, NULL, keep};
+    game.keeper = keeper;
 }
 
 int restore_game(game_line &line)

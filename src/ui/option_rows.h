@@ -31,6 +31,9 @@ struct menu_setting {
     // rows' values (by row); null when it never changes. Its range lies
     // within the row's own.
     menu_setting (*in_context)(const menu_setting &row, const int32_t *row_values);
+    // How the row's working value steps (direction > 0 up, else down); null:
+    // step_working_value, within the range, wrapping at both ends.
+    void (*step)(int direction);
 };
 
 // What an action row does when chosen; the menu runs it.
@@ -83,10 +86,31 @@ extern const int MENU_ITEM_COUNT;
 // Room for that many rows in what is kept by row (working values, hit boxes).
 const int MENU_ROOM = 40;
 
+// The working values of the settings applied on leaving, by row; the menu
+// loads them from the settings on every entry.
+extern int32_t menu_values[MENU_ROOM];
+
 // The setting of `row` as the other rows' values (by row) have it.
 menu_setting setting_in_context(int row, const int32_t *row_values);
 // Brings every value (by row) into the range the others leave it, to the nearer end.
 void fit_to_context(int32_t *row_values);
+
+// `value` one step up (direction > 0) or down within the setting's range,
+// wrapping at both ends; a value from outside the range (a hand-edited
+// configuration file) comes back into it.
+int step_value(const menu_setting &setting, int value, int direction);
+// Steps the working value of `row` so, within the range the other rows'
+// values leave it, and fits the others to it.
+void step_working_value(int row, int direction);
+
+// The stepping of the design's four settings, on their working values: the
+// mode, the stones and the level wrap at both ends of their ranges; the rules
+// toggle between Awari and Mancala whatever the direction, any other value
+// becoming Awari.
+void step_mode(int direction);
+void step_stones(int direction);
+void step_level(int direction);
+void toggle_rules(int direction);
 
 // A setting row is stepped by left, right, X, B2 and a tap; an action row is run.
 inline bool is_setting_row(const menu_item &item)

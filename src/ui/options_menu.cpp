@@ -26,7 +26,6 @@
 #include "ui/past_games.h"
 
 int menu_selected = MENU_BACK;
-int32_t menu_values[MENU_ROOM];
 menu_box menu_boxes[MENU_ROOM];
 menu_box menu_page_box;
 
@@ -123,16 +122,6 @@ void write_setting(const menu_setting &setting, int value)
         setting.set(value);
     else
         *setting.home = value;
-}
-
-// Wraps at both ends, and brings any value from outside the range back into it.
-int stepped(const menu_setting &setting, int value, int direction)
-{
-    if (setting.read_as)
-        value = setting.read_as(value);
-    if (direction > 0)
-        return value >= setting.lowest && value < setting.highest ? value + 1 : setting.lowest;
-    return value > setting.lowest && value <= setting.highest ? value - 1 : setting.highest;
 }
 
 void value_text(int item, char *text, size_t size)
@@ -437,15 +426,12 @@ void draw_options_menu()
 void step_item(int item, int direction)
 {
     const menu_setting setting = setting_in_context(item, menu_values);
-    int32_t *value = value_of(item);
-    const int next = stepped(setting, *value, direction);
-    if (has_working_value(menu_items[item])) {
-        *value = next;
-        // Other rules may leave another variant or fewer stones.
-        fit_to_context(menu_values);
-    } else {
-        write_setting(setting, next);
-    }
+    if (!has_working_value(menu_items[item]))
+        write_setting(setting, step_value(setting, *value_of(item), direction));
+    else if (setting.step)
+        setting.step(direction);
+    else
+        step_working_value(item, direction);
 }
 
 // A new mode or level plays on in the running game; new rules or stones need a new board.

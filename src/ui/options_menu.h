@@ -15,10 +15,6 @@ struct menu_box {
 
 extern menu_box menu_boxes[MENU_ROOM];
 extern int menu_selected;
-// The working values of the settings applied on leaving, by row; loaded from
-// the settings on every entry.
-extern int32_t menu_values[MENU_ROOM];
-
 // Where a row stands: the rows follow one another 10 pixels apart from y 15,
 // a gap before those that ask for one, and once they would pass the bottom of
 // the screen they go on at the top of the next page, the last line of every

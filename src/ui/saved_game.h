@@ -7,7 +7,7 @@
 //     mode=0              game mode, 0 to 2
 //     level=3             the computer's level
 //     cpu_side=1          side the computer plays in "Human vs CPU"
-//     rules=0             0 Awari, 1 Mancala
+//     rules=0             the rule set, by its number in RULE_SETS (rules/rule_set.h)
 //     stones=4            stones in every pit of a new game
 //     start=4 4 4 4 4 4 4 4 4 4 4 4 0 0 0
 //                         where the moves begin: pits 0 to 11, SOUTH's and
