@@ -1,6 +1,7 @@
 #include "ui/past_games.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "gfx/board_geometry.h"
@@ -8,6 +9,7 @@
 #include "gfx/screen.h"
 #include "gfx/text.h"
 #include "input/input.h"
+#include "platform/regular_file.h"
 #include "platform/safe_write.h"
 #include "rules/game_state.h"
 #include "rules/live_game.h"
@@ -26,6 +28,14 @@ const int MOVE_LIST_Y = 166;
 std::string players_text(const saved_game &game)
 {
     return record_player_name(game, SOUTH) + " v " + record_player_name(game, NORTH);
+}
+
+// A side's player in the list: 0 the human, else the computer's level.
+std::string player_name(int level)
+{
+    return level == 0              ? std::string("Human")
+           : level == LEVEL_MASTER ? std::string("Master")
+                                   : "Level " + number_text(level);
 }
 
 std::string final_result(const game_line &line)
@@ -149,10 +159,7 @@ bool view_record(game_record &record, const std::string &path, int number, game_
     return true;
 }
 
-struct list_entry {
-    record_entry file;
-    std::string line;
-};
+typedef past_game_entry list_entry;
 
 // The list under its heading: the title, the human's record against the
 // levels, and a gap.
@@ -177,8 +184,9 @@ void draw_list(const list_screen &list, int selected, int top)
         draw_text_on_backdrop(0, 10 * first, "No games in the records folder",
                               map_rgb(0, 255, 255));
     for (int row = 0; row < list.rows() && top + row < (int)list.entries.size(); ++row) {
+        const list_entry &entry = list.entries[top + row];
         char text[128];
-        snprintf(text, sizeof text, "%s", list.entries[top + row].line.c_str());
+        snprintf(text, sizeof text, "%s", past_game_line(entry.file.number, entry.summary).c_str());
         pad_text(text, HELP_COLUMNS);
         const uint32_t colour =
             top + row == selected ? map_rgb(255, 255, 255) : map_rgb(0, 255, 255);
@@ -190,21 +198,10 @@ void draw_list(const list_screen &list, int selected, int top)
 list_screen read_list()
 {
     list_screen list;
-    std::vector<game_record> records;
-    const std::vector<record_entry> files = list_records();
-    for (size_t i = 0; i < files.size(); ++i) {
-        const record_entry &file = files[i];
-        std::string text;
-        if (!read_record_file("./records/" + file.name, text))
-            text.clear();
-        const list_entry entry = {file, past_game_line(file.number, text)};
-        list.entries.push_back(entry);
-        game_record record;
-        if (read_record_text(text.data(), text.size(), record))
-            records.push_back(record);
-    }
+    past_games_list read = read_past_games();
+    list.entries.swap(read.entries);
     list.heading.push_back("Past games, newest first (" + number_text(list.entries.size()) + ")");
-    const std::vector<std::string> yours = your_record_lines(records);
+    const std::vector<std::string> yours = your_record_lines(read.tally);
     if (!yours.empty())
         list.heading.push_back("You against the levels, won-drawn-lost:");
     list.heading.insert(list.heading.end(), yours.begin(), yours.end());
@@ -243,16 +240,17 @@ bool open_entry(const list_entry &entry, game_line &chosen)
 
 } // namespace
 
-std::string past_game_line(int number, const std::string &text)
+std::string past_game_line(int number, const record_summary &summary)
 {
     char line[128];
-    game_record record;
-    if (read_record_text(text.data(), text.size(), record)) {
-        const game_line &game = record.game.line;
-        snprintf(line, sizeof line, "%3d %s, %s, %s %d", number,
-                 players_text(record.game).c_str(), final_result(game).c_str(),
-                 rules_for(game.rules).name, game.stones);
-    } else if (is_old_record(text.data(), text.size())) {
+    if (summary.kind == SUMMARY_RECORD) {
+        const char *result = summary.winner == SOUTH   ? "South wins"
+                             : summary.winner == NORTH ? "North wins"
+                                                       : "Draw";
+        snprintf(line, sizeof line, "%3d %s v %s, %s, %s %d", number,
+                 player_name(summary.south_level).c_str(), player_name(summary.north_level).c_str(),
+                 result, rules_for(summary.rules).name, summary.stones);
+    } else if (summary.kind == SUMMARY_OLD_RECORD) {
         snprintf(line, sizeof line, "%3d old record, text only", number);
     } else {
         snprintf(line, sizeof line, "%3d not a record", number);
@@ -260,37 +258,63 @@ std::string past_game_line(int number, const std::string &text)
     return line;
 }
 
-std::vector<std::string> your_record_lines(const std::vector<game_record> &records)
+std::string past_game_line(int number, const std::string &text)
 {
-    // [rules][level]: won, drawn, lost by the human.
-    int tally[RULE_SET_COUNT][LEVEL_MASTER + 1][3] = {};
-    bool played[RULE_SET_COUNT] = {};
-    for (size_t i = 0; i < records.size(); ++i) {
-        const saved_game &game = records[i].game;
-        if (game.mode != MODE_HUMAN_CPU)
-            continue;
-        const int human = other_side(game.cpu_side);
-        const int lead = game.line.now.store[human] - game.line.now.store[game.cpu_side];
-        ++tally[game.line.rules][game.level][lead > 0 ? 0 : lead == 0 ? 1 : 2];
-        played[game.line.rules] = true;
-    }
+    return past_game_line(number, read_record_summary(text.data(), text.size()));
+}
+
+void tally_record(levels_tally &tally, const record_summary &summary)
+{
+    // A human on one side, the computer on the other.
+    if (summary.kind != SUMMARY_RECORD || (summary.south_level == 0) == (summary.north_level == 0))
+        return;
+    const int human = summary.south_level == 0 ? SOUTH : NORTH;
+    const int level = human == SOUTH ? summary.north_level : summary.south_level;
+    const int outcome = summary.winner == human ? 0 : summary.winner < 0 ? 1 : 2;
+    ++tally.games[summary.rules][level][outcome];
+}
+
+std::vector<std::string> your_record_lines(const levels_tally &tally)
+{
     std::vector<std::string> lines;
     for (int rules = 0; rules < RULE_SET_COUNT; ++rules) {
-        if (!played[rules])
-            continue;
         std::string line = std::string(rules_for(rules).name) + ":";
+        bool played = false;
         for (int level = LEVEL_LOWEST; level <= LEVEL_MASTER; ++level) {
-            const int *t = tally[rules][level];
+            const int32_t *t = tally.games[rules][level];
             if (t[0] + t[1] + t[2] == 0)
                 continue;
             char entry[40];
             snprintf(entry, sizeof entry, " v%s %d-%d-%d",
                      level == LEVEL_MASTER ? "M" : number_text(level).c_str(), t[0], t[1], t[2]);
             line += entry;
+            played = true;
         }
-        lines.push_back(line);
+        if (played)
+            lines.push_back(line);
     }
     return lines;
+}
+
+past_games_list read_past_games()
+{
+    past_games_list list;
+    memset(&list.tally, 0, sizeof list.tally);
+    const std::vector<record_entry> files = list_records();
+    list.entries.reserve(files.size());
+    // Of each file only its tags, once: the moves wait until it is opened.
+    char head[RECORD_HEAD_BYTES];
+    char path[64] = "./records/";
+    const size_t folder = strlen(path);
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string &name = files[i].name; // at most 15 characters
+        memcpy(path + folder, name.c_str(), name.size() + 1);
+        const long size = read_file_start(path, head, sizeof head);
+        const past_game_entry entry = {files[i], read_record_summary(head, size > 0 ? (size_t)size : 0)};
+        tally_record(list.tally, entry.summary);
+        list.entries.push_back(entry);
+    }
+    return list;
 }
 
 int step_past_game(past_game_view &view, uint32_t buttons)
