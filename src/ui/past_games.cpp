@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "gfx/board_geometry.h"
@@ -24,6 +25,8 @@ namespace {
 
 const int MOVE_ROWS = 6;    // of the move list under the board
 const int MOVE_LIST_Y = 166;
+// In place of the keys' line, when a study could not be written into its record.
+const char STUDY_NOT_KEPT[] = "Study not saved to the card: kept until exit";
 
 std::string players_text(const saved_game &game)
 {
@@ -69,7 +72,7 @@ void draw_row(int x, int y, const std::string &text, uint32_t colour)
     draw_text(x, y, text.c_str(), colour);
 }
 
-void draw_past_game(const past_game_view &view, int number)
+void draw_past_game(const past_game_view &view, int number, const char *notice)
 {
     draw_board();
     const game_line &line = view.record.game.line;
@@ -96,7 +99,10 @@ void draw_past_game(const past_game_view &view, int number)
         draw_row(10, MOVE_LIST_Y + 10 * row, move_row(view, index),
                  index == view.shown - 1 ? cyan : white);
     }
-    draw_row(10, MOVE_LIST_Y + 10 * MOVE_ROWS, "<> move  ^v ends  X play from here", yellow);
+    if (notice)
+        draw_row(10, MOVE_LIST_Y + 10 * MOVE_ROWS, notice, map_rgb(255, 64, 64));
+    else
+        draw_row(10, MOVE_LIST_Y + 10 * MOVE_ROWS, "<> move  ^v ends  X play from here", yellow);
     flip_screen();
 }
 
@@ -109,20 +115,39 @@ void show_study_progress(int done, int total)
     flip_screen();
 }
 
-// Once per record: the master's judgement, kept in the file for the next time.
-void study_once(game_record &record, const std::string &path)
+// A study the card would not let the game keep in its record (a read-only
+// file): kept here for the rest of the session, with the moves it judged.
+struct unkept_study {
+    std::vector<int8_t> moves;
+    std::vector<move_worth> worths;
+};
+std::map<std::string, unkept_study> unkept_studies; // by the record's path
+
+// Once per record: the master's judgement, kept in the file for the next
+// time, or for the rest of the session when the card refuses the file. True
+// when it refused just now, for the player to be told.
+bool study_once(game_record &record, const std::string &path)
 {
     if (!study_past_game || !record.worths.empty() || record.game.line.moves.empty())
-        return;
+        return false;
+    const std::map<std::string, unkept_study>::const_iterator kept = unkept_studies.find(path);
+    if (kept != unkept_studies.end() && kept->second.moves == record.game.line.moves) {
+        record.worths = kept->second.worths;
+        return false;
+    }
     study_past_game(record, game_in_play().master_budget, show_study_progress);
     const std::string text = game_record_text(record);
-    write_file_safely(path.c_str(), text.data(), text.size());
+    if (write_file_safely(path.c_str(), text.data(), text.size()))
+        return false;
+    const unkept_study study = {record.game.line.moves, record.worths};
+    unkept_studies[path] = study;
+    return true;
 }
 
 // Steps through the record until the player leaves or plays on.
 bool view_record(game_record &record, const std::string &path, int number, game_line &chosen)
 {
-    study_once(record, path);
+    const char *notice = study_once(record, path) ? STUDY_NOT_KEPT : NULL;
     live_game &playing = game_in_play();
     const game_state_record kept = game_state;
     live_game shown = {};
@@ -137,8 +162,9 @@ bool view_record(game_record &record, const std::string &path, int number, game_
     drain_input();
     for (;;) {
         if (asked == VIEW_MOVED)
-            draw_past_game(view, number);
+            draw_past_game(view, number, notice);
         wait_menu_sample(&sample, &prev_buttons, &prev_us);
+        notice = NULL; // said once, until the first press
         // A tap steps too: on the left half of the screen back, on the right half on.
         const uint32_t tapped = sample.touch_x < SCREEN_WIDTH / 2 ? BTN_LEFT : BTN_RIGHT;
         asked = step_past_game(view, (sample.touch & TOUCH_TAP) ? tapped : sample.buttons);
