@@ -44,7 +44,7 @@ void place_record(const game_line &line)
     line_finish(counted, NULL);
     const kept_settings settings = settings_kept();
     const saved_game game = {settings.mode, settings.level, settings.cpu_side, counted};
-    if (place_game_record(game, record.number))
+    if (place_game_record(game, record.number, record_due_at_take_up))
         record.state = RECORD_IN_PLACE;
 }
 

@@ -650,13 +650,13 @@ int next_record_number()
     return highest.number + 1 < MAX_RECORDS ? highest.number + 1 : 0;
 }
 
-int place_game_record(const saved_game &game, int &number)
+int place_game_record(const saved_game &game, int &number, bool resumed)
 {
     if (number <= 0)
         return 0;
     const std::string name = record_path(number);
     struct stat info;
-    if (card.stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    if (resumed && card.stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
         return 1;
     game_record record;
     record.game = game;
@@ -679,7 +679,7 @@ int place_game_record(const saved_game &game, int &number)
 int write_game_record(const saved_game &game)
 {
     int number = next_record_number();
-    return place_game_record(game, number);
+    return place_game_record(game, number, false);
 }
 
 void tidy_records_folder()
@@ -703,35 +703,41 @@ void tidy_records_folder()
     }
     const std::string folder = std::string(RECORDS_FOLDER) + "/";
     bool newest_empty = !newest.empty() && empty_file(folder + newest);
-    for (size_t i = 0; i < temporaries.size(); ++i) {
-        const std::string path = folder + temporaries[i];
-        std::string target;
-        temporary_record(temporaries[i], target);
-        if (!is_whole_record_file(path)) {
-            card.unlink(path.c_str());
-            continue;
-        }
-        if (!target.empty()) {
-            // The rename that was cut, whatever stood under the name before
-            // (nothing, the empty file that took the number, the record
-            // before its study).
-            if (card.rename(path.c_str(), (folder + target).c_str()) == 0) {
-                const int n = record_number_of(target);
-                number = n > number ? n : number;
-                newest_empty = newest_empty && lower_case(target) != lower_case(newest);
+    // Those that know their number first, then an earlier version's, which
+    // take the numbers left.
+    for (int numbered = 1; numbered >= 0; --numbered) {
+        for (size_t i = 0; i < temporaries.size(); ++i) {
+            const std::string path = folder + temporaries[i];
+            std::string target;
+            temporary_record(temporaries[i], target);
+            if (target.empty() == (numbered == 1))
+                continue;
+            if (!is_whole_record_file(path)) {
+                card.unlink(path.c_str());
+                continue;
             }
-            continue;
+            if (!target.empty()) {
+                // The rename that was cut, whatever stood under the name
+                // before (nothing, the empty file that took the number, the
+                // record before its study).
+                if (card.rename(path.c_str(), (folder + target).c_str()) == 0) {
+                    const int n = record_number_of(target);
+                    number = n > number ? n : number;
+                    newest_empty = newest_empty && lower_case(target) != lower_case(newest);
+                }
+                continue;
+            }
+            // An earlier version's: it took the first free number after
+            // making its record's text, most likely the newest.
+            if (newest_empty) {
+                newest_empty = card.rename(path.c_str(), (folder + newest).c_str()) != 0;
+                continue;
+            }
+            remember_highest(number);
+            int next = number + 1;
+            if (take_number(path, next))
+                number = next;
         }
-        // An earlier version's: it took the first free number after making
-        // its record's text, most likely the newest.
-        if (newest_empty) {
-            newest_empty = card.rename(path.c_str(), (folder + newest).c_str()) != 0;
-            continue;
-        }
-        remember_highest(number);
-        int next = number + 1;
-        if (take_number(path, next))
-            number = next;
     }
     if (newest_empty)
         card.unlink((folder + newest).c_str());

@@ -93,11 +93,12 @@ int next_record_number();
 // `number`: its text goes whole and synced to "game_N.txt.new" first, then
 // the number is taken (an empty "game_N.txt" made) and the text renamed over
 // it. When something else holds that number, the next free one is taken and
-// kept in `number`, the text renamed to lie beside it first. When
-// "game_N.txt" holds a record already (this record's write cut after its
-// rename), that is it. 1 when the record is in place; 0 when the card
-// refused it (no folder, no room), nothing of it left behind.
-int place_game_record(const saved_game &game, int &number);
+// kept in `number`, the text renamed to lie beside it first. `resumed`: the
+// number was given this record by an earlier run, whose write may have been
+// cut after its rename, so a file under the number already is this record.
+// 1 when the record is in place; 0 when the card refused it (no folder, no
+// room), nothing of it left behind.
+int place_game_record(const saved_game &game, int &number, bool resumed);
 
 // At start-up, what writes cut short left in the folder is put right: a
 // whole record under a temporary name ("game_N.txt.new"; "record.new" from
