@@ -292,10 +292,14 @@ std::string record_player_name(const saved_game &game, int side)
 {
     const bool human =
         game.mode == MODE_HUMAN_HUMAN || (game.mode == MODE_HUMAN_CPU && side != game.cpu_side);
-    if (human)
+    return record_player_name(human ? 0 : game.level);
+}
+
+std::string record_player_name(int level)
+{
+    if (level == 0)
         return "Human";
-    return game.level == LEVEL_MASTER ? std::string("Master")
-                                      : "Level " + number_text(game.level);
+    return level == LEVEL_MASTER ? std::string("Master") : "Level " + number_text(level);
 }
 
 char record_pit_letter(int pit)

@@ -53,6 +53,8 @@ const char *mistake_mark(const move_worth &worth);
 
 // A side's player as the record names it: "Human", "Level 3", "Master".
 std::string record_player_name(const saved_game &game, int side);
+// The same for a player's level, 0 for the human.
+std::string record_player_name(int level);
 // A pit as the record writes it: SOUTH's A to F, NORTH's a to f, from the left.
 char record_pit_letter(int pit);
 

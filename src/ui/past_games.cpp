@@ -33,14 +33,6 @@ std::string players_text(const saved_game &game)
     return record_player_name(game, SOUTH) + " v " + record_player_name(game, NORTH);
 }
 
-// A side's player in the list: 0 the human, else the computer's level.
-std::string player_name(int level)
-{
-    return level == 0              ? std::string("Human")
-           : level == LEVEL_MASTER ? std::string("Master")
-                                   : "Level " + number_text(level);
-}
-
 std::string final_result(const game_line &line)
 {
     return result_text(line.now.store[SOUTH], line.now.store[NORTH]);
@@ -274,7 +266,8 @@ std::string past_game_line(int number, const record_summary &summary)
                              : summary.winner == NORTH ? "North wins"
                                                        : "Draw";
         snprintf(line, sizeof line, "%3d %s v %s, %s, %s %d", number,
-                 player_name(summary.south_level).c_str(), player_name(summary.north_level).c_str(),
+                 record_player_name(summary.south_level).c_str(),
+                 record_player_name(summary.north_level).c_str(),
                  result, rules_for(summary.rules).name, summary.stones);
     } else if (summary.kind == SUMMARY_OLD_RECORD) {
         snprintf(line, sizeof line, "%3d old record, text only", number);
