@@ -530,47 +530,92 @@ TEST_F(ui_test, past_games_list_newest_first_and_old_records_as_old)
     EXPECT_EQ(entries[1].name, "game_2.txt");
     EXPECT_EQ(entries[2].name, "game_1.txt");
     const position &end = record.game.line.now;
-    const std::string result = end.store[SOUTH] > end.store[NORTH]   ? "South wins "
-                               : end.store[SOUTH] < end.store[NORTH] ? "North wins "
-                                                                     : "Draw ";
+    // The list shows what the tags say, the winner without the score.
+    const std::string result = end.store[SOUTH] > end.store[NORTH]   ? "South wins"
+                               : end.store[SOUTH] < end.store[NORTH] ? "North wins"
+                                                                     : "Draw";
     const std::string lines[] = {past_game_line(10, file_text("records/GAME_10.TXT")),
                                  past_game_line(2, file_text("records/game_2.txt")),
                                  past_game_line(1, file_text("records/game_1.txt"))};
     EXPECT_EQ(lines[0], " 10 not a record");
     const std::string players = record.game.cpu_side == NORTH ? "Human v Level 3" : "Level 3 v Human";
-    EXPECT_EQ(lines[1].rfind("  2 " + players + ", " + result, 0), 0u) << lines[1];
-    EXPECT_NE(lines[1].find(", Awari 4"), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[1], "  2 " + players + ", " + result + ", Awari 4");
     EXPECT_EQ(lines[2], "  1 old record, text only");
+    // The list as the screen reads it: the same lines, newest first.
+    const past_games_list list = read_past_games();
+    ASSERT_EQ(list.entries.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(past_game_line(list.entries[i].file.number, list.entries[i].summary), lines[i]);
 }
 
 // The heading of the list counts the human's games against each level, by
-// the stores at the end, under each rule set; games without a human or
+// the result of each record, under each rule set; games without a human or
 // without the computer count for nothing.
 TEST(PastGames, YourRecordCountsWinsDrawsAndLossesPerLevelAndRules)
 {
-    const struct {
-        int rules, mode, level, cpu_side, south, north;
-    } games[] = {
-        {RULES_AWARI, MODE_HUMAN_CPU, 3, NORTH, 30, 18},  // won as SOUTH
-        {RULES_AWARI, MODE_HUMAN_CPU, 3, SOUTH, 30, 18},  // lost as NORTH
-        {RULES_AWARI, MODE_HUMAN_CPU, 3, NORTH, 24, 24},  // drawn
-        {RULES_AWARI, MODE_HUMAN_CPU, LEVEL_MASTER, NORTH, 20, 28}, // lost
-        {RULES_MANCALA, MODE_HUMAN_HUMAN, 4, NORTH, 40, 8},
-        {RULES_MANCALA, MODE_CPU_CPU, 4, NORTH, 40, 8},
-        {RULES_MANCALA, MODE_HUMAN_CPU, 10, SOUTH, 8, 40}, // won as NORTH
+    const int HUMAN = 0, DRAW = -1;
+    const record_summary games[] = {
+        {SUMMARY_RECORD, HUMAN, 3, RULES_AWARI, 4, SOUTH},            // won as SOUTH
+        {SUMMARY_RECORD, 3, HUMAN, RULES_AWARI, 4, SOUTH},            // lost as NORTH
+        {SUMMARY_RECORD, HUMAN, 3, RULES_AWARI, 4, DRAW},             // drawn
+        {SUMMARY_RECORD, HUMAN, LEVEL_MASTER, RULES_AWARI, 4, NORTH}, // lost
+        {SUMMARY_RECORD, HUMAN, HUMAN, RULES_MANCALA, 4, SOUTH},
+        {SUMMARY_RECORD, 4, 4, RULES_MANCALA, 4, SOUTH},
+        {SUMMARY_RECORD, 10, HUMAN, RULES_MANCALA, 4, NORTH},         // won as NORTH
+        {SUMMARY_NOT_A_RECORD, HUMAN, 3, RULES_AWARI, 4, SOUTH},
+        {SUMMARY_OLD_RECORD, HUMAN, 3, RULES_AWARI, 4, SOUTH},
     };
-    std::vector<game_record> records;
-    for (const auto &g : games) {
-        game_record record{};
-        record.game = {g.mode, g.level, g.cpu_side, {}};
-        start_line(record.game.line, g.rules, 4);
-        record.game.line.now.store[SOUTH] = g.south;
-        record.game.line.now.store[NORTH] = g.north;
-        records.push_back(record);
-    }
-    const std::vector<std::string> lines = your_record_lines(records);
+    levels_tally tally{};
+    EXPECT_TRUE(your_record_lines(tally).empty());
+    for (const record_summary &g : games)
+        tally_record(tally, g);
+    const std::vector<std::string> lines = your_record_lines(tally);
     EXPECT_EQ(lines, (std::vector<std::string>{"Awari: v3 1-1-1  vM 0-0-1", "Mancala: v10 1-0-0"}));
-    EXPECT_TRUE(your_record_lines({}).empty());
+}
+
+// The list reads of a record only its tags: what they say agrees with the
+// whole record as the reader takes it, for every kind of game and player;
+// a record cut off within its tags, or one without a blank line after them,
+// is no record.
+TEST(PastGames, TheSummaryFromTheTagsAgreesWithTheWholeRecord)
+{
+    int human_games = 0;
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        const int rules = (int)(seed % RULE_SET_COUNT);
+        const int mode = (int)(seed / RULE_SET_COUNT % 3);
+        const int level = 1 + (int)(seed % LEVEL_MASTER);
+        game_record record = finished_record(mode, level, rules, rules_for(rules).fewest_stones + (int)(seed % 3),
+                                             seed, seed % 7 == 0 ? (int)(seed % 11) : -1);
+        record.date = "2026.12.17";
+        record.time = "22:52:06";
+        const std::string text = game_record_text(record);
+        game_record whole{};
+        ASSERT_EQ(read_into(text, whole), 1) << text;
+        const record_summary summary = read_record_summary(text.data(), std::min(text.size(), RECORD_HEAD_BYTES));
+        const position &end = whole.game.line.now;
+        const int winner = end.store[SOUTH] > end.store[NORTH] ? SOUTH : end.store[SOUTH] < end.store[NORTH] ? NORTH : -1;
+        auto level_of = [&](int side) {
+            const bool human = whole.game.mode == MODE_HUMAN_HUMAN ||
+                               (whole.game.mode == MODE_HUMAN_CPU && side != whole.game.cpu_side);
+            return human ? 0 : whole.game.level;
+        };
+        EXPECT_EQ(summary.kind, SUMMARY_RECORD) << text;
+        EXPECT_EQ(summary.rules, whole.game.line.rules) << text;
+        EXPECT_EQ(summary.stones, whole.game.line.stones) << text;
+        EXPECT_EQ(summary.winner, winner) << text;
+        EXPECT_EQ(summary.south_level, level_of(SOUTH)) << text;
+        EXPECT_EQ(summary.north_level, level_of(NORTH)) << text;
+        human_games += (summary.south_level == 0) != (summary.north_level == 0);
+        // Cut within the tags, or with no blank line after them.
+        const size_t blank = text.find("\n\n");
+        EXPECT_EQ(read_record_summary(text.data(), blank).kind, SUMMARY_NOT_A_RECORD);
+        std::string joined = text;
+        joined.erase(blank, 1);
+        EXPECT_EQ(read_record_summary(joined.data(), joined.size()).kind, SUMMARY_NOT_A_RECORD);
+    }
+    EXPECT_GT(human_games, 10);
+    EXPECT_EQ(read_record_summary(OLD_RECORD, strlen(OLD_RECORD)).kind, SUMMARY_OLD_RECORD);
+    EXPECT_EQ(read_record_summary("", 0).kind, SUMMARY_NOT_A_RECORD);
 }
 
 // A game played from a board set up in the editor says nothing of the level:
@@ -578,8 +623,22 @@ TEST(PastGames, YourRecordCountsWinsDrawsAndLossesPerLevelAndRules)
 // heading counts the games from a new game's start only.
 TEST(PastGames, YourRecordLeavesOutTheGamesFromASetUpBoard)
 {
-    std::vector<game_record> records;
-    for (bool set_up : {false, true, true}) {
+    const int HUMAN = 0;
+    const record_summary games[] = {
+        {SUMMARY_RECORD, HUMAN, 3, RULES_AWARI, 4, SOUTH, 0},
+        {SUMMARY_RECORD, HUMAN, 3, RULES_AWARI, 4, SOUTH, 1},
+        {SUMMARY_RECORD, HUMAN, 3, RULES_AWARI, 4, NORTH, 1},
+    };
+    levels_tally tally{};
+    for (const record_summary &g : games)
+        tally_record(tally, g);
+    EXPECT_EQ(your_record_lines(tally), std::vector<std::string>{"Awari: v3 1-0-0"});
+}
+
+// The list tells a game from a set-up board by its record's tags alone.
+TEST(PastGames, TheSummaryTellsASetUpBoard)
+{
+    for (bool set_up : {false, true}) {
         game_record record{};
         record.game = {MODE_HUMAN_CPU, 3, NORTH, {}};
         if (set_up)
@@ -587,11 +646,12 @@ TEST(PastGames, YourRecordLeavesOutTheGamesFromASetUpBoard)
                           position_of({0, 0, 0, 0, 0, 1}, {2, 0, 0, 0, 0, 0}, 20, 25, SOUTH));
         else
             start_line(record.game.line, RULES_AWARI, 4);
-        record.game.line.now.store[SOUTH] = 30; // won by the human, South
-        record.game.line.now.store[NORTH] = 18;
-        records.push_back(record);
+        play_to_the_end(record.game.line, 1, -1);
+        const std::string text = game_record_text(record);
+        const record_summary summary = read_record_summary(text.data(), text.size());
+        EXPECT_EQ(summary.kind, SUMMARY_RECORD) << text;
+        EXPECT_EQ(summary.set_up != 0, set_up) << text;
     }
-    EXPECT_EQ(your_record_lines(records), std::vector<std::string>{"Awari: v3 1-0-0"});
 }
 
 // From the options: the newest past game, ten moves on, played from there;

@@ -154,7 +154,7 @@ TEST(chosen_rules, family_and_variant_name_one_rule_set)
     }
 }
 
-const char KALAH_SAVE[] = "mancala_save 2\n"
+const char KALAH_SAVE[] = "mancala_save 3\n"
                           "mode=1\n"
                           "level=11\n"
                           "cpu_side=1\n"
@@ -163,7 +163,8 @@ const char KALAH_SAVE[] = "mancala_save 2\n"
                           "start=3 3 3 3 3 3 3 3 3 3 3 3 0 0 0\n"
                           "moves=3 0\n"
                           "played=2\n"
-                          "end=0 0\n";
+                          "end=0 0\n"
+                          "record=0 0\n";
 
 TEST(saved_rules, a_kalah_game_is_saved_and_read_back_with_its_rules)
 {
@@ -189,8 +190,9 @@ TEST(saved_rules, the_design_save_reads_as_the_design_rules_and_three_stones_are
 {
     // As a program before the rule sets wrote it: version 1, no start line.
     std::string text = KALAH_SAVE;
-    text.replace(text.find("mancala_save 2"), 14, "mancala_save 1");
+    text.replace(text.find("mancala_save 3"), 14, "mancala_save 1");
     text.erase(text.find("start="), text.find("moves=") - text.find("start="));
+    text.erase(text.find("record="));
     text.replace(text.find("rules=4"), 7, "rules=1");
     saved_game game;
     // Three stones under the design's Mancala: not a game it allows.

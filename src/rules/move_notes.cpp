@@ -6,12 +6,12 @@
 #include "rules/game_facts.h"
 #include "rules/number_text.h"
 
-namespace {
-
 const char *side_name(int side)
 {
     return side == NORTH ? "North" : "South";
 }
+
+namespace {
 
 std::string number(int n)
 {

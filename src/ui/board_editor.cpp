@@ -14,6 +14,7 @@
 #include "platform/sound.h"
 #include "rules/game_state.h"
 #include "rules/move_notes.h"
+#include "rules/number_text.h"
 #include "rules/rule_set.h"
 #include "ui/legend.h"
 #include "ui/menu_repeat.h"
@@ -42,6 +43,19 @@ void refuse_too_many(board_setup &setup)
 {
     snprintf(setup.refusal, sizeof setup.refusal, "At most %d stones in all",
              setup_most_stones(setup));
+}
+
+// Why a game set up at `p` would be over before its first move: "South has
+// no stones", "North cannot feed South", "South has 25 already".
+std::string why_over(const position &p, const rule_set &rules)
+{
+    const int reason = reason_to_end(p, rules);
+    if (reason != END_MAJORITY)
+        return end_reason_text(reason, p.player, stones_in_row(p, p.player));
+    if (p.store[SOUTH] == p.store[NORTH])
+        return "Both have " + number_text(p.store[SOUTH]) + " already";
+    const int side = p.store[SOUTH] > p.store[NORTH] ? SOUTH : NORTH;
+    return std::string(side_name(side)) + " has " + number_text(p.store[side]) + " already";
 }
 
 } // namespace
@@ -128,12 +142,12 @@ int setup_playable(board_setup &setup)
         return 0;
     }
     const position p = setup_position(setup);
-    if (side_to_move_can_play(p, rules_for(setup.rules))) {
+    const rule_set &rules = rules_for(setup.rules);
+    if (game_can_begin_at(p, rules)) {
         refuse(setup, NULL);
         return 1;
     }
-    const std::string why =
-        "Not playable: " + end_reason_text(END_NO_MOVE, p.player, stones_in_row(p, p.player));
+    const std::string why = "Not playable: " + why_over(p, rules);
     refuse(setup, why.c_str());
     return 0;
 }

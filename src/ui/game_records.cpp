@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/card.h"
@@ -106,18 +108,36 @@ struct tag_pair {
     std::string name, value;
 };
 
-// `[Name "value"]` with a value free of quotes and backslashes.
+// `[Name "value"]` from `line` to `end` (its line feed) with a value free of
+// quotes and backslashes: where its name and value lie in it.
+bool scan_tag(const char *line, const char *end, const char *&name, size_t &name_size,
+              const char *&value, size_t &value_size)
+{
+    const size_t size = (size_t)(end - line);
+    if (size < 5 || line[0] != '[' || end[-1] != ']')
+        return false;
+    const char *blank = (const char *)memchr(line, ' ', size);
+    if (!blank || blank + 2 >= end || blank[1] != '"' || end[-2] != '"')
+        return false;
+    name = line + 1;
+    name_size = (size_t)(blank - name);
+    value = blank + 2;
+    value_size = (size_t)(end - 2 - value);
+    for (size_t i = 0; i < value_size; ++i)
+        if (value[i] == '"' || value[i] == '\\')
+            return false;
+    return true;
+}
+
 bool parse_tag(const std::string &line, tag_pair &pair)
 {
-    if (line.size() < 5 || line[0] != '[' || line[line.size() - 1] != ']')
+    const char *name, *value;
+    size_t name_size, value_size;
+    if (!scan_tag(line.data(), line.data() + line.size(), name, name_size, value, value_size))
         return false;
-    const size_t blank = line.find(' ');
-    if (blank == std::string::npos || blank + 2 >= line.size() || line[blank + 1] != '"' ||
-        line[line.size() - 2] != '"')
-        return false;
-    pair.name = line.substr(1, blank - 1);
-    pair.value = line.substr(blank + 2, line.size() - blank - 4);
-    return pair.value.find_first_of("\"\\") == std::string::npos;
+    pair.name.assign(name, name_size);
+    pair.value.assign(value, value_size);
+    return true;
 }
 
 // A number of at most six digits, with a sign when `sign` is set.
@@ -272,10 +292,14 @@ std::string record_player_name(const saved_game &game, int side)
 {
     const bool human =
         game.mode == MODE_HUMAN_HUMAN || (game.mode == MODE_HUMAN_CPU && side != game.cpu_side);
-    if (human)
+    return record_player_name(human ? 0 : game.level);
+}
+
+std::string record_player_name(int level)
+{
+    if (level == 0)
         return "Human";
-    return game.level == LEVEL_MASTER ? std::string("Master")
-                                      : "Level " + number_text(game.level);
+    return level == LEVEL_MASTER ? std::string("Master") : "Level " + number_text(level);
 }
 
 char record_pit_letter(int pit)
@@ -288,11 +312,6 @@ const char *mistake_mark(const move_worth &worth)
     if (worth.best >= 0 && worth.worth < 0)
         return "??";
     return worth.best - worth.worth >= 2 ? "?" : "";
-}
-
-bool began_at_new_game_start(const game_line &line)
-{
-    return usual_start(line);
 }
 
 std::string game_record_text(const game_record &record)
@@ -456,8 +475,193 @@ bool is_old_record(const char *text, size_t size)
     return size >= length && memcmp(text, OLD_RECORD_START, length) == 0;
 }
 
-int write_game_record(const saved_game &game)
+// ---- the records folder
+
+namespace {
+
+const char RECORDS_FOLDER[] = "./records";
+
+std::string record_path(int number)
 {
+    char name[64];
+    snprintf(name, sizeof name, "%s/game_%d.txt", RECORDS_FOLDER, number);
+    return name;
+}
+
+std::string lower_case(const std::string &text)
+{
+    std::string lower = text;
+    for (size_t c = 0; c < lower.size(); ++c)
+        lower[c] = (char)tolower((unsigned char)lower[c]);
+    return lower;
+}
+
+// Which folder a number was read from: the working folder, and the records
+// folder's device, entry and time of its last change, so that a folder
+// changed behind the game's back (or another one) is read again.
+struct folder_seen {
+    std::string working_folder;
+    dev_t device;
+    ino_t entry;
+    time_t changed;
+};
+
+bool see_records_folder(folder_seen &seen)
+{
+    char working[PATH_MAX];
+    struct stat info;
+    if (!getcwd(working, sizeof working) || card.stat(RECORDS_FOLDER, &info) != 0 ||
+        !S_ISDIR(info.st_mode))
+        return false;
+    seen.working_folder = working;
+    seen.device = info.st_dev;
+    seen.entry = info.st_ino;
+    seen.changed = info.st_mtime;
+    return true;
+}
+
+bool same_folder(const folder_seen &a, const folder_seen &b)
+{
+    return a.working_folder == b.working_folder && a.device == b.device && a.entry == b.entry &&
+           a.changed == b.changed;
+}
+
+// The highest number in the folder as last seen.
+struct known_highest {
+    bool known;
+    folder_seen folder;
+    int number;
+};
+known_highest highest = {false, folder_seen(), 0};
+
+int highest_number_in(const std::vector<std::string> &names)
+{
+    int number = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const int n = record_number_of(names[i]);
+        number = n > number ? n : number;
+    }
+    return number;
+}
+
+// The folder as it is now holds records up to `number`.
+void remember_highest(int number)
+{
+    highest.known = see_records_folder(highest.folder);
+    highest.number = number;
+}
+
+// The record that a temporary file of the folder is to become: "game_N.txt"
+// for "game_N.txt.new" or "game_N.txt.2.new" (in any case), "" for the
+// temporary name of earlier versions, "record.new"; false for any other name.
+bool temporary_record(const std::string &name, std::string &target)
+{
+    const std::string lower = lower_case(name);
+    const size_t suffix = lower.size() >= 4 ? lower.size() - 4 : 0;
+    if (lower.size() < 5 || lower.compare(suffix, 4, ".new") != 0)
+        return false;
+    size_t end = suffix;
+    if (end >= 2 && lower[end - 2] == '.' && lower[end - 1] >= '1' &&
+        lower[end - 1] < '0' + TEMPORARY_NAMES)
+        end -= 2;
+    target = name.substr(0, end);
+    if (record_number_of(target) > 0)
+        return true;
+    target.clear();
+    return lower.compare(0, end, "record") == 0 && end == 6;
+}
+
+bool is_whole_record_file(const std::string &path)
+{
+    std::string text;
+    game_record record;
+    return read_record_file(path, text) && read_record_text(text.data(), text.size(), record);
+}
+
+bool empty_file(const std::string &path)
+{
+    struct stat info;
+    return card.stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0;
+}
+
+// Takes `number` for the record whose whole text lies in `temp`: makes its
+// empty file, which no other writer can make too, and renames the text over
+// it. When the number is someone else's, the next free one, the text first
+// renamed to lie beside it, so that a cut leaves it by its own number. At
+// most three numbers are tried. 1 with `number` the one taken; 0, nothing
+// left, when the card refused.
+int take_number(std::string temp, int &number)
+{
+    for (int tries = 0; tries < 3; ++tries) {
+        const std::string name = record_path(number);
+        const int fd = card.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (fd >= 0) {
+            close(fd);
+            if (card.rename(temp.c_str(), name.c_str()) != 0) {
+                card.unlink(name.c_str());
+                break;
+            }
+            remember_highest(number > highest.number ? number : highest.number);
+            return 1;
+        }
+        if (errno != EEXIST)
+            break;
+        highest.known = false;
+        const int next = next_record_number();
+        char moved[PATH_MAX];
+        if (next <= 0 || !temporary_name(record_path(next).c_str(), 0, moved, sizeof moved) ||
+            card.rename(temp.c_str(), moved) != 0)
+            break;
+        temp = moved;
+        number = next;
+    }
+    card.unlink(temp.c_str());
+    return 0;
+}
+
+} // namespace
+
+int record_number_of(const std::string &name)
+{
+    // "game_", one to six digits, ".txt": read in place, as the list reads
+    // thousands of names.
+    const size_t size = name.size();
+    if (size < 10 || size > 15 || strncasecmp(name.c_str(), "game_", 5) != 0 ||
+        strcasecmp(name.c_str() + size - 4, ".txt") != 0)
+        return 0;
+    int number = 0;
+    for (size_t i = 5; i < size - 4; ++i) {
+        if (name[i] < '0' || name[i] > '9')
+            return 0;
+        number = number * 10 + (name[i] - '0');
+    }
+    return number;
+}
+
+int next_record_number()
+{
+    folder_seen now;
+    if (!see_records_folder(now)) {
+        highest.known = false;
+        return 0;
+    }
+    // The change time may not tell a change in the same second (or two, on
+    // FAT): the newest record must still be there too.
+    struct stat newest;
+    if (!highest.known || !same_folder(now, highest.folder) ||
+        (highest.number > 0 && card.stat(record_path(highest.number).c_str(), &newest) != 0))
+        remember_highest(highest_number_in(folder_names(RECORDS_FOLDER)));
+    return highest.number + 1 < MAX_RECORDS ? highest.number + 1 : 0;
+}
+
+int place_game_record(const saved_game &game, int &number, bool resumed)
+{
+    if (number <= 0)
+        return 0;
+    const std::string name = record_path(number);
+    struct stat info;
+    if (resumed && card.stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        return 1;
     game_record record;
     record.game = game;
     clock_tags(time(NULL), record.date, record.time);
@@ -465,7 +669,7 @@ int write_game_record(const saved_game &game)
     // Written whole under a temporary name first, so that a record cut short
     // (by a full card or the end of the battery) never gets a number.
     char temp_name[PATH_MAX];
-    const int fd = create_temporary("./records/record", temp_name, sizeof temp_name);
+    const int fd = create_temporary(name.c_str(), temp_name, sizeof temp_name);
     if (fd < 0)
         return 0; // no folder, no room: this record is lost
     const bool written = write_and_sync(fd, text.data(), text.size());
@@ -473,44 +677,86 @@ int write_game_record(const saved_game &game)
         card.unlink(temp_name);
         return 0;
     }
-    // The number is taken by making its file, which succeeds for one name
-    // only and never over an earlier file; the record then takes its place
-    // (cut between the two, an empty file holds the number).
-    for (int number = 1; number < MAX_RECORDS; ++number) {
-        char name[64];
-        snprintf(name, sizeof name, "./records/game_%d.txt", number);
-        const int taken = card.open(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
-        if (taken >= 0) {
-            close(taken);
-            if (card.rename(temp_name, name) != 0) {
-                card.unlink(name);
-                break;
-            }
-            return 1;
+    return take_number(temp_name, number);
+}
+
+int write_game_record(const saved_game &game)
+{
+    int number = next_record_number();
+    return place_game_record(game, number, false);
+}
+
+void tidy_records_folder()
+{
+    folder_seen seen;
+    if (!see_records_folder(seen))
+        return;
+    const std::vector<std::string> names = folder_names(RECORDS_FOLDER);
+    int number = 0;
+    std::string newest;
+    std::vector<std::string> temporaries;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const int n = record_number_of(names[i]);
+        if (n > number) {
+            number = n;
+            newest = names[i];
         }
-        if (errno != EEXIST)
-            break;
+        std::string target;
+        if (!n && temporary_record(names[i], target))
+            temporaries.push_back(names[i]);
     }
-    card.unlink(temp_name);
-    return 0;
+    const std::string folder = std::string(RECORDS_FOLDER) + "/";
+    bool newest_empty = !newest.empty() && empty_file(folder + newest);
+    // Those that know their number first, then an earlier version's, which
+    // take the numbers left.
+    for (int numbered = 1; numbered >= 0; --numbered) {
+        for (size_t i = 0; i < temporaries.size(); ++i) {
+            const std::string path = folder + temporaries[i];
+            std::string target;
+            temporary_record(temporaries[i], target);
+            if (target.empty() == (numbered == 1))
+                continue;
+            if (!is_whole_record_file(path)) {
+                card.unlink(path.c_str());
+                continue;
+            }
+            if (!target.empty()) {
+                // The rename that was cut, whatever stood under the name
+                // before (nothing, the empty file that took the number, the
+                // record before its study).
+                if (card.rename(path.c_str(), (folder + target).c_str()) == 0) {
+                    const int n = record_number_of(target);
+                    number = n > number ? n : number;
+                    newest_empty = newest_empty && lower_case(target) != lower_case(newest);
+                }
+                continue;
+            }
+            // An earlier version's: it took the first free number after
+            // making its record's text, most likely the newest.
+            if (newest_empty) {
+                newest_empty = card.rename(path.c_str(), (folder + newest).c_str()) != 0;
+                continue;
+            }
+            remember_highest(number);
+            int next = number + 1;
+            if (take_number(path, next))
+                number = next;
+        }
+    }
+    if (newest_empty)
+        card.unlink((folder + newest).c_str());
+    remember_highest(number);
 }
 
 std::vector<record_entry> list_records()
 {
     std::vector<record_entry> entries;
-    const std::vector<std::string> names = folder_names("./records");
+    const std::vector<std::string> names = folder_names(RECORDS_FOLDER);
     for (size_t i = 0; i < names.size(); ++i) {
-        const std::string &name = names[i];
-        // game_N.txt in any case of letters, as a FAT card may show it.
-        std::string lower = name;
-        for (size_t c = 0; c < lower.size(); ++c)
-            lower[c] = (char)tolower((unsigned char)lower[c]);
-        int number;
-        if (lower.size() < 10 || lower.compare(0, 5, "game_") != 0 ||
-            lower.compare(lower.size() - 4, 4, ".txt") != 0 ||
-            !parse_whole(lower.substr(5, lower.size() - 9), number))
+        const int number = record_number_of(names[i]);
+        if (!number)
             continue;
-        const record_entry entry = {number, name};
+        const record_entry entry = {number, names[i]};
         entries.push_back(entry);
     }
     std::sort(entries.begin(), entries.end(), newer_record);
@@ -519,14 +765,78 @@ std::vector<record_entry> list_records()
 
 bool read_record_file(const std::string &path, std::string &text)
 {
-    FILE *file = open_regular_file(path.c_str());
-    if (!file)
-        return false;
-    std::vector<char> bytes(RECORD_MAX_BYTES + 1);
-    const size_t size = fread(&bytes[0], 1, bytes.size(), file);
-    fclose(file);
-    if (size > RECORD_MAX_BYTES)
-        return false;
-    text.assign(&bytes[0], size);
-    return true;
+    return read_regular_file(path.c_str(), RECORD_MAX_BYTES, text);
+}
+
+namespace {
+
+bool is_text(const char *text, size_t size, const char *wanted)
+{
+    return strlen(wanted) == size && memcmp(text, wanted, size) == 0;
+}
+
+} // namespace
+
+record_summary read_record_summary(const char *text, size_t size)
+{
+    record_summary summary = {SUMMARY_NOT_A_RECORD, 0, 0, 0, 0, -1, 0};
+    if (is_old_record(text, size)) {
+        summary.kind = SUMMARY_OLD_RECORD;
+        return summary;
+    }
+    // The tags to the blank line after them, each line scanned in place: the
+    // list reads thousands of these.
+    const char *end = text + size;
+    std::string south, north;
+    int rules = -1, stone_count = -1, winner = -2;
+    bool event = false, set_up = false;
+    for (const char *at = text;;) {
+        const char *feed = (const char *)memchr(at, '\n', (size_t)(end - at));
+        if (!feed)
+            return summary;
+        if (feed == at)
+            break; // the blank line after the tags
+        const char *name, *value;
+        size_t name_size, value_size;
+        if (!scan_tag(at, feed, name, name_size, value, value_size))
+            return summary;
+        at = feed + 1;
+        if (is_text(name, name_size, "Event")) {
+            event = is_text(value, value_size, EVENT);
+        } else if (is_text(name, name_size, "South")) {
+            south.assign(value, value_size);
+        } else if (is_text(name, name_size, "North")) {
+            north.assign(value, value_size);
+        } else if (is_text(name, name_size, "Rules")) {
+            for (int i = 0; i < RULE_SET_COUNT; ++i)
+                if (is_text(value, value_size, RULE_SETS[i].name))
+                    rules = i;
+        } else if (is_text(name, name_size, "Stones")) {
+            const std::string stones(value, value_size);
+            if (!parse_whole(stones, stone_count))
+                stone_count = -1;
+        } else if (is_text(name, name_size, "FEN")) {
+            set_up = true;
+        } else if (is_text(name, name_size, "Result")) {
+            winner = is_text(value, value_size, "1-0")       ? SOUTH
+                     : is_text(value, value_size, "0-1")     ? NORTH
+                     : is_text(value, value_size, "1/2-1/2") ? -1
+                                                             : -2;
+        }
+    }
+    bool south_human, north_human;
+    int south_level, north_level;
+    if (!event || !parse_player(south, south_human, south_level) ||
+        !parse_player(north, north_human, north_level) || rules < 0 ||
+        stone_count < rules_for(rules).fewest_stones || stone_count > STONES_HIGHEST ||
+        winner == -2)
+        return summary;
+    summary.kind = SUMMARY_RECORD;
+    summary.south_level = (int8_t)(south_human ? 0 : south_level);
+    summary.north_level = (int8_t)(north_human ? 0 : north_level);
+    summary.rules = (int8_t)rules;
+    summary.stones = (int8_t)stone_count;
+    summary.winner = (int8_t)winner;
+    summary.set_up = set_up;
+    return summary;
 }

@@ -1,6 +1,8 @@
 #include "ui/past_games.h"
 
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <vector>
 
 #include "gfx/board_geometry.h"
@@ -10,6 +12,7 @@
 #include "gfx/text_area.h"
 #include "input/input.h"
 #include "platform/joy_buttons.h"
+#include "platform/regular_file.h"
 #include "platform/safe_write.h"
 #include "rules/game_state.h"
 #include "rules/live_game.h"
@@ -27,6 +30,8 @@ namespace {
 // Under the board: the moves around the one shown, and the legend below them.
 const int MOVE_LIST_Y = 166;
 const int MOVE_AND_LEGEND_ROWS = 7;
+// In place of the keys' line, when a study could not be written into its record.
+const char STUDY_NOT_KEPT[] = "Study not saved to the card: kept until exit";
 
 std::string players_text(const saved_game &game)
 {
@@ -74,7 +79,7 @@ const legend_entry VIEWER_LEGEND[] = {
 };
 const int VIEWER_LEGEND_SIZE = (int)(sizeof VIEWER_LEGEND / sizeof VIEWER_LEGEND[0]);
 
-void draw_past_game(const past_game_view &view, int number)
+void draw_past_game(const past_game_view &view, int number, const char *notice)
 {
     draw_board();
     const game_line &line = view.record.game.line;
@@ -104,8 +109,12 @@ void draw_past_game(const past_game_view &view, int number)
         draw_row(10, MOVE_LIST_Y + 10 * row, move_row(view, index),
                  list_line_colour(index == view.shown - 1));
     }
-    for (size_t row = 0; row < legend.size(); ++row)
-        draw_row(10, MOVE_LIST_Y + 10 * (move_rows + (int)row), legend[row], yellow);
+    // A study the card would not keep says so once, in place of the legend's last line.
+    for (size_t row = 0; row < legend.size(); ++row) {
+        const bool told = notice && row + 1 == legend.size();
+        draw_row(10, MOVE_LIST_Y + 10 * (move_rows + (int)row), told ? notice : legend[row],
+                 told ? map_rgb(255, 64, 64) : yellow);
+    }
     flip_screen();
 }
 
@@ -118,20 +127,39 @@ void show_study_progress(int done, int total)
     flip_screen();
 }
 
-// Once per record: the master's judgement, kept in the file for the next time.
-void study_once(game_record &record, const std::string &path)
+// A study the card would not let the game keep in its record (a read-only
+// file): kept here for the rest of the session, with the moves it judged.
+struct unkept_study {
+    std::vector<int8_t> moves;
+    std::vector<move_worth> worths;
+};
+std::map<std::string, unkept_study> unkept_studies; // by the record's path
+
+// Once per record: the master's judgement, kept in the file for the next
+// time, or for the rest of the session when the card refuses the file. True
+// when it refused just now, for the player to be told.
+bool study_once(game_record &record, const std::string &path)
 {
     if (!study_past_game || !record.worths.empty() || record.game.line.moves.empty())
-        return;
+        return false;
+    const std::map<std::string, unkept_study>::const_iterator kept = unkept_studies.find(path);
+    if (kept != unkept_studies.end() && kept->second.moves == record.game.line.moves) {
+        record.worths = kept->second.worths;
+        return false;
+    }
     study_past_game(record, game_in_play().master_budget, show_study_progress);
     const std::string text = game_record_text(record);
-    write_file_safely(path.c_str(), text.data(), text.size());
+    if (write_file_safely(path.c_str(), text.data(), text.size()))
+        return false;
+    const unkept_study study = {record.game.line.moves, record.worths};
+    unkept_studies[path] = study;
+    return true;
 }
 
 // Steps through the record until the player leaves or plays on.
 bool view_record(game_record &record, const std::string &path, int number, game_line &chosen)
 {
-    study_once(record, path);
+    const char *notice = study_once(record, path) ? STUDY_NOT_KEPT : NULL;
     live_game &playing = game_in_play();
     const game_state_record kept = game_state;
     live_game shown = {};
@@ -146,8 +174,9 @@ bool view_record(game_record &record, const std::string &path, int number, game_
     drain_input();
     for (;;) {
         if (asked == VIEW_MOVED)
-            draw_past_game(view, number);
+            draw_past_game(view, number, notice);
         wait_menu_sample(&sample, &prev_buttons, &prev_us);
+        notice = NULL; // said once, until the first press
         // A tap steps too: on the left half of the screen back, on the right half on.
         const uint32_t tapped = sample.touch_x < SCREEN_WIDTH / 2 ? BTN_LEFT : BTN_RIGHT;
         asked = step_past_game(view, (sample.touch & TOUCH_TAP) ? tapped : sample.buttons);
@@ -168,10 +197,7 @@ bool view_record(game_record &record, const std::string &path, int number, game_
     return true;
 }
 
-struct list_entry {
-    record_entry file;
-    std::string line;
-};
+typedef past_game_entry list_entry;
 
 // The list under its heading: the title, the human's record against the
 // levels, and a gap; the legend at the foot.
@@ -223,7 +249,8 @@ list_layout lay_out_list(const list_screen &list)
 // An entry's rows: its line wrapped to the list's width.
 std::vector<std::string> entry_rows(const list_entry &entry)
 {
-    return wrap_text(entry.line, columns_from(LIST_X), CONTINUED_INDENT + 4);
+    return wrap_text(past_game_line(entry.file.number, entry.summary), columns_from(LIST_X),
+                     CONTINUED_INDENT + 4);
 }
 
 // How many entries from `top` on the list's rows hold whole (one at least).
@@ -280,21 +307,10 @@ void draw_list(const list_screen &list, const list_layout &laid, int selected, i
 list_screen read_list()
 {
     list_screen list;
-    std::vector<game_record> records;
-    const std::vector<record_entry> files = list_records();
-    for (size_t i = 0; i < files.size(); ++i) {
-        const record_entry &file = files[i];
-        std::string text;
-        if (!read_record_file("./records/" + file.name, text))
-            text.clear();
-        const list_entry entry = {file, past_game_line(file.number, text)};
-        list.entries.push_back(entry);
-        game_record record;
-        if (read_record_text(text.data(), text.size(), record))
-            records.push_back(record);
-    }
+    past_games_list read = read_past_games();
+    list.entries.swap(read.entries);
     list.heading.push_back("Past games, newest first (" + number_text(list.entries.size()) + ")");
-    const std::vector<std::string> yours = your_record_lines(records);
+    const std::vector<std::string> yours = your_record_lines(read.tally);
     if (!yours.empty())
         list.heading.push_back("You against the levels, won-drawn-lost:");
     list.heading.insert(list.heading.end(), yours.begin(), yours.end());
@@ -336,16 +352,18 @@ bool open_entry(const list_entry &entry, game_line &chosen)
 
 } // namespace
 
-std::string past_game_line(int number, const std::string &text)
+std::string past_game_line(int number, const record_summary &summary)
 {
     char line[128];
-    game_record record;
-    if (read_record_text(text.data(), text.size(), record)) {
-        const game_line &game = record.game.line;
-        snprintf(line, sizeof line, "%3d %s, %s, %s %d", number,
-                 players_text(record.game).c_str(), final_result(game).c_str(),
-                 rules_for(game.rules).name, game.stones);
-    } else if (is_old_record(text.data(), text.size())) {
+    if (summary.kind == SUMMARY_RECORD) {
+        const char *result = summary.winner == SOUTH   ? "South wins"
+                             : summary.winner == NORTH ? "North wins"
+                                                       : "Draw";
+        snprintf(line, sizeof line, "%3d %s v %s, %s, %s %d", number,
+                 record_player_name(summary.south_level).c_str(),
+                 record_player_name(summary.north_level).c_str(),
+                 result, rules_for(summary.rules).name, summary.stones);
+    } else if (summary.kind == SUMMARY_OLD_RECORD) {
         snprintf(line, sizeof line, "%3d old record, text only", number);
     } else {
         snprintf(line, sizeof line, "%3d not a record", number);
@@ -353,39 +371,66 @@ std::string past_game_line(int number, const std::string &text)
     return line;
 }
 
-std::vector<std::string> your_record_lines(const std::vector<game_record> &records)
+std::string past_game_line(int number, const std::string &text)
 {
-    // [rules][level]: won, drawn, lost by the human.
-    int tally[RULE_SET_COUNT][LEVEL_MASTER + 1][3] = {};
-    bool played[RULE_SET_COUNT] = {};
-    for (size_t i = 0; i < records.size(); ++i) {
-        const saved_game &game = records[i].game;
-        // A set-up board may have been lost or won before the first move.
-        if (game.mode != MODE_HUMAN_CPU || !began_at_new_game_start(game.line))
-            continue;
-        const int human = other_side(game.cpu_side);
-        const int lead = game.line.now.store[human] - game.line.now.store[game.cpu_side];
-        ++tally[game.line.rules][game.level][lead > 0 ? 0 : lead == 0 ? 1 : 2];
-        played[game.line.rules] = true;
-    }
+    return past_game_line(number, read_record_summary(text.data(), text.size()));
+}
+
+void tally_record(levels_tally &tally, const record_summary &summary)
+{
+    // A human on one side, the computer on the other, from a new game's start:
+    // a set-up board may have been lost or won before the first move.
+    if (summary.kind != SUMMARY_RECORD || (summary.south_level == 0) == (summary.north_level == 0) ||
+        summary.set_up)
+        return;
+    const int human = summary.south_level == 0 ? SOUTH : NORTH;
+    const int level = human == SOUTH ? summary.north_level : summary.south_level;
+    const int outcome = summary.winner == human ? 0 : summary.winner < 0 ? 1 : 2;
+    ++tally.games[summary.rules][level][outcome];
+}
+
+std::vector<std::string> your_record_lines(const levels_tally &tally)
+{
     std::vector<std::string> lines;
     for (int rules = 0; rules < RULE_SET_COUNT; ++rules) {
-        if (!played[rules])
-            continue;
         std::string line = std::string(rules_for(rules).name) + ":";
         int level_entries = 0; // two spaces apart, so that a line broken keeps each whole
+        bool played = false;
         for (int level = LEVEL_LOWEST; level <= LEVEL_MASTER; ++level) {
-            const int *t = tally[rules][level];
+            const int32_t *t = tally.games[rules][level];
             if (t[0] + t[1] + t[2] == 0)
                 continue;
             char entry[40];
             snprintf(entry, sizeof entry, "%sv%s %d-%d-%d", level_entries++ ? "  " : " ",
                      level == LEVEL_MASTER ? "M" : number_text(level).c_str(), t[0], t[1], t[2]);
             line += entry;
+            played = true;
         }
-        lines.push_back(line);
+        if (played)
+            lines.push_back(line);
     }
     return lines;
+}
+
+past_games_list read_past_games()
+{
+    past_games_list list;
+    memset(&list.tally, 0, sizeof list.tally);
+    const std::vector<record_entry> files = list_records();
+    list.entries.reserve(files.size());
+    // Of each file only its tags, once: the moves wait until it is opened.
+    char head[RECORD_HEAD_BYTES];
+    char path[64] = "./records/";
+    const size_t folder = strlen(path);
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string &name = files[i].name; // at most 15 characters
+        memcpy(path + folder, name.c_str(), name.size() + 1);
+        const long size = read_file_start(path, head, sizeof head);
+        const past_game_entry entry = {files[i], read_record_summary(head, size > 0 ? (size_t)size : 0)};
+        tally_record(list.tally, entry.summary);
+        list.entries.push_back(entry);
+    }
+    return list;
 }
 
 int step_past_game(past_game_view &view, uint32_t buttons)

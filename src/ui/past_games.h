@@ -7,16 +7,38 @@
 #include <string>
 #include <vector>
 
+#include "rules/game_facts.h"
 #include "ui/game_records.h"
 
-// One line of the list for the record file's text: its number, players,
-// result and rules, or that it is an old record or no record at all.
+// One line of the list for a record: its number, players, result and
+// rules, or that it is an old record or no record at all.
+std::string past_game_line(int number, const record_summary &summary);
+// The line for the record file's text (its first RECORD_HEAD_BYTES suffice).
 std::string past_game_line(int number, const std::string &text);
 
-// The human's games against the computer in these records, a line for each
-// rule set played: "Awari: v3 2-0-1  vM 0-0-2", won, drawn and lost against
-// each level (M the master), lowest first.
-std::vector<std::string> your_record_lines(const std::vector<game_record> &records);
+// The human's games against the computer, won, drawn and lost against each
+// level under each rule set.
+struct levels_tally {
+    int32_t games[RULE_SET_COUNT][LEVEL_MASTER + 1][3]; // [rules][level]: won, drawn, lost
+};
+// Counts the record in, when it is a game of a human against the computer.
+void tally_record(levels_tally &tally, const record_summary &summary);
+// A line for each rule set played: "Awari: v3 2-0-1  vM 0-0-2", won, drawn
+// and lost against each level (M the master), lowest first.
+std::vector<std::string> your_record_lines(const levels_tally &tally);
+
+// The list as the screen shows it, read from the folder: a compact entry for
+// each record file, newest first, read from the file's tags alone, and the
+// human's tally over them.
+struct past_game_entry {
+    record_entry file;
+    record_summary summary;
+};
+struct past_games_list {
+    std::vector<past_game_entry> entries;
+    levels_tally tally;
+};
+past_games_list read_past_games();
 
 // What the viewer shows: a record and how many of its moves are in effect.
 struct past_game_view {
