@@ -555,15 +555,15 @@ TEST(PastGames, YourRecordCountsWinsDrawsAndLossesPerLevelAndRules)
 {
     const int HUMAN = 0, DRAW = -1;
     const record_summary games[] = {
-        {SUMMARY_RECORD, HUMAN, 3, RULES_AWARI, 4, SOUTH},            // won as SOUTH
-        {SUMMARY_RECORD, 3, HUMAN, RULES_AWARI, 4, SOUTH},            // lost as NORTH
-        {SUMMARY_RECORD, HUMAN, 3, RULES_AWARI, 4, DRAW},             // drawn
-        {SUMMARY_RECORD, HUMAN, LEVEL_MASTER, RULES_AWARI, 4, NORTH}, // lost
-        {SUMMARY_RECORD, HUMAN, HUMAN, RULES_MANCALA, 4, SOUTH},
-        {SUMMARY_RECORD, 4, 4, RULES_MANCALA, 4, SOUTH},
-        {SUMMARY_RECORD, 10, HUMAN, RULES_MANCALA, 4, NORTH},         // won as NORTH
-        {SUMMARY_NOT_A_RECORD, HUMAN, 3, RULES_AWARI, 4, SOUTH},
-        {SUMMARY_OLD_RECORD, HUMAN, 3, RULES_AWARI, 4, SOUTH},
+        {SUMMARY_RECORD, HUMAN, 3, RULES_AWARI, 4, SOUTH, 0},            // won as SOUTH
+        {SUMMARY_RECORD, 3, HUMAN, RULES_AWARI, 4, SOUTH, 0},            // lost as NORTH
+        {SUMMARY_RECORD, HUMAN, 3, RULES_AWARI, 4, DRAW, 0},             // drawn
+        {SUMMARY_RECORD, HUMAN, LEVEL_MASTER, RULES_AWARI, 4, NORTH, 0}, // lost
+        {SUMMARY_RECORD, HUMAN, HUMAN, RULES_MANCALA, 4, SOUTH, 0},
+        {SUMMARY_RECORD, 4, 4, RULES_MANCALA, 4, SOUTH, 0},
+        {SUMMARY_RECORD, 10, HUMAN, RULES_MANCALA, 4, NORTH, 0},         // won as NORTH
+        {SUMMARY_NOT_A_RECORD, HUMAN, 3, RULES_AWARI, 4, SOUTH, 0},
+        {SUMMARY_OLD_RECORD, HUMAN, 3, RULES_AWARI, 4, SOUTH, 0},
     };
     levels_tally tally{};
     EXPECT_TRUE(your_record_lines(tally).empty());
@@ -633,6 +633,18 @@ TEST(PastGames, YourRecordLeavesOutTheGamesFromASetUpBoard)
     for (const record_summary &g : games)
         tally_record(tally, g);
     EXPECT_EQ(your_record_lines(tally), std::vector<std::string>{"Awari: v3 1-0-0"});
+}
+
+// A tag whose only quote follows its blank (`[South "]`) has no value: the
+// list's reader refuses it without reading past the line.
+TEST(PastGames, ATagWithOneQuoteIsNoTag)
+{
+    for (const char *line : {"[South \"]", "[SouthMa\"estr \"]", "[South \"\"]x"}) {
+        const std::string text = std::string("[Event \"Mancala game\"]\n") + line + "\n\n";
+        // A copy of exactly its size, so that a read past it is caught.
+        const std::vector<char> bytes(text.begin(), text.end());
+        EXPECT_EQ(read_record_summary(bytes.data(), bytes.size()).kind, SUMMARY_NOT_A_RECORD) << line;
+    }
 }
 
 // The list tells a game from a set-up board by its record's tags alone.

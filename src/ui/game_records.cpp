@@ -116,8 +116,11 @@ bool scan_tag(const char *line, const char *end, const char *&name, size_t &name
     const size_t size = (size_t)(end - line);
     if (size < 5 || line[0] != '[' || end[-1] != ']')
         return false;
+    // After the blank: the opening quote, the value, the closing quote and
+    // the bracket, so at least three bytes (a quote right after the blank is
+    // no closing one).
     const char *blank = (const char *)memchr(line, ' ', size);
-    if (!blank || blank + 2 >= end || blank[1] != '"' || end[-2] != '"')
+    if (!blank || end - blank < 4 || blank[1] != '"' || end[-2] != '"')
         return false;
     name = line + 1;
     name_size = (size_t)(blank - name);
