@@ -21,6 +21,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "child_process.h"
 #include "rules/live_game.h"
 #include "app/startup.h"
 #include "cpu/endgame_table.h"
@@ -293,29 +294,16 @@ void pass_time(uint32_t us)
     child_now_ms += us / 1000;
 }
 
-void centred(int16_t *x, int16_t *y)
-{
-    *x = *y = 0;
-}
-
-uint8_t stylus_up(int *x, int *y)
-{
-    *x = *y = 0;
-    return 0;
-}
-
 void leave_with(int status)
 {
     _exit(10 + status);
 }
 
-void no_launcher() {}
-
 bool start_until_the_first_save()
 {
     install_fat_card();
-    platform = {stop_after_a_sync, pass_time,         centred,   stylus_up,
-                leave_with,        no_launcher, platform_present_rects, note_sync};
+    platform = {stop_after_a_sync, pass_time, child_stick_at_rest, child_no_stylus,
+                leave_with, child_no_launcher, platform_present_rects, note_sync};
     start_program();
     return false;
 }
@@ -471,8 +459,8 @@ uint32_t play_a_move()
 
 bool play_with_fifos()
 {
-    platform = {play_a_move, pass_time,   centred, stylus_up, leave_with,
-                no_launcher, platform_present_rects, note_sync};
+    platform = {play_a_move, pass_time,   child_stick_at_rest, child_no_stylus, leave_with,
+                child_no_launcher, platform_present_rects, note_sync};
     start_program();
     return false;
 }

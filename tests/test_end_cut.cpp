@@ -26,6 +26,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "child_process.h"
 #include "app/startup.h"
 #include "app/game_loop.h"
 #include "fat_card.h"
@@ -202,24 +203,6 @@ void child_pause_us(uint32_t us)
     child_now_ms += us / 1000;
 }
 
-void centred(int16_t *x, int16_t *y)
-{
-    *x = *y = 0;
-}
-
-uint8_t stylus_up(int *x, int *y)
-{
-    *x = *y = 0;
-    return 0;
-}
-
-void leave(int status)
-{
-    _exit(status);
-}
-
-void no_launcher() {}
-
 [[noreturn]] void run_child(cut_point where, int fd)
 {
     // A child that hangs is ended (nothing waits when all goes well).
@@ -236,8 +219,8 @@ void no_launcher() {}
     install_fat_card();
     fat_calls = card;
     card = {cut_open, cut_rename, cut_unlink, cut_stat, cut_lstat, cut_readlink, cut_fchmod, cut_access};
-    platform = {child_ticks_ms, child_pause_us, centred,           stylus_up,
-                leave,          no_launcher,    platform_present_rects, cut_sync};
+    platform = {child_ticks_ms, child_pause_us, child_stick_at_rest, child_no_stylus,
+                child_leave,    child_no_launcher,   platform_present_rects, cut_sync};
     press_later(JOY_X); // ends the splash
     press_later(JOY_X); // "Back to game"
     // start_program's steps, with the start-up told apart from the game.

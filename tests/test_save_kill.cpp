@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "child_process.h"
 #include "app/startup.h"
 #include "fat_card.h"
 #include "rules_model.h"
@@ -98,31 +99,13 @@ int child_sync_file(int)
     return 0;
 }
 
-void centred(int16_t *x, int16_t *y)
-{
-    *x = *y = 0;
-}
-
-uint8_t stylus_up(int *x, int *y)
-{
-    *x = *y = 0;
-    return 0;
-}
-
-void leave(int status)
-{
-    _exit(status);
-}
-
-void no_launcher() {}
-
 [[noreturn]] void run_child(int fd, bool fat)
 {
     if (fat)
         install_fat_card();
     progress_fd = fd;
-    platform = {child_ticks_ms, child_pause_us, centred,           stylus_up,
-                leave,          no_launcher,    platform_present_rects, child_sync_file};
+    platform = {child_ticks_ms, child_pause_us, child_stick_at_rest, child_no_stylus,
+                child_leave,    child_no_launcher,   platform_present_rects, child_sync_file};
     press_later(JOY_X); // ends the splash
     press_later(JOY_X); // "Back to game"
     start_program();

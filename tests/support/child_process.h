@@ -2,6 +2,7 @@
 #pragma once
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
@@ -27,3 +28,24 @@ inline std::string check_in_a_child(bool (*check)())
         return WTERMSIG(status) == SIGALRM ? "hung" : "crashed";
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "held" : "did not hold";
 }
+
+// What the handheld provides, as a child that plays the real program wants it:
+// the stick at rest, no stylus, an end that runs no exit handler (nothing of
+// the test program's own), and no menu to hand back to.
+inline void child_stick_at_rest(int16_t *x, int16_t *y)
+{
+    *x = *y = 0;
+}
+
+inline uint8_t child_no_stylus(int *x, int *y)
+{
+    *x = *y = 0;
+    return 0;
+}
+
+inline void child_leave(int status)
+{
+    _exit(status);
+}
+
+inline void child_no_launcher() {}
