@@ -20,6 +20,7 @@
 #include "event_watch.h"
 #include "fat_card.h"
 #include "file_bytes.h"
+#include "platform/button_names.h"
 #include "platform/card.h"
 #include "rules/game_state.h"
 #include "rules/live_game.h"
@@ -461,11 +462,14 @@ TEST_F(ui_test, a_read_only_record_keeps_its_study_for_the_session_and_says_so_o
     study_past_game = fake_study;
     studies = 0;
     const uint32_t red = map_rgb(255, 64, 64), yellow = map_rgb(255, 255, 0);
+    // The legend's last line, in this build's names of the buttons.
+    const std::string keys_line = std::string(button_name(JOY_X)) + ": play on from here  " +
+                                  button_name(JOY_B0) + ": the list";
     std::vector<std::string> seen;
     bool studied_row_shown = false;
     auto look = [&] {
         seen.push_back(row_shows(KEYS_ROW_Y, "Study not saved to the card: kept until exit", red) ? "notice"
-                       : row_shows(KEYS_ROW_Y, "Return: play on from here  Backspace: the list", yellow) ? "keys"
+                       : row_shows(KEYS_ROW_Y, keys_line, yellow) ? "keys"
                                                                                              : "other");
     };
     menu_selected = MENU_PAST_GAMES;
