@@ -23,33 +23,52 @@ namespace {
 const int MOVE_ROWS = 6;    // of the move list under the board
 const int MOVE_LIST_Y = 166;
 
-std::string players_text(const saved_game &game)
+std::string players_text(const game_record &record)
 {
-    return record_player_name(game, SOUTH) + " v " + record_player_name(game, NORTH);
+    return record_side_name(record, SOUTH) + " v " + record_side_name(record, NORTH);
 }
 
 std::string final_result(const game_line &line)
 {
+    if (line.now.game_over != GAME_OVER)
+        return "unfinished";
     return result_text(line.now.store[SOUTH], line.now.store[NORTH]);
 }
 
-// "14. North c -2 (d +1) ?": a move of the line, its worth and the best.
-std::string move_row(const past_game_view &view, int index)
+// What a file from elsewhere says of its result: "unfinished" for "*".
+std::string told_result(const std::string &result)
+{
+    int south, north;
+    if (result == "*")
+        return "unfinished";
+    if (read_notation_score(result, south, north))
+        return result_text(south, north);
+    if (result == "1-0" || result == "0-1")
+        return result == "1-0" ? "South won" : "North won";
+    if (result == "1/2-1/2")
+        return "Draw";
+    return "result " + result;
+}
+
+// "7. North c -2 (best d +1) ?": a move of the line, numbered as the records
+// number it, its worth and the best.
+std::string move_row(const past_game_view &view, int index, int number, const move_note &note)
 {
     const game_line &line = view.record.game.line;
     const int move = line.moves[index];
     char text[80];
     if (move == MOVE_RESIGN) {
-        snprintf(text, sizeof text, "%3d. resigns", index + 1);
+        snprintf(text, sizeof text, "%3d. resigns", number);
         return text;
     }
     const char *side = move < 6 ? "South" : "North";
+    const std::string name = move_name(note);
     if ((size_t)index < view.record.worths.size()) {
         const move_worth &w = view.record.worths[index];
-        snprintf(text, sizeof text, "%3d. %s %c %+d (best %c %+d) %s", index + 1, side,
-                 record_pit_letter(move), w.worth, record_pit_letter(w.best_pit), w.best, mistake_mark(w));
+        snprintf(text, sizeof text, "%3d. %s %s %+d (best %c %+d) %s", number, side, name.c_str(),
+                 w.worth, pit_letter(w.best_pit), w.best, mistake_mark(w));
     } else {
-        snprintf(text, sizeof text, "%3d. %s %c", index + 1, side, record_pit_letter(move));
+        snprintf(text, sizeof text, "%3d. %s %s", number, side, name.c_str());
     }
     return text;
 }
@@ -59,7 +78,68 @@ void draw_row(int x, int y, const std::string &text, uint32_t colour)
     draw_text(x, y, text.c_str(), colour);
 }
 
-void draw_past_game(const past_game_view &view, int number)
+// A row under the board: a move, a comment of the file or one of its notes.
+struct view_row {
+    std::string text;
+    uint32_t colour;
+    int move; // the move it is, or -1
+};
+
+// `text` cut at blanks into rows of at most `width` characters after `indent`.
+void add_wrapped(std::vector<view_row> &rows, const std::string &text, const std::string &indent,
+                 size_t width, uint32_t colour)
+{
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t length = text.size() - at;
+        if (length > width) {
+            length = width;
+            const size_t blank = text.rfind(' ', at + width);
+            if (blank != std::string::npos && blank > at)
+                length = blank - at;
+        }
+        const view_row row = {indent + text.substr(at, length), colour, -1};
+        rows.push_back(row);
+        at += length;
+        while (at < text.size() && text[at] == ' ')
+            ++at;
+    }
+}
+
+// Every row: a file's notes, its comment on the start, then each move with
+// the comment that follows it.
+std::vector<view_row> view_rows(const past_game_view &view)
+{
+    const uint32_t white = map_rgb(255, 255, 255), note = map_rgb(255, 160, 64),
+                   comment = map_rgb(128, 255, 128);
+    const size_t width = 50; // characters from the left margin to the screen's edge
+    const game_record &record = view.record;
+    const std::vector<notation_comment> &comments = record.elsewhere.comments;
+    std::vector<view_row> rows;
+    for (size_t i = 0; i < record.elsewhere.notes.size(); ++i)
+        add_wrapped(rows, record.elsewhere.notes[i], "", width, note);
+    size_t next_comment = 0;
+    while (next_comment < comments.size() && comments[next_comment].after == 0)
+        add_wrapped(rows, comments[next_comment++].text, "  ", width - 2, comment);
+    const std::vector<turn_note> turns = line_turns(record.game.line);
+    const std::vector<int> numbers = turn_numbers(turns);
+    int index = 0;
+    for (size_t t = 0; t < turns.size(); ++t) {
+        const size_t moves = turns[t].resigned ? 1 : turns[t].moves.size();
+        for (size_t m = 0; m < moves; ++m, ++index) {
+            const move_note none = {0, 0, 0, 0};
+            const view_row row = {
+                move_row(view, index, numbers[t], turns[t].resigned ? none : turns[t].moves[m]),
+                white, index};
+            rows.push_back(row);
+            while (next_comment < comments.size() && comments[next_comment].after == (size_t)index + 1)
+                add_wrapped(rows, comments[next_comment++].text, "      ", width - 6, comment);
+        }
+    }
+    return rows;
+}
+
+void draw_past_game(const past_game_view &view, const std::string &title)
 {
     draw_board();
     const game_line &line = view.record.game.line;
@@ -67,7 +147,7 @@ void draw_past_game(const past_game_view &view, int number)
     const uint32_t yellow = map_rgb(255, 255, 0), white = map_rgb(255, 255, 255),
                    cyan = map_rgb(0, 255, 255);
     char text[80];
-    snprintf(text, sizeof text, "Past game %d: %s", number, players_text(view.record.game).c_str());
+    snprintf(text, sizeof text, "%s: %s", title.c_str(), players_text(view.record).c_str());
     draw_row(10, 6, text, yellow);
     snprintf(text, sizeof text, "%s %d, %s", rules_for(line.rules).name, line.stones,
              final_result(line).c_str());
@@ -76,15 +156,20 @@ void draw_past_game(const past_game_view &view, int number)
              game_state.store[NORTH], game_state.store[SOUTH]);
     draw_row(10, 30, text, white);
     // The move just shown sits on the third row, with those around it.
-    int first = view.shown - 3;
-    if (first > length - MOVE_ROWS)
-        first = length - MOVE_ROWS;
-    if (first < 0)
+    const std::vector<view_row> rows = view_rows(view);
+    int shown_row = -1;
+    for (size_t i = 0; i < rows.size() && shown_row < 0; ++i)
+        if (rows[i].move == view.shown - 1)
+            shown_row = (int)i;
+    int first = shown_row - 2;
+    if (first > (int)rows.size() - MOVE_ROWS)
+        first = (int)rows.size() - MOVE_ROWS;
+    if (first < 0 || view.shown == 0)
         first = 0;
-    for (int row = 0; row < MOVE_ROWS && first + row < length; ++row) {
-        const int index = first + row;
-        draw_row(10, MOVE_LIST_Y + 10 * row, move_row(view, index),
-                 index == view.shown - 1 ? cyan : white);
+    for (int row = 0; row < MOVE_ROWS && first + row < (int)rows.size(); ++row) {
+        const view_row &r = rows[(size_t)(first + row)];
+        draw_row(10, MOVE_LIST_Y + 10 * row, r.text,
+                 r.move >= 0 && r.move == view.shown - 1 ? cyan : r.colour);
     }
     draw_row(10, MOVE_LIST_Y + 10 * MOVE_ROWS, "<> move  ^v ends  X play from here", yellow);
     flip_screen();
@@ -105,12 +190,16 @@ void study_once(game_record &record, const std::string &path)
     if (!study_past_game || !record.worths.empty() || record.game.line.moves.empty())
         return;
     study_past_game(record, game_in_play().master_budget, show_study_progress);
+    // A file from elsewhere is never written: its study lasts while it is shown.
+    if (record.elsewhere.read)
+        return;
     const std::string text = game_record_text(record);
     write_file_safely(path.c_str(), text.data(), text.size());
 }
 
 // Steps through the record until the player leaves or plays on.
-bool view_record(game_record &record, const std::string &path, int number, game_line &chosen)
+bool view_record(game_record &record, const std::string &path, const std::string &title,
+                 game_line &chosen)
 {
     study_once(record, path);
     live_game &playing = game_in_play();
@@ -127,7 +216,7 @@ bool view_record(game_record &record, const std::string &path, int number, game_
     drain_input();
     for (;;) {
         if (asked == VIEW_MOVED)
-            draw_past_game(view, number);
+            draw_past_game(view, title);
         wait_menu_sample(&sample, &prev_buttons, &prev_us);
         // A tap steps too: on the left half of the screen back, on the right half on.
         const uint32_t tapped = sample.touch_x < SCREEN_WIDTH / 2 ? BTN_LEFT : BTN_RIGHT;
@@ -197,7 +286,7 @@ list_screen read_list()
         std::string text;
         if (!read_record_file("./records/" + file.name, text))
             text.clear();
-        const list_entry entry = {file, past_game_line(file.number, text)};
+        const list_entry entry = {file, past_game_line(file, text)};
         list.entries.push_back(entry);
         game_record record;
         if (read_record_text(text.data(), text.size(), record))
@@ -218,9 +307,13 @@ bool open_entry(const list_entry &entry, game_line &chosen)
     std::string text;
     if (!read_record_file(path, text))
         return false;
+    // Ours by their number, a file from elsewhere by its name.
+    const std::string title =
+        entry.file.number > 0 ? "Past game " + number_text(entry.file.number) : entry.file.name;
     game_record record;
-    if (read_record_text(text.data(), text.size(), record))
-        return view_record(record, path, entry.file.number, chosen);
+    if (read_record_text(text.data(), text.size(), record) ||
+        read_record_from_elsewhere(text.data(), text.size(), record))
+        return view_record(record, path, title, chosen);
     if (!is_old_record(text.data(), text.size()))
         return false;
     std::vector<std::string> rows;
@@ -243,21 +336,35 @@ bool open_entry(const list_entry &entry, game_line &chosen)
 
 } // namespace
 
-std::string past_game_line(int number, const std::string &text)
+std::string past_game_line(const record_entry &entry, const std::string &text)
 {
     char line[128];
+    char number[16];
+    snprintf(number, sizeof number, "%3d", entry.number);
+    // A file from elsewhere under a name of its own goes by that name.
+    const std::string name = entry.number > 0 ? number : entry.name + ":";
     game_record record;
     if (read_record_text(text.data(), text.size(), record)) {
         const game_line &game = record.game.line;
-        snprintf(line, sizeof line, "%3d %s, %s, %s %d", number,
-                 players_text(record.game).c_str(), final_result(game).c_str(),
-                 rules_for(game.rules).name, game.stones);
+        snprintf(line, sizeof line, "%s %s, %s, %s %d", name.c_str(), players_text(record).c_str(),
+                 final_result(game).c_str(), rules_for(game.rules).name, game.stones);
+    } else if (read_record_from_elsewhere(text.data(), text.size(), record)) {
+        const game_line &game = record.game.line;
+        snprintf(line, sizeof line, "%s %s, %s, %s %d", name.c_str(), players_text(record).c_str(),
+                 told_result(record.elsewhere.result).c_str(), rules_for(game.rules).name,
+                 game.stones);
     } else if (is_old_record(text.data(), text.size())) {
-        snprintf(line, sizeof line, "%3d old record, text only", number);
+        snprintf(line, sizeof line, "%s old record, text only", name.c_str());
     } else {
-        snprintf(line, sizeof line, "%3d not a record", number);
+        snprintf(line, sizeof line, "%s not a record", name.c_str());
     }
     return line;
+}
+
+std::string past_game_line(int number, const std::string &text)
+{
+    const record_entry entry = {number, ""};
+    return past_game_line(entry, text);
 }
 
 std::vector<std::string> your_record_lines(const std::vector<game_record> &records)

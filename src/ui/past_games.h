@@ -9,8 +9,12 @@
 
 #include "ui/game_records.h"
 
-// One line of the list for the record file's text: its number, players,
-// result and rules, or that it is an old record or no record at all.
+// One line of the list for the record file's text: its number (a file from
+// elsewhere under a name of its own: that name), players, result and rules,
+// or that it is an old record or no record at all. A file from elsewhere
+// shows the result it gives itself ("unfinished" for "*").
+std::string past_game_line(const record_entry &entry, const std::string &text);
+// The same for game_N.txt, N the number.
 std::string past_game_line(int number, const std::string &text);
 
 // The human's games against the computer in these records, a line for each
