@@ -258,7 +258,9 @@ TEST(GameRecords, WritesTheNotationAndReadsTheEarlierKind)
         EXPECT_EQ(written, c.text);
         for (const std::string *text : {&c.text, &c.earlier}) {
             game_record read{};
+            read.elsewhere.read = 1; // whatever the record held before: the reading says it is ours
             ASSERT_EQ(read_into(*text, read), 1) << *text;
+            EXPECT_EQ(read.elsewhere.read, 0);
             EXPECT_EQ(read.game.line.moves, c.record.game.line.moves);
             EXPECT_EQ(read.game.mode, c.record.game.mode);
             EXPECT_EQ(read.date, c.record.date);

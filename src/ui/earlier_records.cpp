@@ -285,6 +285,7 @@ int read_earlier_record_text(const char *text, size_t size, game_record &record)
     if (tags_end == std::string::npos)
         return 0;
     game_record read;
+    read.elsewhere.read = 0;
     std::string south, north, rules_name, stones, fen, result_tag, termination;
     size_t at = 0;
     while (at <= tags_end) {

@@ -139,6 +139,8 @@ std::vector<view_row> view_rows(const past_game_view &view)
     return rows;
 }
 
+} // namespace
+
 void draw_past_game(const past_game_view &view, const std::string &title)
 {
     draw_board();
@@ -174,6 +176,8 @@ void draw_past_game(const past_game_view &view, const std::string &title)
     draw_row(10, MOVE_LIST_Y + 10 * MOVE_ROWS, "<> move  ^v ends  X play from here", yellow);
     flip_screen();
 }
+
+namespace {
 
 void show_study_progress(int done, int total)
 {

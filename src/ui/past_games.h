@@ -38,6 +38,12 @@ const int VIEW_LEAVE = 3;
 // X or B2 play from here, MENU or B0 back to the list.
 int step_past_game(past_game_view &view, uint32_t buttons);
 
+// The viewer's screen, presented: the board after the moves shown (as
+// show_past_move leaves it), the heading (`title` is "Past game 12" for
+// ours, a file's name for one from elsewhere), the moves around the one
+// shown with the file's notes and comments, and the keys.
+void draw_past_game(const past_game_view &view, const std::string &title);
+
 // The viewer's game is the game in play while it is shown: the position
 // after the moves shown, with its latest turn, on game_state.
 void show_past_move(const past_game_view &view);
