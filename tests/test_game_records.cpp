@@ -1053,7 +1053,8 @@ TEST(RecordsFromElsewhere, WhatCannotBeReadIsNoRecord)
 }
 
 // In Past games: the files listed by name as they say of themselves, opened,
-// studied without a word written into them, stepped to the end and played on.
+// studied without a word written into them (the study kept for the session),
+// stepped to the end and played on.
 TEST_F(ui_test, a_file_from_elsewhere_opens_and_plays_on_and_is_never_written)
 {
     make_temp_dir(true);
@@ -1072,9 +1073,19 @@ TEST_F(ui_test, a_file_from_elsewhere_opens_and_plays_on_and_is_never_written)
     set_defaults();
     game_in_play().master_budget = 2000;
     game_state.game_mode = MODE_HUMAN_HUMAN;
+    static int studies;
+    studies = 0;
+    study_past_game = [](game_record &record, long budget, void (*progress)(int, int)) {
+        ++studies;
+        study_record(record, budget, progress);
+    };
     menu_selected = MENU_PAST_GAMES;
     uint32_t ms = 20;
     click(ms, JOY_X);          // Past games
+    click(ms += 300, JOY_X);   // the first file, opened and studied
+    click(ms += 300, JOY_B0);  // back to the list
+    click(ms += 300, JOY_X);   // again: its study is kept for the session
+    click(ms += 300, JOY_B0);
     click(ms += 300, JOY_DOWN); // the second file
     click(ms += 300, JOY_X);   // opened, studied
     click(ms += 300, JOY_DOWN); // to its end
@@ -1083,6 +1094,7 @@ TEST_F(ui_test, a_file_from_elsewhere_opens_and_plays_on_and_is_never_written)
     stop_at(ms + 1000);
     run_until_stopped(game_loop);
 
+    EXPECT_EQ(studies, 2);
     const game_line &line = game_in_play().line;
     EXPECT_EQ(line.rules, RULES_OWARE);
     EXPECT_EQ(line.moves, (std::vector<int8_t>{2, 11, 3, 6, 0}));

@@ -188,15 +188,42 @@ void show_study_progress(int done, int total)
     flip_screen();
 }
 
+// A file from elsewhere is never written: the study of the last one opened
+// is kept for the session instead, while its moves stay the same.
+struct session_study {
+    std::string path;
+    game_line line;
+    std::vector<move_worth> worths;
+};
+session_study study_from_elsewhere;
+
+bool same_game(const game_line &a, const game_line &b)
+{
+    bool same = a.rules == b.rules && a.moves == b.moves && a.start.player == b.start.player &&
+                a.start.store[SOUTH] == b.start.store[SOUTH] &&
+                a.start.store[NORTH] == b.start.store[NORTH];
+    for (int pit = 0; pit < 12; ++pit)
+        same = same && a.start.pits[pit] == b.start.pits[pit];
+    return same;
+}
+
 // Once per record: the master's judgement, kept in the file for the next time.
 void study_once(game_record &record, const std::string &path)
 {
     if (!study_past_game || !record.worths.empty() || record.game.line.moves.empty())
         return;
-    study_past_game(record, game_in_play().master_budget, show_study_progress);
-    // A file from elsewhere is never written: its study lasts while it is shown.
-    if (record.elsewhere.read)
+    session_study &kept = study_from_elsewhere;
+    if (record.elsewhere.read && kept.path == path && same_game(kept.line, record.game.line)) {
+        record.worths = kept.worths;
         return;
+    }
+    study_past_game(record, game_in_play().master_budget, show_study_progress);
+    if (record.elsewhere.read) {
+        kept.path = path;
+        kept.line = record.game.line;
+        kept.worths = record.worths;
+        return;
+    }
     const std::string text = game_record_text(record);
     write_file_safely(path.c_str(), text.data(), text.size());
 }
