@@ -852,7 +852,8 @@ TEST(GameRecords, TheReaderRefusesBrokenNotationRecordsWhole)
         // The meaning of the study: 2 stones on the board before e, 1 before F.
         {"a worth beyond the stones left", replaced("{+0 (e +0)}", "{+3 (e +3)}")},
         {"a best worth beyond the stones left", replaced("{+0 (e +0)}", "{-2 (e -3) ??}")},
-        {"a best move of the other side", replaced("{+0 (F +0)}", "{+0 (e +0)}")},
+        // NORTH moves first: SOUTH's F holds a stone then, but is not NORTH's to play.
+        {"a best move of the other side", replaced("{+0 (e +0)}", "{+0 (F +0)}")},
         {"a best move of an empty pit", replaced("{+0 (F +0)}", "{+0 (A +0)}")},
         {"a NUL byte", replaced("Human", std::string("Hu\0an", 5))},
     };
@@ -878,7 +879,7 @@ TEST(GameRecords, TheReaderRefusesBrokenNotationRecordsWhole)
                                 "1/2-1/2\n";
     ASSERT_EQ(read_into(earlier, check), 1);
     for (const auto &[from, to] : std::vector<std::pair<std::string, std::string>>{
-             {"{+0 (b +0)}", "{+620416 (b +620416)}"}, {"{+0 (F +0)}", "{+0 (b +0)}"}}) {
+             {"{+0 (b +0)}", "{+620416 (b +620416)}"}, {"{+0 (b +0)}", "{+0 (F +0)}"}}) {
         std::string text = earlier;
         text.replace(text.find(from), from.size(), to);
         game_record record{};

@@ -260,7 +260,8 @@ int worths_make_sense(const game_line &line, const std::vector<move_worth> &wort
         const int left = stones_in_row(p, SOUTH) + stones_in_row(p, NORTH);
         if (w.worth < lead - left || w.worth > lead + left || w.best < lead - left ||
             w.best > lead + left || w.best_pit < 0 || w.best_pit > 11 ||
-            !pit_is_legal(p, rules, w.best_pit) || !play_pit(p, rules, line.moves[i], NULL))
+            side_of_pit(w.best_pit) != mover || !pit_is_legal(p, rules, w.best_pit) ||
+            !play_pit(p, rules, line.moves[i], NULL))
             return 0;
     }
     return 1;
