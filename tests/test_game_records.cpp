@@ -1012,6 +1012,16 @@ TEST(RecordsFromElsewhere, TellWhereOurRulesPartFromTheFile)
         {"another count", majority_start + "1. E+2 26-20\n", 1,
          "The file counts 26-20, our rules 25-20.", RULES_OWARE},
         {"the winner's result that agrees", majority_start + "1. E 1-0\n", 1, "", RULES_OWARE},
+        // Lone stones chasing each other, six pits apart: after twelve moves
+        // the start comes back, its second time, where another program may end
+        // the game.
+        {"an end at a second repetition",
+         "[FEN \"1-0-0-0-0-0-1-0-0-0-0-0-23-23-S\"]\n\n"
+         "1. A a 2. B b 3. C c 4. D d 5. E e 6. F f 24-24\n",
+         12,
+         "Our rules play on after its last move (a position met twice ends a game only at its "
+         "third time here); the file ends the game 24-24.",
+         RULES_OWARE},
         {"a rule set not ours", "[Variant \"Oware Nam-nam\"]\n\n1. C *\n", 1,
          "Variant \"Oware Nam-nam\" is not one of ours: played as Oware Abapa.", RULES_OWARE},
         {"our Kalah by its tag", "[Variant \"Kalah Basic\"]\n\n1. C *\n", 1, "", RULES_KALAH},

@@ -154,7 +154,8 @@ void draw_past_game(const past_game_view &view, const std::string &title)
     snprintf(text, sizeof text, "%s %d, %s", rules_for(line.rules).name, line.stones,
              final_result(line).c_str());
     draw_row(10, 18, text, yellow);
-    snprintf(text, sizeof text, "Move %d of %d   North %02d South %02d", view.shown, length,
+    // A count of the moves shown; a move's number is the records' (its pair's).
+    snprintf(text, sizeof text, "After %d of %d moves  North %02d South %02d", view.shown, length,
              game_state.store[NORTH], game_state.store[SOUTH]);
     draw_row(10, 30, text, white);
     // The move just shown sits on the third row, with those around it.

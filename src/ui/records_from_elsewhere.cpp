@@ -182,8 +182,13 @@ int read_record_from_elsewhere(const char *text, size_t size, game_record &recor
             told.notes.push_back("Our rules end the game after its last move: " +
                                  why_over(line.now, rule_set) + ".");
         else if (!over && told_finished(told.result))
-            told.notes.push_back("Our rules play on after its last move; the file ends the game " +
-                                 told.result + ".");
+            // Some programs end a game where a position comes back the second time.
+            told.notes.push_back("Our rules play on after its last move" +
+                                 std::string(times_seen(line.now) == 2
+                                                 ? " (a position met twice ends a game only at its"
+                                                   " third time here)"
+                                                 : "") +
+                                 "; the file ends the game " + told.result + ".");
         else if (over && !same_result(told.result, south, north))
             told.notes.push_back("The file counts " + told.result + ", our rules " +
                                  number_text(south) + "-" + number_text(north) + ".");
