@@ -73,9 +73,12 @@ std::string move_row(const past_game_view &view, int index, int number, const mo
     return text;
 }
 
+const size_t ROW_WIDTH = 50; // characters from the left margin to the screen's edge
+
+// A row cut to the screen: a file's names may be any length.
 void draw_row(int x, int y, const std::string &text, uint32_t colour)
 {
-    draw_text(x, y, text.c_str(), colour);
+    draw_text(x, y, text.substr(0, ROW_WIDTH).c_str(), colour);
 }
 
 // A row under the board: a move, a comment of the file or one of its notes.
@@ -112,7 +115,7 @@ std::vector<view_row> view_rows(const past_game_view &view)
 {
     const uint32_t white = map_rgb(255, 255, 255), note = map_rgb(255, 160, 64),
                    comment = map_rgb(128, 255, 128);
-    const size_t width = 50; // characters from the left margin to the screen's edge
+    const size_t width = ROW_WIDTH;
     const game_record &record = view.record;
     const std::vector<notation_comment> &comments = record.elsewhere.comments;
     std::vector<view_row> rows;
