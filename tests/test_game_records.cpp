@@ -606,7 +606,8 @@ TEST_F(ui_test, past_games_list_newest_first_and_old_records_as_old)
     EXPECT_EQ(entries[3].number, 0);
     EXPECT_EQ(past_game_line(entries[3], file_text("records/club.OGN")),
               "club.OGN: ? v ?, unfinished, Oware 4");
-    EXPECT_EQ(past_game_line(entries[4], file_text("records/notes.txt")), "notes.txt: not a record");
+    EXPECT_EQ(past_game_line(entries[4], file_text("records/notes.txt")),
+              "notes.txt: not a record");
     const position &end = record.game.line.now;
     const std::string result = end.store[SOUTH] > end.store[NORTH]   ? "South wins "
                                : end.store[SOUTH] < end.store[NORTH] ? "North wins "
@@ -732,8 +733,8 @@ TEST(GameRecords, AnotherReaderOfTheNotationReplaysEveryRecordToItsResult)
     for (unsigned seed = 1; seed <= 60; ++seed) {
         const int rules = (int)(seed % RULE_SET_COUNT);
         const int mode = (int)(seed % 3);
-        game_record record = finished_record(mode, mode == MODE_HUMAN_HUMAN ? 1 : (int)(seed % 11) + 1,
-                                             rules, 4 + (int)(seed % 5), seed,
+        const int level = mode == MODE_HUMAN_HUMAN ? 1 : (int)(seed % 11) + 1;
+        game_record record = finished_record(mode, level, rules, 4 + (int)(seed % 5), seed,
                                              seed % 7 == 0 ? (int)seed : -1);
         if (seed % 5 == 0) {
             // From a board set up elsewhere: a few stones moved on.
@@ -843,7 +844,8 @@ TEST(GameRecords, TheReaderRefusesBrokenNotationRecordsWhole)
         {"unfinished", replaced("\n24-24\n", "\n*\n")},
         {"a move not played", replaced("2. F {+0 (F +0)}\n", "")},
         {"a move after the end", replaced("2. F {+0 (F +0)}", "2. F {+0 (F +0)} a")},
-        {"the old FEN", replaced("0-0-0-0-0-1-0-0-0-0-1-0-23-23-N", "0,0,0,0,0,1/0,1,0,0,0,0/23/23 N")},
+        {"the old FEN",
+         replaced("0-0-0-0-0-1-0-0-0-0-1-0-23-23-N", "0,0,0,0,0,1/0,1,0,0,0,0/23/23 N")},
         {"a capture not made", replaced("1... e", "1... e+1")},
         {"a variation", replaced("2. F", "(1... f) 2. F")},
         {"a comment of another program", replaced("{+0 (e +0)}", "{good move}")},
@@ -1080,7 +1082,8 @@ TEST_F(ui_test, a_file_from_elsewhere_opens_and_plays_on_and_is_never_written)
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(past_game_line(entries[0], MAJORITY_FILE),
               "club night.ogn: Kofi v Ama, South wins 25 - 20, Oware 4");
-    EXPECT_EQ(past_game_line(entries[1], UNFINISHED_FILE), "unfinished.txt: ? v ?, unfinished, Oware 4");
+    EXPECT_EQ(past_game_line(entries[1], UNFINISHED_FILE),
+              "unfinished.txt: ? v ?, unfinished, Oware 4");
     set_defaults();
     game_in_play().master_budget = 2000;
     game_state.game_mode = MODE_HUMAN_HUMAN;

@@ -19,7 +19,8 @@ bool is_digit(char c)
     return c >= '0' && c <= '9';
 }
 
-// A run of at most `most` digits at `at`, advanced past it; false when there is none or it is longer.
+// A run of at most `most_digits` digits at `at`, advanced past it; false when
+// there is none or it is longer.
 bool read_count(const char *&at, const char *end, int most_digits, int &value)
 {
     int digits = 0;

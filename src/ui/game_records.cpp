@@ -115,11 +115,6 @@ bool parse_worth(const std::string &text, move_worth &w)
     return *at == '\0';
 }
 
-const std::string *tag_value(const notation_game &game, const char *name)
-{
-    return notation_tag_value(game, name);
-}
-
 // One of our records in the notation: refused unless it is, byte for byte,
 // what game_record_text makes of the game it holds.
 int read_notation_record(const char *text, size_t size, game_record &record)
@@ -127,11 +122,15 @@ int read_notation_record(const char *text, size_t size, game_record &record)
     notation_game notation;
     if (!read_notation(text, size, SAVE_MAX_MOVES, notation) || notation.too_long)
         return 0;
-    const std::string *event = tag_value(notation, "Event"), *variant = tag_value(notation, "Variant"),
-                      *south = tag_value(notation, "South"), *north = tag_value(notation, "North"),
-                      *stones = tag_value(notation, "Stones"), *fen = tag_value(notation, "FEN"),
-                      *date = tag_value(notation, "Date"), *time = tag_value(notation, "Time"),
-                      *termination = tag_value(notation, "Termination");
+    const std::string *event = notation_tag_value(notation, "Event"),
+                      *variant = notation_tag_value(notation, "Variant"),
+                      *south = notation_tag_value(notation, "South"),
+                      *north = notation_tag_value(notation, "North"),
+                      *stones = notation_tag_value(notation, "Stones"),
+                      *fen = notation_tag_value(notation, "FEN"),
+                      *date = notation_tag_value(notation, "Date"),
+                      *time = notation_tag_value(notation, "Time"),
+                      *termination = notation_tag_value(notation, "Termination");
     if (!event || *event != EVENT || !variant || !south || !north || !stones || !date)
         return 0;
     int rules = -1;

@@ -135,7 +135,8 @@ std::vector<view_row> view_rows(const past_game_view &view)
                 move_row(view, index, numbers[t], turns[t].resigned ? none : turns[t].moves[m]),
                 white, index};
             rows.push_back(row);
-            while (next_comment < comments.size() && comments[next_comment].after == (size_t)index + 1)
+            while (next_comment < comments.size() &&
+                   comments[next_comment].after == (size_t)index + 1)
                 add_wrapped(rows, comments[next_comment++].text, "      ", width - 6, comment);
         }
     }
