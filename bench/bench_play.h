@@ -34,12 +34,9 @@ inline void play_random_opening(position &p, const rule_set &set, uint32_t &stat
 // or when must-feed refuses that, the next column whose pit is legal.
 inline int level_pit(const position &p, int32_t rules, int level)
 {
-    show_position(p); // the levels' search reads the board game_state shows
-    choose_rule_set(rules);
-    game_state.level = level;
-    int column = choose_cpu_move();
+    int column = level_column(p, rules, level);
     for (;;) {
-        const int pit = pit_of_cursor(column);
+        const int pit = pit_in_column(p.player, column);
         if (pit_is_legal(p, rules_for(rules), pit))
             return pit;
         column = (column + 1) % 6;

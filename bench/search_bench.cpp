@@ -34,7 +34,7 @@ void set_up(const bench_position &p)
     for (int i = 0; i < 12; ++i)
         game_state.pits[i] = p.pits[i];
     game_state.player = p.player;
-    build_search_position();
+    build_search_position(p.pits);
 }
 
 unsigned seed_of(size_t position, int32_t level)

@@ -363,10 +363,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     play_observer &observer = game_in_play().observer;
     game_in_play().master_budget = 2000; // the master's moves and hints stay legal, and quick
     // The watcher learns of the computer's turn whatever the speed.
-    static void (*show_thinking)() = observer.cpu_thinking;
-    observer.cpu_thinking = [] {
+    static void (*show_thinking)(void *) = observer.cpu_thinking;
+    observer.cpu_thinking = [](void *context) {
         watch.computer_thinks(now_ms);
-        show_thinking();
+        show_thinking(context);
     };
     need_redraw = 1;
     menu_selected = MENU_BACK;

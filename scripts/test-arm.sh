@@ -84,13 +84,19 @@ cmake -S . -B "$build/native" -DCMAKE_BUILD_TYPE=Release -DMANCALA_HANDHELD=ON >
 cmake --build "$build/native" -j"$jobs" --target handheld_session run_folder
 "$build/native/tests/handheld_session" "$build/native/run" --save "$build/native-session.png"
 
-stage "Cross build for the ARM926EJ-S, the game's own code as C++11"
+stage "Cross build for the ARM926EJ-S, the game's own code as C++98"
 cmake -S . -B "$build/target" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$top/cmake/arm926ejs-linux-gnueabi.cmake" -DMANCALA_SYSROOT="$sysroot" \
-    -DMANCALA_HANDHELD=ON -DMANCALA_CXX11=ON \
+    -DMANCALA_HANDHELD=ON -DMANCALA_CXX98=ON \
     -DMANCALA_SESSION_REFERENCE="$build/native-session.png" >/dev/null
 cmake --build "$build/target" -j"$jobs"
 arm-linux-gnueabi-readelf -A "$build/target/mancala" | grep -E "Tag_CPU_(name|arch):"
+
+stage "What the handheld program takes from the device's libraries, against docs/device-functions.txt"
+sh scripts/check-device-functions.sh "$build/target/mancala"
+
+stage "The card's zip from the handheld build"
+sh scripts/release.sh "$build/target"
 
 stage "Pictures drawn under qemu-arm, byte for byte as on this machine"
 (cd "$build/native/run" && find . -name '*.png' ! -path './scr/*') | while read -r picture; do

@@ -4,9 +4,12 @@
 # time, each from the seeds in fuzz/corpus, printing the coverage each reached;
 # then the test suite as built for play, then again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and last cross-built for the handheld's ARM
-# processor under qemu-arm (scripts/test-arm.sh), which also compiles the game's
-# own code as C++11. The X-window tests run in the first pass only. Each stage
-# prints its wall-clock time. Any failure, crash or sanitizer report fails the run.
+# processor under qemu-arm (scripts/test-arm.sh), which also checks what the
+# handheld program takes from the device's libraries and makes the card's zip.
+# Before the tests, the game's own code is compiled as C++98 under g++ and
+# clang++, as the handheld kits take it. The X-window tests run in the first
+# pass only. Each stage prints its wall-clock time. Any failure, crash or
+# sanitizer report fails the run.
 set -e
 cd "$(dirname "$0")/.."
 . scripts/stage.sh
@@ -56,6 +59,9 @@ done
 
 stage "Include graph of src/: no cycle, no layer reached from below"
 python3 tools/include_graph.py
+
+stage "The game's own code as C++98, under g++ and clang++"
+sh scripts/check-cxx98.sh
 
 stage "Tests"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null

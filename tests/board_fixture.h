@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "app/play_screen.h"
 #include "gfx/images.h"
@@ -62,7 +64,7 @@ inline void reset_game(int rules = RULES_AWARI, int stones = 4)
 {
     game_state = game_state_record{};
     game_state.game_mode = MODE_HUMAN_CPU;
-    game_state.game_rules = rules;
+    choose_rule_set(rules);
     game_state.level = 1;
     game_state.init_stones = stones;
     new_game();
@@ -142,11 +144,19 @@ inline void open_unscaled_screen()
     ASSERT_NE(screen, nullptr) << SDL_GetError();
 }
 
+// What the screen keeps of the move it shows, as the program keeps its own.
+inline shown_move &test_move_shown()
+{
+    static shown_move shown;
+    return shown;
+}
+
 struct board_test : testing::Test {
     void SetUp() override
     {
         install_fake_platform();
-        show_play_on_screen(game_in_play()); // every step drawn and paused, as in the game
+        // Every step drawn and paused, as in the game.
+        show_play_on_screen(game_in_play(), test_move_shown());
         open_unscaled_screen();
         open_test_screen();
         select_font_6x10();
@@ -157,7 +167,7 @@ struct board_test : testing::Test {
     }
 };
 
-// Every rule set with every number of initial stones the options offer.
+// Every rule set with every number of initial stones the options offer it.
 struct rules_setting {
     int rules;
     int stones;
@@ -165,17 +175,28 @@ struct rules_setting {
 
 inline void PrintTo(const rules_setting &s, std::ostream *out)
 {
-    *out << (s.rules == RULES_AWARI ? "Awari" : "Mancala") << " with " << s.stones << " stones";
+    *out << rules_for(s.rules).name << " with " << s.stones << " stones";
 }
 
-inline const auto every_rules_setting = testing::Values(
-    rules_setting{RULES_AWARI, 4}, rules_setting{RULES_AWARI, 5}, rules_setting{RULES_AWARI, 6},
-    rules_setting{RULES_AWARI, 7}, rules_setting{RULES_AWARI, 8}, rules_setting{RULES_MANCALA, 4},
-    rules_setting{RULES_MANCALA, 5}, rules_setting{RULES_MANCALA, 6},
-    rules_setting{RULES_MANCALA, 7}, rules_setting{RULES_MANCALA, 8});
+inline std::vector<rules_setting> rules_settings()
+{
+    std::vector<rules_setting> settings;
+    for (int rules = 0; rules < RULE_SET_COUNT; ++rules)
+        for (int stones = rules_for(rules).fewest_stones; stones <= STONES_HIGHEST; ++stones)
+            settings.push_back(rules_setting{rules, stones});
+    return settings;
+}
 
+inline const auto every_rules_setting = testing::ValuesIn(rules_settings());
+
+// "awari_4", "kalah_empty_capture_3".
 inline std::string rules_setting_name(const testing::TestParamInfo<rules_setting> &info)
 {
-    return std::string(info.param.rules == RULES_AWARI ? "awari_" : "mancala_") +
-           std::to_string(info.param.stones);
+    std::string name;
+    for (const char *c = rules_for(info.param.rules).name; *c; ++c)
+        if (isalnum((unsigned char)*c))
+            name += (char)tolower((unsigned char)*c);
+        else if (*c == ' ' && !name.empty() && name.back() != '_')
+            name += '_';
+    return name + "_" + std::to_string(info.param.stones);
 }

@@ -1,4 +1,5 @@
-// The live rules and the search's compact rules play every move alike.
+// The live rules and the search's compact rules play every move alike,
+// under every rule set, from positions reached by play from the opening.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -56,9 +57,7 @@ TEST_P(agreement_test, same_pits_stores_and_turn)
         build_search_position();
         push_position();
         int32_t move = side == NORTH ? column : 5 - column;
-        const int32_t searched_next = game_state.game_rules == RULES_AWARI
-                                          ? sow_awari(side, &move)
-                                          : sow_mancala(side, &move);
+        const int32_t searched_next = game_search_hooks(s.rules).apply(side, &move);
         const search_position &searched = search_stack[search_depth];
 
         game_state.cursor[side] = column;

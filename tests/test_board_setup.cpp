@@ -118,6 +118,7 @@ struct playable_case {
     int player;
     int playable;
     const char *why;
+    int south_store = 0, north_store = 0;
 };
 
 void PrintTo(const playable_case &c, std::ostream *os)
@@ -129,7 +130,10 @@ class playable : public testing::TestWithParam<playable_case> {};
 
 // Worked out from the rules: a side with no stones has no move; with NORTH's
 // row empty, SOUTH must play a pit that reaches it, and a stone in pit 0
-// reaches only pit 1; 5 stones in pit 3 reach pits 6 and 7.
+// reaches only pit 1; 5 stones in pit 3 reach pits 6 and 7. A game that the
+// rules end before a move cannot begin either: Kalah ends as soon as a row
+// is empty, whoever is to move, and Oware once a side has banked more than
+// half the stones, or both half (48 here, so 25 is a majority and 24 not).
 TEST_P(playable, the_side_to_move_needs_a_legal_move)
 {
     const playable_case &c = GetParam();
@@ -137,6 +141,8 @@ TEST_P(playable, the_side_to_move_needs_a_legal_move)
     for (int pit = 0; pit < 12; ++pit)
         setup.pits[pit] = c.pits[(size_t)pit];
     setup.player = c.player;
+    setup.store[SOUTH] = c.south_store;
+    setup.store[NORTH] = c.north_store;
     EXPECT_EQ(setup_playable(setup), c.playable);
     EXPECT_STREQ(setup.refusal, c.why);
 }
@@ -154,7 +160,22 @@ INSTANTIATE_TEST_SUITE_P(
                       "Not playable: South cannot feed North"},
         playable_case{"awari_feeds", RULES_AWARI, {0, 0, 0, 5, 0, 0}, SOUTH, 1, ""},
         playable_case{"both_rows", RULES_MANCALA, {0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}, NORTH, 1,
-                      ""}),
+                      ""},
+        playable_case{"kalah_north_row_empty", RULES_KALAH, {4, 4, 4, 4, 4, 4}, SOUTH, 0,
+                      "Not playable: North has no stones"},
+        playable_case{"kalah_south_row_empty_north_to_move", RULES_KALAH_EMPTY_CAPTURE,
+                      {0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}, NORTH, 0,
+                      "Not playable: South has no stones"},
+        playable_case{"kalah_both_rows", RULES_KALAH, {4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, SOUTH, 1,
+                      ""},
+        playable_case{"oware_south_majority", RULES_OWARE, {4, 4, 4, 4, 4, 3}, SOUTH, 0,
+                      "Not playable: South has 25 already", 25, 0},
+        playable_case{"oware_north_majority", RULES_OWARE, {1, 0, 0, 0, 0, 0, 4, 4, 0, 0, 0, 0},
+                      SOUTH, 0, "Not playable: North has 30 already", 0, 30},
+        playable_case{"oware_both_half", RULES_OWARE, {}, SOUTH, 0,
+                      "Not playable: Both have 24 already", 24, 24},
+        playable_case{"oware_half_is_no_majority", RULES_OWARE, {4, 4, 4, 4, 4, 4}, SOUTH, 1, "",
+                      24, 0}),
     [](const testing::TestParamInfo<playable_case> &info) { return std::string(info.param.name); });
 
 TEST(board_setup, clear_side_and_start_keys)

@@ -137,8 +137,9 @@ TEST_F(FatCard, TenFinishedGamesGiveRecordsOneToTen)
     }
 }
 
-// FAT takes "GAME_2.TXT" for "game_2.txt": a number taken in any case is skipped.
-TEST_F(FatCard, RecordsSkipNumbersTakenInAnyCase)
+// FAT takes "GAME_2.TXT" for "game_2.txt": a number taken in any case
+// counts, and the records go on past the highest.
+TEST_F(FatCard, RecordsGoOnPastTheHighestNumberTakenInAnyCase)
 {
     ASSERT_TRUE(write_bytes("records/GAME_2.TXT", "by another program\n"));
     ASSERT_TRUE(write_bytes("records/Game_4.txt", "by another program\n"));
@@ -146,8 +147,8 @@ TEST_F(FatCard, RecordsSkipNumbersTakenInAnyCase)
     for (int n = 0; n < 3; ++n)
         ASSERT_EQ(write_game_record(game), 1);
     const std::vector<std::string> names = names_in("records");
-    EXPECT_EQ(names, (std::vector<std::string>{"GAME_2.TXT", "Game_4.txt", "game_1.txt",
-                                                "game_3.txt", "game_5.txt"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"GAME_2.TXT", "Game_4.txt", "game_5.txt",
+                                                "game_6.txt", "game_7.txt"}));
     EXPECT_EQ(read_bytes("records/GAME_2.TXT"), "by another program\n");
     EXPECT_EQ(read_bytes("records/Game_4.txt"), "by another program\n");
 }
@@ -200,7 +201,7 @@ void PrintTo(const blocked_case &c, std::ostream *out)
 
 const blocked_case blocked_cases[] = {
     {"save", "mancala.sav.new", [] { return write_save_file(finished_game(4, 3)); }, "mancala.sav"},
-    {"record", "records/record.new", [] { return write_game_record(finished_game(4, 3)); },
+    {"record", "records/game_1.txt.new", [] { return write_game_record(finished_game(4, 3)); },
      "records/game_1.txt"},
     {"screenshot", "scr/screenshot_0.png.new",
      [] {

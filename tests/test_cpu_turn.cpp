@@ -10,6 +10,9 @@
 #include "cpu/search_position.h"
 #include "platform/platform.h"
 #include "rules/end_game.h"
+#include "rules/game_line.h"
+#include "search_oracle.h"
+#include "ui/past_games.h"
 
 namespace {
 
@@ -314,5 +317,119 @@ TEST_F(board_test, level_is_read_at_each_move)
     game_state.level = 2;
     EXPECT_EQ(choose_cpu_move(), 0);
 }
+
+// ---- The game in play under its own rules ----
+
+// The column the plain full-width search under `rules` picks at `level` for
+// the side to move of `p`, with the coins of `seed`: NORTH's row index k is
+// column k, SOUTH's column 5 - k; -1 when that rule set has no move there.
+int searched_column(const position &p, int rules, int level, unsigned seed)
+{
+    build_search_position(p.pits);
+    srand(seed);
+    const int32_t *move = oracle_best_move(game_search_hooks(rules), p.player, level);
+    if (!move)
+        return -1;
+    return p.player == NORTH ? *move : 5 - *move;
+}
+
+// A game of `rules` from the opening, its legal pits picked by a private
+// generator; it stops at the first point where the level's search of
+// `rules` and of `other` would choose apart, and on the screen's board (the
+// game's first position) apart again. False when no such point comes.
+bool line_where_rules_choose_apart(int rules, int other, int level, unsigned seed,
+                                   game_line &line)
+{
+    start_line(line, rules, 4);
+    const rule_set &set = rules_for(rules);
+    uint32_t state = seed;
+    for (int ply = 0; ply < 80 && !game_is_done(line.now, set); ++ply) {
+        const position &now = line.now;
+        const int own = searched_column(now, rules, level, seed);
+        if (ply > 0 && own != searched_column(now, other, level, seed) &&
+            own != searched_column(line.start, rules, level, seed))
+            return true;
+        std::vector<int> legal;
+        for (int pit = row_start(now.player); pit < row_start(now.player) + 6; ++pit)
+            if (pit_is_legal(now, set, pit))
+                legal.push_back(pit);
+        state = state * 1664525u + 1013904223u;
+        if (!line_play(line, legal[(state >> 16) % legal.size()], nullptr))
+            return false;
+    }
+    return false;
+}
+
+// A game of one rule set while the settings choose another.
+struct rules_apart_case {
+    const char *name;
+    int game_rules;
+    int settings_rules;
+    int level;
+};
+
+std::ostream &operator<<(std::ostream &out, const rules_apart_case &c)
+{
+    return out << c.name;
+}
+
+const rules_apart_case rules_apart_cases[] = {
+    {"kalah_game_awari_settings", RULES_KALAH, RULES_AWARI, 3},
+    {"oware_game_mancala_settings", RULES_OWARE, RULES_MANCALA, 4},
+    {"mancala_game_kalah_empty_capture_settings", RULES_MANCALA, RULES_KALAH_EMPTY_CAPTURE, 2},
+    {"awari_game_oware_settings", RULES_AWARI, RULES_OWARE, 5},
+};
+
+struct rules_apart_test : board_test, testing::WithParamInterface<rules_apart_case> {
+};
+
+// The levels search the game in play, its position and its own rule set:
+// not the board the screen shows, nor the rule set the settings choose.
+TEST_P(rules_apart_test, levels_search_the_game_in_play)
+{
+    const rules_apart_case &c = GetParam();
+    const unsigned seed = 17u * (unsigned)c.game_rules + 3u;
+    game_line line;
+    ASSERT_TRUE(line_where_rules_choose_apart(c.game_rules, c.settings_rules, c.level, seed, line));
+    live_take_up(line);
+    choose_rule_set(c.settings_rules);
+    game_state.level = c.level;
+    const position &now = game_in_play().line.now;
+    // The screen shows another board, the other side to move.
+    show_position(line.start);
+    game_state.player = 1 - now.player;
+
+    const int expected = searched_column(now, c.game_rules, c.level, seed);
+    srand(seed);
+    const int chosen = choose_cpu_move();
+    EXPECT_EQ(chosen, expected);
+}
+
+// Playing on from a past game of another rule set: the game plays its own
+// rules, and the options show them, so the computer plays the rules shown.
+TEST_P(rules_apart_test, playing_on_from_a_past_game_plays_its_rules)
+{
+    const rules_apart_case &c = GetParam();
+    const unsigned seed = 29u * (unsigned)c.game_rules + 5u;
+    game_line line;
+    ASSERT_TRUE(line_where_rules_choose_apart(c.game_rules, c.settings_rules, c.level, seed, line));
+    choose_rule_set(c.settings_rules);
+    game_state.level = c.level;
+    play_on_from(line);
+    const position &now = game_in_play().line.now;
+
+    const int of_the_game = searched_column(now, c.game_rules, c.level, seed);
+    const int of_the_rules_shown = searched_column(now, chosen_rule_set(), c.level, seed);
+    srand(seed);
+    const int chosen = choose_cpu_move();
+    EXPECT_EQ(chosen, of_the_game);
+    EXPECT_EQ(chosen, of_the_rules_shown) << "the options show rule set " << chosen_rule_set();
+    EXPECT_EQ(game_in_play().line.rules, c.game_rules);
+}
+
+INSTANTIATE_TEST_SUITE_P(past_games, rules_apart_test, testing::ValuesIn(rules_apart_cases),
+                         [](const testing::TestParamInfo<rules_apart_case> &info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

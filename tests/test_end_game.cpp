@@ -103,14 +103,69 @@ INSTANTIATE_TEST_SUITE_P(positions, move_left_test, testing::ValuesIn(move_left_
                              return std::string(info.param.name);
                          });
 
-TEST_F(board_test, final_count_gives_each_row_to_its_owner_and_leaves_the_pits)
+// The final count of a game that is done banks the stones left as its rule
+// set says and leaves the pits as they are; the figures are counted by hand.
+struct final_count_case {
+    const char *name;
+    int rules;
+    int player;
+    int game_over;
+    pit_counts pits;
+    int south, north; // stores before the count
+    int south_after, north_after;
+};
+
+std::ostream &operator<<(std::ostream &out, const final_count_case &c)
 {
-    const pit_counts pits = {1, 2, 3, 0, 0, 0, 0, 0, 5, 0, 0, 4};
-    set_board(RULES_AWARI, SOUTH, pits, 10, 20);
+    return out << c.name;
+}
+
+const final_count_case final_count_cases[] = {
+    // Resigned with stones in both rows: each row to its owner.
+    {"awari_resigned_rows_to_owners", RULES_AWARI, SOUTH, GAME_RESIGNED,
+     {1, 2, 3, 0, 0, 0, 0, 0, 5, 0, 0, 4}, 10, 20, 16, 29},
+    // SOUTH cannot feed NORTH: SOUTH's two stones are its own.
+    {"mancala_cannot_feed", RULES_MANCALA, SOUTH, GAME_PLAYING,
+     {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 20, 26, 22, 26},
+    // SOUTH has banked 25 of the 48: the majority ends the game, the 13
+    // stones left are nobody's.
+    {"oware_majority_banks_nothing", RULES_OWARE, NORTH, GAME_PLAYING,
+     {1, 2, 0, 0, 0, 3, 2, 0, 4, 0, 1, 0}, 25, 10, 25, 10},
+    // Resigned before any majority: Oware too gives each row to its owner.
+    {"oware_resigned_rows_to_owners", RULES_OWARE, NORTH, GAME_RESIGNED,
+     {1, 2, 0, 0, 0, 3, 2, 0, 4, 0, 1, 0}, 15, 20, 21, 27},
+    // NORTH's row is empty: Kalah ends, whoever is to move, SOUTH banking its own.
+    {"kalah_row_empty", RULES_KALAH, NORTH, GAME_PLAYING,
+     {0, 3, 0, 2, 0, 1, 0, 0, 0, 0, 0, 0}, 20, 22, 26, 22},
+};
+
+struct final_count_test : board_test, testing::WithParamInterface<final_count_case> {
+};
+
+TEST_P(final_count_test, banks_the_stones_left_as_the_rules_say_and_leaves_the_pits)
+{
+    const final_count_case &c = GetParam();
+    set_board(c.rules, c.player, c.pits, c.south, c.north, c.game_over);
+    ASSERT_EQ(no_move_left(), 1);
     final_count();
-    EXPECT_EQ(game_state.store[SOUTH], 16);
-    EXPECT_EQ(game_state.store[NORTH], 29);
-    EXPECT_EQ(live_pits(), pits);
+    EXPECT_EQ(game_state.game_over, GAME_OVER);
+    EXPECT_EQ(game_state.store[SOUTH], c.south_after);
+    EXPECT_EQ(game_state.store[NORTH], c.north_after);
+    EXPECT_EQ(live_pits(), c.pits);
+}
+
+INSTANTIATE_TEST_SUITE_P(rule_sets, final_count_test, testing::ValuesIn(final_count_cases),
+                         [](const testing::TestParamInfo<final_count_case> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// A game still being played is not counted.
+TEST_F(board_test, final_count_leaves_a_game_in_play_alone)
+{
+    set_board(RULES_AWARI, SOUTH, {1, 2, 3, 0, 0, 0, 0, 0, 5, 0, 0, 4}, 10, 20);
+    const game_state_record before = game_state;
+    final_count();
+    EXPECT_TRUE(same_record(game_state, before));
 }
 
 // A game that ends, by an empty row or by resignation: end_game counts it
@@ -152,7 +207,7 @@ TEST_P(counted_test, end_game_counts_once)
     ASSERT_EQ(no_move_left(), 1);
     static int ends_told;
     ends_told = 0;
-    game_in_play().observer.game_ended = [] { ++ends_told; };
+    game_in_play().observer.game_ended = [](void *) { ++ends_told; };
 
     end_game();
     EXPECT_EQ(game_state.game_over, GAME_OVER);

@@ -7,14 +7,14 @@
 #include <fstream>
 #include <functional>
 #include <random>
-#include <set>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/game_loop.h"
 #include "app/record_study.h"
-#include "minimax_solver.h"
+#include "exact_solver.h"
 #include "ogn_reader.h"
 #include "cpu/master.h"
 #include "rules/game_state.h"
@@ -244,14 +244,21 @@ TEST(GameRecords, WritesTheNotationAndReadsTheEarlierKind)
                                       "1. C f\n"
                                       "2. F\n"
                                       "1-0\n";
+    const int HUMAN = 0;
     const struct {
         const char *name;
         const game_record &record;
         const std::string &text, &earlier;
-    } cases[] = {{"awari", awari, awari_text, earlier_awari},
-                 {"mancala", mancala, mancala_text, earlier_mancala},
-                 {"oware", oware, oware_text, earlier_oware},
-                 {"kalah", kalah, kalah_text, earlier_kalah}};
+        // What the list reads in the tags of either.
+        int rules, south_level, north_level, winner, south_stones, north_stones, set_up;
+    } cases[] = {
+        {"awari", awari, awari_text, earlier_awari, RULES_AWARI, HUMAN, 3, SOUTH, 27, 21, 0},
+        {"mancala", mancala, mancala_text, earlier_mancala, RULES_MANCALA, LEVEL_MASTER,
+         LEVEL_MASTER, -1, 24, 24, 1},
+        {"oware", oware, oware_text, earlier_oware, RULES_OWARE, HUMAN, LEVEL_MASTER, SOUTH, 26,
+         18, 1},
+        {"kalah", kalah, kalah_text, earlier_kalah, RULES_KALAH_EMPTY_CAPTURE, HUMAN, 10, SOUTH,
+         26, 22, 1}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const std::string written = game_record_text(c.record);
@@ -269,6 +276,22 @@ TEST(GameRecords, WritesTheNotationAndReadsTheEarlierKind)
             EXPECT_EQ(read.game.line.now.store[SOUTH], c.record.game.line.now.store[SOUTH]);
             // Read, it is written in the notation.
             EXPECT_EQ(game_record_text(read), c.text);
+            // The list's summary from the tags alone: the stones each side
+            // holds when the notation gives them, else the winner.
+            const bool notation = text == &c.text;
+            const record_summary summary = read_record_summary(text->data(), text->size());
+            EXPECT_EQ(summary.kind, SUMMARY_RECORD);
+            EXPECT_EQ(summary.rules, c.rules);
+            EXPECT_EQ(summary.stones, 4);
+            EXPECT_EQ(summary.south_level, c.south_level);
+            EXPECT_EQ(summary.north_level, c.north_level);
+            EXPECT_EQ(summary.winner, c.winner);
+            EXPECT_EQ(summary.set_up, c.set_up);
+            EXPECT_EQ(summary.scored, notation ? 1 : 0);
+            if (notation) {
+                EXPECT_EQ(summary.south_stones, c.south_stones);
+                EXPECT_EQ(summary.north_stones, c.north_stones);
+            }
         }
     }
     // Records written before a majority and an emptied row were named in the
@@ -436,12 +459,24 @@ model_position model_of(const position &p)
     return m;
 }
 
+// The mover's final lead after playing `pit`, best play after it, when every
+// line from there ends: then no position of the game before can come back,
+// and the repetition rule has nothing to count. Else nothing.
+std::optional<int> final_lead(exact_solver &solver, const model_position &m, int pit)
+{
+    if (!solver.every_line_ends(model_play(m, pit, solver.rules)))
+        return std::nullopt;
+    const bounds after = solver.pit_worth(m, pit);
+    return m.store[m.player] - m.store[1 - m.player] + after.low;
+}
+
 // A few stones left, so that the master sees every line to the end and the
 // solver can walk the whole tree: the master's worths are the exact ones,
 // and so "?" and "??" fall where the exact worths put them.
 TEST(GameRecords, MistakeMarksAgreeWithTheExactWorths)
 {
     int marked = 0, judged = 0;
+    exact_solver solvers[2] = {exact_solver(model_awari()), exact_solver(model_mancala())};
     for (unsigned seed = 1; seed <= 40; ++seed) {
         std::mt19937 rng(seed);
         const int rules = (int)(seed % 2);
@@ -460,24 +495,22 @@ TEST(GameRecords, MistakeMarksAgreeWithTheExactWorths)
         if (record.game.line.now.end_reason != END_NO_MOVE)
             continue;
         study_record(record, MASTER_NODE_BUDGET);
-        std::set<model_position> history;
+        exact_solver &solver = solvers[rules];
         position p = record.game.line.start;
         for (size_t k = 0; k < record.game.line.moves.size(); ++k) {
             const int move = record.game.line.moves[k];
             const model_position m = model_of(p);
             // Only the lines that meet no position of the game before this one.
-            exact_solver solver{rules == RULES_MANCALA, history, {}, {}};
-            history.insert(m);
             std::optional<int> best;
             bool known = true;
             for (int pit = 6 * m.player; pit < 6 * m.player + 6; ++pit)
                 if (model_legal(m, pit)) {
-                    const std::optional<int> w = solver.worth_of_move(m, pit);
+                    const std::optional<int> w = final_lead(solver, m, pit);
                     known = known && w.has_value();
                     if (w && (!best || *w > *best))
                         best = w;
                 }
-            const std::optional<int> played = solver.worth_of_move(m, move);
+            const std::optional<int> played = final_lead(solver, m, move);
             const position before = p;
             play_pit(p, rules_for(rules), move, nullptr);
             if (!known || !played)
@@ -604,52 +637,168 @@ TEST_F(ui_test, past_games_list_newest_first_and_old_records_as_old)
     EXPECT_EQ(entries[3].name, "club.OGN");
     EXPECT_EQ(entries[4].name, "notes.txt");
     EXPECT_EQ(entries[3].number, 0);
-    EXPECT_EQ(past_game_line(entries[3], file_text("records/club.OGN")),
-              "club.OGN: ? v ?, unfinished, Oware 4");
-    EXPECT_EQ(past_game_line(entries[4], file_text("records/notes.txt")),
-              "notes.txt: not a record");
     const position &end = record.game.line.now;
-    const std::string result = end.store[SOUTH] > end.store[NORTH]   ? "South wins "
-                               : end.store[SOUTH] < end.store[NORTH] ? "North wins "
-                                                                     : "Draw ";
-    const std::string lines[] = {past_game_line(10, file_text("records/GAME_10.TXT")),
-                                 past_game_line(2, file_text("records/game_2.txt")),
-                                 past_game_line(1, file_text("records/game_1.txt"))};
+    // The list shows what the tags say: the record's Result is the stones
+    // each side holds, so the score too.
+    const int south = end.store[SOUTH], north = end.store[NORTH];
+    const std::string result =
+        south > north   ? "South wins " + std::to_string(south) + " - " + std::to_string(north)
+        : south < north ? "North wins " + std::to_string(north) + " - " + std::to_string(south)
+                        : "Draw " + std::to_string(south) + " - " + std::to_string(north);
+    const std::string lines[] = {past_game_line(entries[0], file_text("records/GAME_10.TXT")),
+                                 past_game_line(entries[1], file_text("records/game_2.txt")),
+                                 past_game_line(entries[2], file_text("records/game_1.txt")),
+                                 past_game_line(entries[3], file_text("records/club.OGN")),
+                                 past_game_line(entries[4], file_text("records/notes.txt"))};
     EXPECT_EQ(lines[0], " 10 not a record");
     const std::string players = record.game.cpu_side == NORTH ? "Human v Level 3" : "Level 3 v Human";
-    EXPECT_EQ(lines[1].rfind("  2 " + players + ", " + result, 0), 0u) << lines[1];
-    EXPECT_NE(lines[1].find(", Awari 4"), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[1], "  2 " + players + ", " + result + ", Awari 4");
     EXPECT_EQ(lines[2], "  1 old record, text only");
+    // Read from its tags alone: the "*" after its moves is not read.
+    EXPECT_EQ(lines[3], "club.OGN: ? v ?, result ?, Oware 4");
+    EXPECT_EQ(lines[4], "notes.txt: not a record");
+    // The list as the screen reads it: the same lines, newest first, the
+    // files from elsewhere after ours.
+    const past_games_list list = read_past_games();
+    ASSERT_EQ(list.entries.size(), 5u);
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(past_game_line(list.entries[i].file, list.entries[i].summary), lines[i]);
+}
+
+// A summary as the list keeps it for one of ours: 0 a level for the human.
+record_summary summary_of(int kind, int south_level, int north_level, int rules, int stones,
+                          int winner, int set_up = 0)
+{
+    record_summary summary{};
+    summary.kind = (int8_t)kind;
+    summary.south_level = (int8_t)south_level;
+    summary.north_level = (int8_t)north_level;
+    summary.rules = (int8_t)rules;
+    summary.stones = (int8_t)stones;
+    summary.winner = (int8_t)winner;
+    summary.set_up = (int8_t)set_up;
+    return summary;
 }
 
 // The heading of the list counts the human's games against each level, by
-// the stores at the end, under each rule set; games without a human or
+// the result of each record, under each rule set; games without a human or
 // without the computer count for nothing.
 TEST(PastGames, YourRecordCountsWinsDrawsAndLossesPerLevelAndRules)
 {
-    const struct {
-        int rules, mode, level, cpu_side, south, north;
-    } games[] = {
-        {RULES_AWARI, MODE_HUMAN_CPU, 3, NORTH, 30, 18},  // won as SOUTH
-        {RULES_AWARI, MODE_HUMAN_CPU, 3, SOUTH, 30, 18},  // lost as NORTH
-        {RULES_AWARI, MODE_HUMAN_CPU, 3, NORTH, 24, 24},  // drawn
-        {RULES_AWARI, MODE_HUMAN_CPU, LEVEL_MASTER, NORTH, 20, 28}, // lost
-        {RULES_MANCALA, MODE_HUMAN_HUMAN, 4, NORTH, 40, 8},
-        {RULES_MANCALA, MODE_CPU_CPU, 4, NORTH, 40, 8},
-        {RULES_MANCALA, MODE_HUMAN_CPU, 10, SOUTH, 8, 40}, // won as NORTH
+    const int HUMAN = 0, DRAW = -1;
+    const record_summary games[] = {
+        summary_of(SUMMARY_RECORD, HUMAN, 3, RULES_AWARI, 4, SOUTH),            // won as SOUTH
+        summary_of(SUMMARY_RECORD, 3, HUMAN, RULES_AWARI, 4, SOUTH),            // lost as NORTH
+        summary_of(SUMMARY_RECORD, HUMAN, 3, RULES_AWARI, 4, DRAW),             // drawn
+        summary_of(SUMMARY_RECORD, HUMAN, LEVEL_MASTER, RULES_AWARI, 4, NORTH), // lost
+        summary_of(SUMMARY_RECORD, HUMAN, HUMAN, RULES_MANCALA, 4, SOUTH),
+        summary_of(SUMMARY_RECORD, 4, 4, RULES_MANCALA, 4, SOUTH),
+        summary_of(SUMMARY_RECORD, 10, HUMAN, RULES_MANCALA, 4, NORTH),         // won as NORTH
+        summary_of(SUMMARY_NOT_A_RECORD, HUMAN, 3, RULES_AWARI, 4, SOUTH),
+        summary_of(SUMMARY_OLD_RECORD, HUMAN, 3, RULES_AWARI, 4, SOUTH),
+        summary_of(SUMMARY_FROM_ELSEWHERE, HUMAN, 3, RULES_AWARI, 4, SOUTH), // not ours
     };
-    std::vector<game_record> records;
-    for (const auto &g : games) {
-        game_record record{};
-        record.game = {g.mode, g.level, g.cpu_side, {}};
-        start_line(record.game.line, g.rules, 4);
-        record.game.line.now.store[SOUTH] = g.south;
-        record.game.line.now.store[NORTH] = g.north;
-        records.push_back(record);
+    levels_tally tally{};
+    EXPECT_TRUE(your_record_lines(tally).empty());
+    for (const record_summary &g : games)
+        tally_record(tally, g);
+    const std::vector<std::string> lines = your_record_lines(tally);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Awari: v3 1-1-1  vM 0-0-1", "Mancala: v10 1-0-0"}));
+}
+
+// The list reads of a record only its tags: what they say agrees with the
+// whole record as the reader takes it, for every kind of game and player;
+// a record cut off within its tags, or one without a blank line after them,
+// is no record.
+TEST(PastGames, TheSummaryFromTheTagsAgreesWithTheWholeRecord)
+{
+    int human_games = 0;
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        const int rules = (int)(seed % RULE_SET_COUNT);
+        const int mode = (int)(seed / RULE_SET_COUNT % 3);
+        const int level = 1 + (int)(seed % LEVEL_MASTER);
+        game_record record = finished_record(mode, level, rules, rules_for(rules).fewest_stones + (int)(seed % 3),
+                                             seed, seed % 7 == 0 ? (int)(seed % 11) : -1);
+        record.date = "2026.12.17";
+        record.time = "22:52:06";
+        const std::string text = game_record_text(record);
+        game_record whole{};
+        ASSERT_EQ(read_into(text, whole), 1) << text;
+        const record_summary summary = read_record_summary(text.data(), std::min(text.size(), RECORD_HEAD_BYTES));
+        const position &end = whole.game.line.now;
+        const int winner = end.store[SOUTH] > end.store[NORTH] ? SOUTH : end.store[SOUTH] < end.store[NORTH] ? NORTH : -1;
+        auto level_of = [&](int side) {
+            const bool human = whole.game.mode == MODE_HUMAN_HUMAN ||
+                               (whole.game.mode == MODE_HUMAN_CPU && side != whole.game.cpu_side);
+            return human ? 0 : whole.game.level;
+        };
+        EXPECT_EQ(summary.kind, SUMMARY_RECORD) << text;
+        EXPECT_EQ(summary.rules, whole.game.line.rules) << text;
+        EXPECT_EQ(summary.stones, whole.game.line.stones) << text;
+        EXPECT_EQ(summary.winner, winner) << text;
+        EXPECT_EQ(summary.south_level, level_of(SOUTH)) << text;
+        EXPECT_EQ(summary.north_level, level_of(NORTH)) << text;
+        // The notation's result is the stones each side holds; a new game's
+        // start of any stones a pit is no set-up board, though a FEN tells
+        // every start but 4 a pit.
+        EXPECT_EQ(summary.scored, 1) << text;
+        EXPECT_EQ(summary.south_stones, end.store[SOUTH]) << text;
+        EXPECT_EQ(summary.north_stones, end.store[NORTH]) << text;
+        const position &start = whole.game.line.start;
+        bool new_game = start.store[SOUTH] == 0 && start.store[NORTH] == 0 && start.player == SOUTH;
+        for (int pit = 0; pit < 12; ++pit)
+            new_game = new_game && start.pits[pit] == whole.game.line.stones;
+        EXPECT_EQ(summary.set_up, new_game ? 0 : 1) << text;
+        human_games += (summary.south_level == 0) != (summary.north_level == 0);
+        // Cut within the tags, or with no blank line after them.
+        const size_t blank = text.find("\n\n");
+        EXPECT_EQ(read_record_summary(text.data(), blank).kind, SUMMARY_NOT_A_RECORD);
+        std::string joined = text;
+        joined.erase(blank, 1);
+        EXPECT_EQ(read_record_summary(joined.data(), joined.size()).kind, SUMMARY_NOT_A_RECORD);
     }
-    const std::vector<std::string> lines = your_record_lines(records);
-    EXPECT_EQ(lines, (std::vector<std::string>{"Awari: v3 1-1-1 vM 0-0-1", "Mancala: v10 1-0-0"}));
-    EXPECT_TRUE(your_record_lines({}).empty());
+    EXPECT_GT(human_games, 10);
+    EXPECT_EQ(read_record_summary(OLD_RECORD, strlen(OLD_RECORD)).kind, SUMMARY_OLD_RECORD);
+    EXPECT_EQ(read_record_summary("", 0).kind, SUMMARY_NOT_A_RECORD);
+    // A tag whose one quote both opens and closes its value holds none.
+    const std::string one_quote = "[Event \"Mancala game\"]\n[Name \"]\n\n";
+    EXPECT_EQ(read_record_summary(one_quote.data(), one_quote.size()).kind, SUMMARY_NOT_A_RECORD);
+}
+
+// A game played from a board set up in the editor says nothing of the level:
+// the position chosen may have been lost or won before the first move. The
+// heading counts the games from a new game's start only.
+TEST(PastGames, YourRecordLeavesOutTheGamesFromASetUpBoard)
+{
+    const int HUMAN = 0;
+    const record_summary games[] = {
+        summary_of(SUMMARY_RECORD, HUMAN, 3, RULES_AWARI, 4, SOUTH, 0),
+        summary_of(SUMMARY_RECORD, HUMAN, 3, RULES_AWARI, 4, SOUTH, 1),
+        summary_of(SUMMARY_RECORD, HUMAN, 3, RULES_AWARI, 4, NORTH, 1),
+    };
+    levels_tally tally{};
+    for (const record_summary &g : games)
+        tally_record(tally, g);
+    EXPECT_EQ(your_record_lines(tally), std::vector<std::string>{"Awari: v3 1-0-0"});
+}
+
+// The list tells a game from a set-up board by its record's tags alone.
+TEST(PastGames, TheSummaryTellsASetUpBoard)
+{
+    for (bool set_up : {false, true}) {
+        game_record record{};
+        record.game = {MODE_HUMAN_CPU, 3, NORTH, {}};
+        if (set_up)
+            start_line_at(record.game.line, RULES_AWARI, 4,
+                          position_of({0, 0, 0, 0, 0, 1}, {2, 0, 0, 0, 0, 0}, 20, 25, SOUTH));
+        else
+            start_line(record.game.line, RULES_AWARI, 4);
+        play_to_the_end(record.game.line, 1, -1);
+        const std::string text = game_record_text(record);
+        const record_summary summary = read_record_summary(text.data(), text.size());
+        EXPECT_EQ(summary.kind, SUMMARY_RECORD) << text;
+        EXPECT_EQ(summary.set_up != 0, set_up) << text;
+    }
 }
 
 // From the options: the newest past game, ten moves on, played from there;
@@ -704,7 +853,7 @@ TEST_F(ui_test, play_from_here_from_move_ten_plays_on_and_is_saved)
     // The next run's start takes up the same game, undo reaching back into
     // the past game's moves.
     // The program's game forgotten first, without keeping that.
-    game_in_play().observer = play_observer{};
+    game_in_play().keeper = play_observer{};
     live_take_up(game_line{RULES_MANCALA, 4, start_position(4), {}, 0, start_position(4)});
     game_state.game_rules = RULES_MANCALA;
     game_state.init_stones = 4;
@@ -963,7 +1112,9 @@ TEST(RecordsFromElsewhere, AreReadWithTheirTagsCommentsAndMovesUnderOurRules)
     EXPECT_EQ(record.elsewhere.comments[1].text, "wins: 25 is more than half");
     // No level of ours played it: it counts for nobody's record.
     EXPECT_EQ(record.game.mode, MODE_HUMAN_HUMAN);
-    EXPECT_TRUE(your_record_lines({record}).empty());
+    levels_tally tally{};
+    tally_record(tally, read_record_summary(MAJORITY_FILE, strlen(MAJORITY_FILE)));
+    EXPECT_TRUE(your_record_lines(tally).empty());
 
     game_record unfinished{};
     ASSERT_EQ(read_elsewhere(UNFINISHED_FILE, unfinished), 1);

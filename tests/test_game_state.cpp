@@ -141,13 +141,20 @@ const turn_case turn_cases[] = {
 
 class ComputerTurn : public testing::TestWithParam<turn_case> {};
 
+// The game in play says who is to move and how it stands, whatever the
+// screen shows: the view is turned the other way round.
 TEST_P(ComputerTurn, FollowsModeSideAndGameState)
 {
     const turn_case &c = GetParam();
+    make_temp_dir(true); // the program's game, attached above, is kept in "./mancala.sav"
+    position now = start_position(4);
+    now.player = c.player;
+    now.game_over = c.game_over;
+    live_new_game_at(RULES_AWARI, 4, now);
     game_state.game_mode = c.mode;
-    game_state.game_over = c.game_over;
-    game_state.player = c.player;
     game_state.cpu_side = c.cpu_side;
+    game_state.player = 1 - c.player;
+    game_state.game_over = c.game_over == GAME_PLAYING ? GAME_OVER : GAME_PLAYING;
     EXPECT_EQ(cpu_to_move(), c.computer_moves);
 }
 

@@ -1,11 +1,16 @@
 // The help text reader and the pager, driven through its real input path.
 #include <fstream>
 #include <map>
+#include <set>
 
 #include <cstring>
 
+#include "button_names.h"
 #include "child_process.h"
+#include "platform/button_names.h"
 #include "platform/key_table.h"
+#include "rules/game_facts.h"
+#include "rules/rule_set.h"
 #include "ui/option_rows.h"
 #include "ui_script.h"
 
@@ -173,33 +178,6 @@ std::vector<std::string> help_section(const std::vector<std::string> &help, cons
     return section;
 }
 
-// Each handheld button as the help names it (the buttons' own labels).
-std::string button_word(int button)
-{
-    switch (button) {
-    case JOY_UP: return "UP";
-    case JOY_DOWN: return "DOWN";
-    case JOY_LEFT: return "LEFT";
-    case JOY_RIGHT: return "RIGHT";
-    case JOY_UP_LEFT: return "UP-LEFT";
-    case JOY_UP_RIGHT: return "UP-RIGHT";
-    case JOY_DOWN_LEFT: return "DOWN-LEFT";
-    case JOY_DOWN_RIGHT: return "DOWN-RIGHT";
-    case JOY_X: return "X";
-    case JOY_B0: return "B0";
-    case JOY_B2: return "B2";
-    case JOY_B3: return "B3";
-    case JOY_B4: return "B4";
-    case JOY_B5: return "B5";
-    case JOY_MENU: return "MENU";
-    case JOY_SELECT: return "SELECT";
-    case JOY_VOLUME_UP: return "louder";
-    case JOY_VOLUME_DOWN: return "softer";
-    case JOY_WORTHS: return "worths";
-    default: return "?";
-    }
-}
-
 // The desktop keys section: "  Page Up, L               B4: take back a turn",
 // the keys split at ", " before a gap of two spaces, then the button's word.
 TEST(help_file, names_every_desktop_key_with_its_button_and_no_other)
@@ -238,7 +216,8 @@ TEST(help_file, names_every_option_row_and_its_named_values)
     std::string all;
     for (const std::string &line : section)
         all += line + "\n";
-    for (const menu_item &item : menu_items) {
+    for (int row = 0; row < MENU_ITEM_COUNT; ++row) {
+        const menu_item &item = menu_items[row];
         std::string label = item.label;
         label = label.substr(0, label.find("  "));
         label = label.substr(0, label.find(" :"));
@@ -252,6 +231,90 @@ TEST(help_file, names_every_option_row_and_its_named_values)
                 EXPECT_NE(all.find(name), std::string::npos) << label << ": " << name;
             }
         }
+    }
+}
+
+// An option's entry in the options list of the help: its line, "  Level
+// ...", and the lines under it indented to its text, joined by spaces.
+std::string option_entry(const std::string &label)
+{
+    const std::vector<std::string> section = help_section(game_help_lines(), "OPTIONS SCREEN");
+    std::string entry;
+    bool in = false;
+    for (const std::string &line : section) {
+        const bool starts_entry = line.rfind("  ", 0) == 0 && line.size() > 2 && line[2] != ' ';
+        if (starts_entry)
+            in = line.rfind("  " + label + "  ", 0) == 0;
+        else if (line.rfind("   ", 0) != 0)
+            in = false;
+        if (in)
+            entry += line.substr(line.find_first_not_of(' ')) + " ";
+    }
+    return entry;
+}
+
+// The help tells every rule set of the game's table: the families under
+// "Game rules", each game of a family under "Variant" as the row names it,
+// and each rule set by its name where the variants are told.
+TEST(help_file, tells_every_rule_set)
+{
+    const std::string rules = option_entry("Game rules");
+    const std::string variant = option_entry("Variant");
+    std::string variants_told;
+    for (const std::string &line : help_section(game_help_lines(), "OWARE AND KALAH"))
+        variants_told += line + " ";
+    ASSERT_FALSE(rules.empty());
+    ASSERT_FALSE(variant.empty());
+    for (const rule_set &set : RULE_SETS) {
+        EXPECT_NE(rules.find(rules_for(set.family).name), std::string::npos) << set.name;
+        EXPECT_NE(variant.find(set.variant), std::string::npos) << set.variant;
+        EXPECT_NE(variants_told.find(set.name), std::string::npos) << set.name;
+    }
+}
+
+// The stones a pit may start with: the usual range, and every rule set that
+// starts with fewer named with its own lowest.
+TEST(help_file, tells_the_stones_every_rule_set_starts_with)
+{
+    const std::string stones = option_entry("Initial stones");
+    ASSERT_FALSE(stones.empty());
+    EXPECT_NE(stones.find(std::to_string(STONES_LOWEST) + " to " + std::to_string(STONES_HIGHEST)),
+              std::string::npos)
+        << stones;
+    for (const rule_set &set : RULE_SETS) {
+        if (set.fewest_stones == STONES_LOWEST)
+            continue;
+        EXPECT_NE(stones.find(set.name), std::string::npos) << set.name << " in: " << stones;
+        EXPECT_NE(stones.find("from " + std::to_string(set.fewest_stones)), std::string::npos)
+            << set.name << " in: " << stones;
+    }
+}
+
+// The list of buttons tells each of the handheld's buttons by the name a
+// legend gives it there, and each button the desktop alone has (its volume,
+// the pits' worths) by a key of the key table: "  +, -   louder, softer".
+TEST(help_file, lists_every_button_the_game_answers)
+{
+    std::set<std::string> named;
+    for (const std::string &line : help_section(game_help_lines(), "BUTTONS")) {
+        if (line.rfind("  ", 0) != 0 || line.size() < 3 || line[2] == ' ')
+            continue;
+        const std::string keys = line.substr(2, line.find("  ", 2) - 2);
+        for (size_t at = 0;;) {
+            const size_t comma = keys.find(", ", at);
+            named.insert(keys.substr(at, comma - at));
+            if (comma == std::string::npos)
+                break;
+            at = comma + 2;
+        }
+    }
+    for (int button : {JOY_X, JOY_B0, JOY_B2, JOY_B3, JOY_B4, JOY_B5, JOY_MENU, JOY_SELECT})
+        EXPECT_EQ(named.count(handheld_button_name(button)), 1u) << handheld_button_name(button);
+    for (int button = JOY_VOLUME_UP; button < JOY_BUTTON_COUNT; ++button) {
+        bool told = false;
+        for (const key_binding &binding : KEY_TABLE)
+            told = told || (binding.button == button && named.count(binding.name));
+        EXPECT_TRUE(told) << "button " << button << ", a desktop key";
     }
 }
 

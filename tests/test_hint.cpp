@@ -92,7 +92,8 @@ TEST(hint, worth_lines)
                           {SOUTH, 2, 3, 0, "Pit C looks +3"},
                           {SOUTH, 0, -1, 0, "Pit A looks -1"},
                           {NORTH, 0, 2, 1, "Pit f wins by 2"},
-                          {NORTH, 5, 0, 0, "Pit a looks +0"}};
+                          // a draw guessed, written as the row's worths write it
+                          {NORTH, 5, 0, 0, "Pit a looks ="}};
     for (const line &l : lines) {
         const hint_mark hint = {l.side, l.column, l.worth, l.exact};
         char text[40];
@@ -176,7 +177,7 @@ TEST_F(hint_given, hint_moves_the_cursor_of_the_human_to_move_and_marks_the_pit)
 TEST_F(hint_given, the_mark_is_gone_from_the_first_frame_of_the_move)
 {
     game_state.game_mode = MODE_HUMAN_HUMAN;
-    show_play_on_screen(game_in_play());
+    show_play_on_screen(game_in_play(), test_move_shown());
     ASSERT_EQ(give_hint(), 1);
     first_frame = {10 + 50 * game_state.cursor[SOUTH] + 2, 106 + 25, false, 0};
     // Each frame of the move is held with a pause: look at the first one then.

@@ -44,7 +44,7 @@ int positions_in_line()
 // The game's changes as its observer hears them: how many counted the game.
 int counted_changes = 0;
 
-void note_change(const game_line &, int counted_now)
+void note_change(void *, const game_line &, int counted_now)
 {
     counted_changes += counted_now;
 }
@@ -131,32 +131,35 @@ void PrintTo(const turn_case &c, std::ostream *os)
 
 class undo_stops : public history_test, public testing::WithParamInterface<turn_case> {};
 
-// Undo walks back through the turns of the mode, down to the start and no
-// further; redo walks the same turns forward again to the newest position.
+// Undo walks back through the turns of the mode it is given, down to the
+// start and no further; redo walks the same turns forward again to the
+// newest position. The settings, which say otherwise here, are not asked.
 TEST_P(undo_stops, undo_and_redo_walk_whole_turns)
 {
     const turn_case &c = GetParam();
     begin(c.mode, RULES_MANCALA);
     play(c.pits);
+    game_state.game_mode = MODE_CPU_CPU;
+    game_state.cpu_side = SOUTH;
     for (int stop : c.undo_stops) {
-        ASSERT_EQ(undo_turn(), 1) << "to " << stop;
+        ASSERT_EQ(undo_turn(c.mode, NORTH), 1) << "to " << stop;
         const seen_moment after = now();
         EXPECT_EQ(after, seen[stop]) << "to " << stop;
         EXPECT_EQ(positions_in_line(), stop + 1) << "the repetition rule counts the line played";
     }
     const seen_moment at_start = now();
-    EXPECT_EQ(undo_turn(), 0);
+    EXPECT_EQ(undo_turn(c.mode, NORTH), 0);
     EXPECT_EQ(now(), at_start);
 
     std::vector<int> forward(c.undo_stops.rbegin() + 1, c.undo_stops.rend());
     forward.push_back((int)c.pits.size());
     for (int stop : forward) {
-        ASSERT_EQ(redo_turn(), 1) << "to " << stop;
+        ASSERT_EQ(redo_turn(c.mode, NORTH), 1) << "to " << stop;
         const seen_moment after = now();
         EXPECT_EQ(after, seen[stop]) << "to " << stop;
         EXPECT_EQ(positions_in_line(), stop + 1);
     }
-    EXPECT_EQ(redo_turn(), 0);
+    EXPECT_EQ(redo_turn(c.mode, NORTH), 0);
     EXPECT_EQ(now(), seen.back());
 }
 
@@ -176,11 +179,11 @@ TEST_F(history_test, cpu_vs_cpu_neither_undoes_nor_redoes)
 {
     begin(MODE_HUMAN_HUMAN, RULES_MANCALA);
     play({0, 8, 7});
-    ASSERT_EQ(undo_turn(), 1);
+    ASSERT_EQ(undo_turn(game_state.game_mode, game_state.cpu_side), 1);
     game_state.game_mode = MODE_CPU_CPU;
     const seen_moment before = now();
-    EXPECT_EQ(undo_turn(), 0);
-    EXPECT_EQ(redo_turn(), 0);
+    EXPECT_EQ(undo_turn(game_state.game_mode, game_state.cpu_side), 0);
+    EXPECT_EQ(redo_turn(game_state.game_mode, game_state.cpu_side), 0);
     EXPECT_EQ(now(), before);
 }
 
@@ -196,12 +199,12 @@ TEST_F(history_test, undo_takes_back_the_count_of_a_finished_game)
         ASSERT_EQ(ended.game.game_over, GAME_OVER);
         EXPECT_EQ(ended.game.store[SOUTH] + ended.game.store[NORTH], 48);
         EXPECT_NE(ended.story.end_reason, END_NONE);
-        ASSERT_EQ(undo_turn(), 1);
+        ASSERT_EQ(undo_turn(game_state.game_mode, game_state.cpu_side), 1);
         EXPECT_EQ(game_state.game_over, GAME_PLAYING);
         // The position the game ended on would only end it again.
         const int stop = (int)seen.size() - 2;
         EXPECT_EQ(now(), seen[stop]);
-        ASSERT_EQ(redo_turn(), 1);
+        ASSERT_EQ(redo_turn(game_state.game_mode, game_state.cpu_side), 1);
         EXPECT_EQ(now(), ended);
     }
 }
@@ -215,9 +218,9 @@ TEST_F(history_test, a_resignation_is_played_on_the_line_and_can_be_taken_back)
     EXPECT_EQ(game_state.game_over, GAME_OVER);
     EXPECT_EQ(game_in_play().line.now.end_reason, END_RESIGNED);
     EXPECT_EQ(game_in_play().line.moves.back(), MOVE_RESIGN);
-    ASSERT_EQ(undo_turn(), 1);
+    ASSERT_EQ(undo_turn(game_state.game_mode, game_state.cpu_side), 1);
     EXPECT_EQ(now(), seen[3]); // SOUTH to move, as when it resigned
-    ASSERT_EQ(redo_turn(), 1);
+    ASSERT_EQ(redo_turn(game_state.game_mode, game_state.cpu_side), 1);
     EXPECT_EQ(game_in_play().line.now.end_reason, END_RESIGNED);
     EXPECT_EQ(game_state.store[SOUTH] + game_state.store[NORTH], 48);
 }
@@ -226,15 +229,15 @@ TEST_F(history_test, a_new_move_after_undo_drops_the_line_that_could_be_played_a
 {
     begin(MODE_HUMAN_HUMAN, RULES_MANCALA);
     play({0, 8, 7, 1});
-    ASSERT_EQ(undo_turn(), 1);
-    ASSERT_EQ(undo_turn(), 1);
+    ASSERT_EQ(undo_turn(game_state.game_mode, game_state.cpu_side), 1);
+    ASSERT_EQ(undo_turn(game_state.game_mode, game_state.cpu_side), 1);
     seen.resize(3);
     play({6}); // NORTH plays another pit
     const seen_moment branched = now();
-    EXPECT_EQ(redo_turn(), 0);
-    ASSERT_EQ(undo_turn(), 1);
+    EXPECT_EQ(redo_turn(game_state.game_mode, game_state.cpu_side), 0);
+    ASSERT_EQ(undo_turn(game_state.game_mode, game_state.cpu_side), 1);
     EXPECT_EQ(now(), seen[2]);
-    ASSERT_EQ(redo_turn(), 1);
+    ASSERT_EQ(redo_turn(game_state.game_mode, game_state.cpu_side), 1);
     EXPECT_EQ(now(), branched);
 }
 
@@ -258,8 +261,8 @@ TEST_F(history_test, a_new_game_starts_the_line_afresh)
     game_state.init_stones = 5;
     new_game();
     const seen_moment fresh = now();
-    EXPECT_EQ(undo_turn(), 0);
-    EXPECT_EQ(redo_turn(), 0);
+    EXPECT_EQ(undo_turn(game_state.game_mode, game_state.cpu_side), 0);
+    EXPECT_EQ(redo_turn(game_state.game_mode, game_state.cpu_side), 0);
     EXPECT_EQ(now(), fresh);
     EXPECT_EQ(game_state.pits[0], 5);
 }
@@ -270,7 +273,7 @@ TEST_F(history_test, a_long_line_is_kept_whole)
     begin(MODE_HUMAN_HUMAN, RULES_AWARI);
     play_to_the_end();
     int undone = 0;
-    while (undo_turn())
+    while (undo_turn(game_state.game_mode, game_state.cpu_side))
         ++undone;
     EXPECT_EQ(undone, (int)seen.size() - 1); // every move, one at a time
     EXPECT_EQ(now(), seen[0]);

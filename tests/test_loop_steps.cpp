@@ -132,7 +132,7 @@ void south_played_1()
 void south_played_1_and_took_it_back()
 {
     south_played_1();
-    ASSERT_EQ(undo_turn(), 1);
+    ASSERT_EQ(undo_turn(game_state.game_mode, game_state.cpu_side), 1);
 }
 
 // The game in play begins with pit 2 empty, SOUTH to move.

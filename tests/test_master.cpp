@@ -138,7 +138,7 @@ TEST_P(master_endgames, choice_and_worth_equal_the_exact_solver)
 {
     const int rules = GetParam().rules;
     const rule_set set = reading_table(rules_for(rules));
-    mancala_solver mancala;
+    exact_solver mancala(model_mancala());
     const std::vector<model_position> positions = endgame_positions(rules);
     ASSERT_GE(positions.size(), 1000u);
     int proven = 0;
@@ -149,8 +149,8 @@ TEST_P(master_endgames, choice_and_worth_equal_the_exact_solver)
         const std::string where = describe(m);
         ASSERT_TRUE(model_legal(m, actual.pit)) << where;
         if (rules == RULES_AWARI) {
-            const bounds best = awari().position_worth(m);
-            const bounds chosen = awari().pit_worth(m, actual.pit);
+            const bounds best = awari_endgames().position_worth(m);
+            const bounds chosen = awari_endgames().pit_worth(m, actual.pit);
             EXPECT_EQ(actual.exact, best.low == best.high ? 1 : 0) << where;
             if (best.low == best.high) {
                 EXPECT_EQ(chosen.low, best.low) << where << ": pit " << actual.pit;
@@ -165,8 +165,8 @@ TEST_P(master_endgames, choice_and_worth_equal_the_exact_solver)
         int best = -1000;
         for (int pit = 6 * m.player; pit < 6 * m.player + 6; ++pit)
             if (model_legal(m, pit))
-                best = std::max(best, mancala.pit_worth(turned(m), pit % 6));
-        EXPECT_EQ(mancala.pit_worth(turned(m), actual.pit % 6), best) << where << ": pit " << actual.pit;
+                best = std::max(best, mancala.pit_worth(m, pit).low);
+        EXPECT_EQ(mancala.pit_worth(m, actual.pit).low, best) << where << ": pit " << actual.pit;
         EXPECT_EQ(actual.exact, 1) << where;
         EXPECT_EQ(actual.worth, banked + best) << where;
         ++proven;
@@ -189,18 +189,18 @@ INSTANTIATE_TEST_SUITE_P(master, master_endgames,
 TEST(endgame_table, every_entry_up_to_eight_stones_equals_the_solver)
 {
     ASSERT_EQ(endgame_load(TABLE_PATH.c_str(), AWARI_TABLE), 1) << TABLE_PATH;
-    const awari_solver &solver = awari();
+    exact_solver &solver = awari_endgames();
     size_t checked = 0;
     for (int stones = 0; stones <= SOLVED_STONES; ++stones) {
         std::vector<model_position> all;
         model_position m;
-        awari_solver::fill(m, 0, stones, all);
+        exact_solver::fill(m, 0, stones, all);
         for (const model_position &p : all) {
             int pits[12];
             for (int i = 0; i < 12; ++i)
                 pits[i] = p.pits[(size_t)i];
             const endgame_entry actual = endgame_look_up(TABLE_PATH.c_str(), AWARI_TABLE, pits, 0, 0);
-            const bounds expected = solver.worth.at(code_of(p));
+            const bounds expected = solver.position_worth(p);
             ASSERT_EQ(actual.known, 1);
             ASSERT_EQ(actual.low, expected.low) << "stones " << stones << " position " << checked;
             ASSERT_EQ(actual.high, expected.high) << "stones " << stones << " position " << checked;
@@ -284,7 +284,7 @@ TEST(master, a_position_met_earlier_in_the_game_is_no_proof)
     root.player = 0;
     const model_position only_child = model_play(root, 0, false);
     const int banked = 3 - 1;
-    const bounds unrepeated = awari().pit_worth(root, 0);
+    const bounds unrepeated = awari_endgames().pit_worth(root, 0);
     ASSERT_EQ(unrepeated.low, unrepeated.high) << "the case must be proven when not met";
     // Met before: the count as the game would make it there, North's 5 against South's 1.
     const int guessed = banked - (5 - 1);
@@ -306,6 +306,32 @@ TEST(master, a_position_met_earlier_in_the_game_is_no_proof)
         EXPECT_EQ(r.worth, met ? guessed : banked + unrepeated.low) << (met ? "met before" : "not met");
         EXPECT_EQ(r.exact, met ? 0 : 1) << (met ? "met before" : "not met");
     }
+}
+
+// The game ends at a position's third occurrence, which the endgame table
+// knows nothing of: once a position of as many stones as the root has
+// occurred twice since the last capture (the root itself here), no worth the
+// table gives at that count of stones is a proof. Met once, the same root is
+// proven from the table.
+TEST(master, a_position_met_twice_makes_the_tables_worth_no_proof)
+{
+    ASSERT_EQ(endgame_load(TABLE_PATH.c_str(), AWARI_TABLE), 1) << TABLE_PATH;
+    const rule_set rules = reading_table(AWARI_RULES);
+    model_position root;
+    root.pits = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5};
+    root.store = {3, 1};
+    root.player = 0;
+    for (int times : {1, 2}) {
+        position p = live_of(root);
+        ASSERT_EQ(p.seen.size(), 1u);
+        if (times == 2)
+            remember_position(p); // as the game notes the root coming up again
+        ASSERT_EQ(times_seen(p), times);
+        const master_result r = master_analyse(p, rules);
+        EXPECT_EQ(r.pit, 0);
+        EXPECT_EQ(r.exact, times == 1 ? 1 : 0) << "met " << times << " times";
+    }
+    endgame_unload();
 }
 
 // ---- Proven worths against the game's own count ----
@@ -353,7 +379,7 @@ TEST(master, every_proven_worth_is_the_count_the_game_makes)
         const model_position m = random_model(state, 3 + (int)(next_random(state) % 6), false);
         if (model_no_move(m))
             continue;
-        const bounds b = awari().position_worth(m);
+        const bounds b = awari_endgames().position_worth(m);
         if (b.low == b.high)
             continue;
         const position end = play_out_checking_proofs(live_of(m), awari_set, "awari " + describe(m));
@@ -399,8 +425,7 @@ TEST(master, kalah_endgames_equal_the_exact_solver)
 {
     for (int rules : {RULES_KALAH, RULES_KALAH_EMPTY_CAPTURE}) {
         SCOPED_TRACE(rules_for(rules).name);
-        mancala_solver kalah;
-        kalah.rules = model_kalah(rules == RULES_KALAH_EMPTY_CAPTURE);
+        exact_solver kalah(model_kalah(rules == RULES_KALAH_EMPTY_CAPTURE));
         uint32_t state = 99u + (uint32_t)rules;
         int checked = 0;
         while (checked < 300) {
@@ -411,7 +436,7 @@ TEST(master, kalah_endgames_equal_the_exact_solver)
             int best = -1000;
             for (int pit = 6 * m.player; pit < 6 * m.player + 6; ++pit)
                 if (model_legal(m, pit, kalah.rules))
-                    best = std::max(best, kalah.pit_worth(turned(m), pit % 6));
+                    best = std::max(best, kalah.pit_worth(m, pit).low);
             const int banked = m.store[m.player] - m.store[1 - m.player];
             struct way {
                 bool bounded;
@@ -424,7 +449,7 @@ TEST(master, kalah_endgames_equal_the_exact_solver)
                     live_of(m), rules_for(rules), 5000000, MASTER_TABLE_BITS, w.bounded, w.in_memory);
                 ASSERT_EQ(actual.exact, 1) << "position " << checked << w.name;
                 EXPECT_EQ(actual.worth, banked + best) << "position " << checked << w.name;
-                EXPECT_EQ(kalah.pit_worth(turned(m), actual.pit % 6), best) << "position " << checked << w.name;
+                EXPECT_EQ(kalah.pit_worth(m, actual.pit).low, best) << "position " << checked << w.name;
             }
         }
     }
@@ -439,15 +464,14 @@ TEST(master, endgames_in_memory_equal_the_exact_solver)
     for (int rules : {RULES_MANCALA, RULES_KALAH, RULES_KALAH_EMPTY_CAPTURE}) {
         SCOPED_TRACE(rules_for(rules).name);
         ASSERT_TRUE(exact_endgames_fit(rules_for(rules)));
-        mancala_solver solver;
-        solver.rules = model_rules_of(rules);
+        exact_solver solver(model_rules_of(rules));
         exact_endgames endgames = exact_endgames_for(rules_for(rules), 10);
         uint32_t state = 7u + (uint32_t)rules;
         for (int checked = 0; checked < 400; ++checked) {
             const model_position m = random_model(state, 1 + (int)(next_random(state) % 10), checked % 4 == 0);
             const master_board b = compact_of(m);
             const int actual = exact_endgame_worth(endgames, b);
-            const int expected = solver.future(m);
+            const int expected = solver.position_worth(m).low;
             EXPECT_EQ(actual, expected) << describe(m);
         }
     }

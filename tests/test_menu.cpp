@@ -14,6 +14,7 @@
 #include "rules/position.h"
 #include "ui/config.h"
 #include "ui/level_strength.h"
+#include "ui/past_games.h"
 #include "ui_script.h"
 
 namespace {
@@ -45,9 +46,9 @@ void tap(uint32_t ms, point p)
     ::tap(ms, p.x, p.y);
 }
 
-// The options screen as the design lays it out, built from its table alone:
-// labels at x 10, values at x 130 made exactly 15, 8, 4, 4 and 4 characters
-// long, in the item's colour or cyan when highlighted; messages at (140, 100).
+// The options screen as the design lays it out: its eleven rows with labels
+// at x 10 and values at x 130 made exactly 15, 8, 4, 4 and 4 characters long,
+// in the row's colour or cyan when highlighted; messages at (140, 100).
 struct design_row {
     const char *label;
     int y;
@@ -61,23 +62,83 @@ const design_row design_rows[] = {
     {"New game", 95, 192, 192, 192},           {"Resign game", 105, 192, 192, 192},
     {"Back to game", 115, 192, 192, 192},      {"Save config", 125, 192, 192, 192},
     {"Exit", 145, 255, 0, 0},
-    {"Sound           : ", 165, 192, 192, 192}, // a free row below the design's
-    // How the game screen shows the play, in the free rows under the design's.
-    {"Counts          : ", 175, 192, 192, 192}, {"Speed           : ", 185, 192, 192, 192},
-    {"You play        : ", 195, 192, 192, 192}, // the human's side against the computer
-    {"Variant         : ", 205, 192, 192, 192}, // the rule set of the family chosen
-    {"Set up board", 215, 192, 192, 192}, // the position editor, in a free row
-    {"Past games", 225, 192, 192, 192}, // an action in the last free row
 };
-static_assert(std::size(design_rows) == MENU_ITEM_COUNT,
-              "each row of the options has its design here");
+constexpr int DESIGN_ROWS = (int)std::size(design_rows);
+
+// Where each row of the table stands: the design's rows where the design has
+// them; the rows after "Exit" straight below it, 10 pixels apart (and 10 more
+// before one that asks for a gap), as long as a row's text ends inside the
+// frame (by pixel row 233). Past that the rows go on on further pages from
+// y 15, and every page's last line, at y 215, tells the pages.
+struct row_place {
+    int page, y;
+};
+
+std::vector<row_place> places_of(const std::vector<bool> &gap_above, int design_rows_count)
+{
+    for (int bottom : {233, 214}) {
+        std::vector<row_place> places;
+        int page = 0, y = 15;
+        for (size_t row = 0; row < gap_above.size(); ++row) {
+            if ((int)row < design_rows_count) {
+                places.push_back({0, design_rows[row].y});
+                y = design_rows[row].y + 10;
+                continue;
+            }
+            if (gap_above[row] && y != 15)
+                y += 10;
+            if (y + 9 > bottom) {
+                ++page;
+                y = 15;
+            }
+            places.push_back({page, y});
+            y += 10;
+        }
+        if (page == 0 || bottom == 214)
+            return places;
+    }
+    return {};
+}
+
+std::vector<row_place> expected_places()
+{
+    std::vector<bool> gaps;
+    for (int row = 0; row < MENU_ITEM_COUNT; ++row)
+        gaps.push_back(menu_items[row].gap_above);
+    return places_of(gaps, DESIGN_ROWS);
+}
+
+// The options' rows and more after them, as many as room is kept for: the
+// design's rows keep their places on the first page, and the rows that do
+// not fit there go on on the next pages.
+TEST(menu_layout, pages_the_rows_once_they_pass_the_screen)
+{
+    for (int extra = 0; MENU_ITEM_COUNT + extra <= MENU_ROOM; ++extra) {
+        SCOPED_TRACE(std::to_string(extra) + " rows more");
+        bool gaps[MENU_ROOM];
+        std::vector<bool> model_gaps;
+        for (int row = 0; row < MENU_ITEM_COUNT + extra; ++row) {
+            // A new row after the table's, one in five of them setting a group apart.
+            gaps[row] = row < MENU_ITEM_COUNT ? menu_items[row].gap_above : extra % 5 == 4;
+            model_gaps.push_back(gaps[row]);
+        }
+        menu_place places[MENU_ROOM];
+        const int pages = lay_out_menu(gaps, MENU_ITEM_COUNT + extra, places);
+        const std::vector<row_place> expected = places_of(model_gaps, DESIGN_ROWS);
+        EXPECT_EQ(pages, expected.back().page + 1);
+        for (int row = 0; row < MENU_ITEM_COUNT + extra; ++row) {
+            EXPECT_EQ(places[row].page, expected[(size_t)row].page) << "row " << row;
+            EXPECT_EQ(places[row].y, expected[(size_t)row].y) << "row " << row;
+        }
+    }
+}
 
 struct shown_values {
     int mode, rules, stones, level, screenshot;
     int sound = 3; // Off, 1 to 5
     int counts = 0, speed = 0;
     int side = 0; // the human's: South, first
-    int variant = 0; // of the rules' family: Design, then Abapa or Kalah and Kalah, empty capture
+    int variant = 0; // of the rules' family: its own game, then Oware or Kalah and Kalah, empty capture
 };
 
 constexpr shown_values DEFAULT_VALUES = {0, 0, 4, 1, 0};
@@ -89,43 +150,86 @@ std::string padded(const std::string &text, size_t width)
     return result;
 }
 
-std::vector<uint16_t> expected_menu(int selected, shown_values v, const char *message = nullptr,
-                                    uint32_t message_colour = 0)
+// The values the design's rows and the rows that came after show.
+std::vector<std::string> expected_values(const shown_values &v)
 {
     const char *mode_names[] = {"Human vs CPU", "Human vs Human", "CPU vs CPU"};
     const char *speed_names[] = {"Normal", "Fast", "Instant"};
-    std::string values[MENU_ITEM_COUNT] = {
-        padded(mode_names[v.mode], 15), padded(v.rules ? "Mancala" : "Awari", 8),
-        padded(std::to_string(v.stones), 4), padded(v.level == LEVEL_MASTER ? "Master" : std::to_string(v.level), 6),
-        padded(std::to_string(v.screenshot), 4)};
+    const char *variant_names[2][3] = {{"Awari", "Oware (Abapa)"},
+                                       {"Mancala", "Kalah", "Kalah, empty capture"}};
+    std::vector<std::string> values(MENU_ITEM_COUNT);
+    values[MENU_GAME_MODE] = padded(mode_names[v.mode], 15);
+    values[MENU_GAME_RULES] = padded(v.rules ? "Mancala" : "Awari", 8);
+    values[MENU_INITIAL_STONES] = padded(std::to_string(v.stones), 4);
+    values[MENU_LEVEL] = padded(v.level == LEVEL_MASTER ? "Master" : std::to_string(v.level), 6);
+    values[MENU_SCREENSHOT] = padded(std::to_string(v.screenshot), 4);
+    values[MENU_SOUND] = padded(v.sound ? std::to_string(v.sound) : "Off", 4);
     values[MENU_COUNTS] = padded(v.counts ? "On" : "Off", 3);
     values[MENU_SPEED] = padded(speed_names[v.speed], 7);
     values[MENU_SIDE] = padded(v.side ? "North, second" : "South, first", 13);
-    const char *variant_names[2][3] = {{"Design", "Abapa"}, {"Design", "Kalah", "Kalah, empty capture"}};
     values[MENU_VARIANT] = padded(variant_names[v.rules ? 1 : 0][v.variant], 20);
+    return values;
+}
+
+// The rule set a family and variant play, by the table of the game's rules:
+// Awari 0 and Oware 2; Mancala 1, Kalah 3, Kalah with the empty capture 4.
+int rules_played(int family, int variant)
+{
+    const int sets[2][3] = {{0, 2, 2}, {1, 3, 4}};
+    return sets[family ? 1 : 0][variant];
+}
+
+std::vector<uint16_t> expected_menu(int selected, shown_values v, const char *message = nullptr,
+                                    uint32_t message_colour = 0)
+{
+    const std::vector<row_place> places = expected_places();
+    const std::vector<std::string> values = expected_values(v);
+    const int page = places[(size_t)selected].page;
     draw_background_picture();
     for (int i = 0; i < MENU_ITEM_COUNT; ++i) {
-        const design_row &row = design_rows[i];
+        if (places[(size_t)i].page != page)
+            continue;
+        const menu_item &item = menu_items[i];
+        const int y = places[(size_t)i].y;
+        const bool design = i < DESIGN_ROWS;
         const uint32_t colour =
-            i == selected ? map_rgb(0, 255, 255) : map_rgb(row.red, row.green, row.blue);
-        draw_text_on_backdrop(10, row.y, row.label, colour);
-        if (!values[i].empty())
-            draw_text_on_backdrop(130, row.y, values[i].c_str(), colour);
-        if (i == MENU_SOUND)
-            draw_text_on_backdrop(
-                130, row.y, padded(v.sound ? std::to_string(v.sound) : "Off", 4).c_str(), colour);
+            i == selected ? map_rgb(0, 255, 255)
+            : design      ? map_rgb(design_rows[i].red, design_rows[i].green, design_rows[i].blue)
+                          : map_rgb(item.red, item.green, item.blue);
+        draw_text_on_backdrop(10, y, design ? design_rows[i].label : item.label, colour);
+        std::string value = values[(size_t)i];
+        if (value.empty() && item.setting.home && item.action == ACTION_NONE) {
+            // A row that came later than these tests: its value as its table names it.
+            const int n = *item.setting.home;
+            const char *name = item.setting.name ? item.setting.name(n) : nullptr;
+            value = padded(name ? name : std::to_string(n), (size_t)item.value_width);
+        }
+        if (!value.empty())
+            draw_text_on_backdrop(130, y, value.c_str(), colour);
     }
+    const uint32_t grey = map_rgb(160, 160, 160);
+    // Beside the rules, the game they play when it is not the family's own.
+    const char *games[] = {"Awari", "Mancala", "Oware", "Kalah", "Kalah, empty capture"};
+    const int played = rules_played(v.rules, v.variant);
+    if (v.variant > 0 && places[MENU_GAME_RULES].page == page)
+        draw_text_on_backdrop(178, places[MENU_GAME_RULES].y,
+                              ("(" + std::string(games[played]) + ")").c_str(), grey);
     // The level's measured strength beside it, from the bench's table: its
-    // points against the level below and the level above.
-    const int *scores = LEVEL_SCORE_AGAINST_NEXT[v.rules];
-    auto pct = [](int per_mille) { return std::to_string((per_mille + 5) / 10) + "%"; };
-    auto named = [](int level) { return level == LEVEL_MASTER ? std::string("M") : std::to_string(level); };
-    std::string strength;
-    if (v.level > LEVEL_LOWEST)
-        strength = "v" + named(v.level - 1) + " " + pct(1000 - scores[v.level - 1]);
-    if (v.level < LEVEL_MASTER)
-        strength += (strength.empty() ? "" : " ") + ("v" + named(v.level + 1) + " " + pct(scores[v.level]));
-    draw_text_on_backdrop(172, 45, strength.c_str(), map_rgb(160, 160, 160));
+    // score against the level below (level 1's against level 2).
+    const int *scores = LEVEL_SCORE_AGAINST_NEXT[played];
+    const int against = v.level == LEVEL_LOWEST ? 2 : v.level - 1;
+    const int per_mille = v.level == LEVEL_LOWEST ? scores[1] : 1000 - scores[v.level - 1];
+    const std::string strength =
+        "wins " + std::to_string((per_mille + 5) / 10) + "% vs level " + std::to_string(against);
+    if (places[MENU_LEVEL].page == page)
+        draw_text_on_backdrop(172, places[MENU_LEVEL].y, strength.c_str(), grey);
+    const int pages = places.back().page + 1;
+    if (pages > 1)
+        draw_text_on_backdrop(10, 215,
+                              ("Page " + std::to_string(page + 1) + " of " + std::to_string(pages) +
+                               ", tap here for page " + std::to_string((page + 1) % pages + 1))
+                                  .c_str(),
+                              grey);
     if (message)
         draw_text_on_backdrop(140, 100, message, message_colour);
     return screen_pixels();
@@ -168,6 +272,7 @@ protected:
         game_state.screenshot_no = 0; // only the program's start sets it
     }
 
+  public:
     // True when the menu returned by itself before the deadline.
     bool run_menu(uint32_t stop_ms)
     {
@@ -344,7 +449,7 @@ struct sideways_case {
 
 void PrintTo(const sideways_case &c, std::ostream *os)
 {
-    *os << design_rows[c.item].label << (c.button == JOY_LEFT ? " left" : " right");
+    *os << menu_items[c.item].label << (c.button == JOY_LEFT ? " left" : " right");
 }
 
 using menu_sideways = menu_table<sideways_case>;
@@ -432,7 +537,7 @@ struct stepper_case {
 
 void PrintTo(const stepper_case &c, std::ostream *os)
 {
-    *os << design_rows[c.item].label << "from " << c.start << " direction " << c.direction;
+    *os << menu_items[c.item].label << "from " << c.start << " direction " << c.direction;
 }
 
 // What a step changes: the sound itself, heard at once; any other setting's working value.
@@ -499,21 +604,33 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(menu_test, hit_boxes_span_labels_and_the_values_of_the_four_settings)
 {
-    draw_options_menu();
-    // Values: x 130 plus 15, 8, 4 and 4 characters; labels: 12 pixels past their text.
-    // Sound, Counts and Speed: x 130 plus 4, 3 and 7 characters; You play and
-    // Variant: x 130 plus 13 and 20 characters; "Set up board" and "Past games" labels.
-    const int right_edges[] = {219, 177, 153, 165, 130, 46, 70, 88, 94, 88, 46, 153, 147, 171, 207, 249, 94, 82};
-    const int rows[] = {15, 25, 35, 45, 55, 75, 95, 105, 115, 125, 145, 165, 175, 185, 195, 205, 215, 225};
-    static_assert(std::size(right_edges) == MENU_ITEM_COUNT && std::size(rows) == MENU_ITEM_COUNT,
-                  "each row of the options has its box here");
+    const std::vector<row_place> places = expected_places();
     for (int i = 0; i < MENU_ITEM_COUNT; ++i) {
         SCOPED_TRACE(menu_items[i].label);
+        menu_selected = i; // its page shown
+        draw_options_menu();
+        const menu_item &item = menu_items[i];
+        // A value's box runs to the end of its column at x 130, 6 pixels a
+        // character; any other reaches 12 pixels past its label.
+        const bool has_value = item.setting.home && item.action == ACTION_NONE;
+        const int right = has_value ? 130 + 6 * item.value_width - 1
+                                    : 10 + 6 * (int)strlen(item.label) + 12;
         EXPECT_EQ(menu_boxes[i].x1, 10);
-        EXPECT_EQ(menu_boxes[i].x2, right_edges[i]);
-        EXPECT_EQ(menu_boxes[i].y1, rows[i] + 1);
-        EXPECT_EQ(menu_boxes[i].y2, rows[i] + 8);
+        EXPECT_EQ(menu_boxes[i].x2, right);
+        EXPECT_EQ(menu_boxes[i].y1, places[(size_t)i].y + 1);
+        EXPECT_EQ(menu_boxes[i].y2, places[(size_t)i].y + 8);
+        // The rows of other pages answer no tap.
+        for (int other = 0; other < MENU_ITEM_COUNT; ++other)
+            if (places[(size_t)other].page != places[(size_t)i].page) {
+                EXPECT_GT(menu_boxes[other].x1, menu_boxes[other].x2) << menu_items[other].label;
+            }
     }
+    menu_selected = MENU_LEVEL;
+    draw_options_menu();
+    // The design's values: x 130 plus 15, 8, 4 and 4 characters.
+    EXPECT_EQ(menu_boxes[MENU_GAME_MODE].x2, 219);
+    EXPECT_EQ(menu_boxes[MENU_GAME_RULES].x2, 177);
+    EXPECT_EQ(menu_boxes[MENU_INITIAL_STONES].x2, 153);
     // The level's box: left half, right half, just outside.
     input_sample s{};
     const std::vector<std::tuple<int, int, int>> probes = {
@@ -656,6 +773,100 @@ TEST_F(menu_test, mode_change_keeps_the_running_game_and_its_cpu_side)
     EXPECT_EQ(game_state.player, NORTH);
     EXPECT_EQ(game_state.pits[0], 0);
     EXPECT_EQ(cpu_to_move(), 0); // the computer now plays SOUTH, and NORTH is to move
+}
+
+// Every start of a game seats the players: in "Human vs CPU" the human on the
+// side "You play" names, the computer on the other, whatever side the
+// computer held before (CPU vs CPU swaps it after every move).
+struct seating_case {
+    const char *what;
+    void (*start)(menu_test &); // begins a game, from the options or from a past game
+};
+
+void PrintTo(const seating_case &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+using menu_seating = menu_table<seating_case>;
+
+// A past game of another rule set and other stones than the settings': Oware
+// from 5, two moves in.
+game_line oware_past_game()
+{
+    game_line line;
+    start_line(line, RULES_OWARE, 5);
+    EXPECT_EQ(line_play(line, 2, nullptr), 1);
+    EXPECT_EQ(line_play(line, 8, nullptr), 1);
+    return line;
+}
+
+TEST_P(menu_seating, seats_the_human_on_the_side_chosen)
+{
+    for (int side : {SOUTH, NORTH}) {
+        SCOPED_TRACE(side == SOUTH ? "the human plays South" : "the human plays North");
+        human_side = side;
+        game_state.game_mode = MODE_CPU_CPU;
+        game_state.cpu_side = side; // where CPU vs CPU left it: the human's side
+        ui_script = ui_script_state{};
+        ui_script.input.set_stylus = fake_stylus;
+        GetParam().start(*this);
+        EXPECT_EQ(game_state.game_mode, MODE_HUMAN_CPU);
+        EXPECT_EQ(game_state.cpu_side, side == SOUTH ? NORTH : SOUTH);
+    }
+    human_side = SOUTH;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    menu, menu_seating,
+    testing::Values(
+        seating_case{"mode changed, then New game",
+                     [](menu_test &t) {
+                         menu_selected = MENU_GAME_MODE;
+                         click(fake.now_ms + 100, JOY_RIGHT); // CPU vs CPU wraps to Human vs CPU
+                         tap(fake.now_ms + 400, NEW_GAME);
+                         EXPECT_TRUE(t.run_menu(fake.now_ms + 2000));
+                     }},
+        seating_case{"mode changed, then a board set up and played from",
+                     [](menu_test &t) {
+                         menu_selected = MENU_GAME_MODE;
+                         const uint32_t ms = fake.now_ms;
+                         click(ms + 100, JOY_RIGHT);
+                         // Up round from the first row to "Set up board".
+                         const int ups = MENU_ITEM_COUNT - MENU_SETUP;
+                         for (int i = 0; i < ups; ++i)
+                             click(ms + 400 + 300 * i, JOY_UP);
+                         click(ms + 400 + 300 * ups, JOY_X);
+                         click(ms + 800 + 300 * ups, JOY_X); // "Play from here"
+                         EXPECT_TRUE(t.run_menu(ms + 3000 + 300 * ups));
+                         EXPECT_EQ(menu_selected, MENU_SETUP);
+                     }},
+        seating_case{"playing on from a past game", [](menu_test &) {
+                         game_state.game_mode = MODE_HUMAN_CPU; // as the options applied it
+                         play_on_from(oware_past_game());
+                     }}));
+
+// Playing on from a past game under other rules makes its rule set and
+// stones the settings': the levels search them, the options show them and
+// the next new game is played under them.
+TEST_F(menu_test, playing_on_from_a_past_game_takes_its_rule_set_and_stones)
+{
+    game_state.game_rules = RULES_MANCALA;
+    game_state.rules_variant = 0;
+    game_state.init_stones = 4;
+    play_on_from(oware_past_game());
+    const int levels_rules = chosen_rule_set();
+    EXPECT_EQ(levels_rules, RULES_OWARE);
+    EXPECT_EQ(game_in_play().line.moves.size(), 2u);
+    click(fake.now_ms + 100, JOY_B0);
+    EXPECT_TRUE(run_menu(fake.now_ms + 1000));
+    EXPECT_EQ(menu_values[MENU_GAME_RULES], RULES_AWARI);
+    EXPECT_EQ(menu_values[MENU_VARIANT], 1) << "Oware, the Awari family's second";
+    EXPECT_EQ(menu_values[MENU_INITIAL_STONES], 5);
+    new_game();
+    EXPECT_EQ(game_in_play().line.rules, RULES_OWARE);
+    EXPECT_EQ(game_in_play().line.stones, 5);
+    EXPECT_TRUE(game_is_fresh(5));
 }
 
 TEST_F(menu_test, new_game_uses_the_changed_rules_and_stones)
@@ -855,6 +1066,8 @@ TEST_P(menu_picture, screen_follows_the_design_table)
     sound_volume = c.values.sound;
     game_view.show_counts = c.values.counts;
     game_view.speed = c.values.speed;
+    human_side = c.values.side;
+    game_state.rules_variant = c.values.variant;
     menu_selected = c.selected;
     std::vector<uint16_t> shown;
     ui_script.on_poll = [&] {
@@ -867,6 +1080,8 @@ TEST_P(menu_picture, screen_follows_the_design_table)
     EXPECT_TRUE(shown == expected);
     game_view.show_counts = 0;
     game_view.speed = SPEED_NORMAL;
+    human_side = SOUTH;
+    game_state.rules_variant = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -879,7 +1094,12 @@ INSTANTIATE_TEST_SUITE_P(
                     picture_case{"loudest sound", {1, 0, 6, 3, 2, 5}, MENU_LEVEL},
 
 picture_case{"counts on, instant, speed highlighted", {0, 0, 4, 1, 0, 3, 1, 2}, MENU_SPEED},
-                    picture_case{"fast, counts highlighted", {0, 0, 4, 1, 0, 3, 0, 1}, MENU_COUNTS}));
+                    picture_case{"fast, counts highlighted", {0, 0, 4, 1, 0, 3, 0, 1}, MENU_COUNTS},
+                    // The game a variant plays, named beside the rules; the master's figure.
+                    picture_case{"Oware, level 10", {0, 0, 4, 10, 0, 3, 0, 0, 0, 1}, MENU_VARIANT},
+                    picture_case{"Kalah, empty capture, Master, North",
+                                 {2, 1, 3, 11, 0, 3, 0, 0, 1, 2}, MENU_GAME_RULES},
+                    picture_case{"Kalah, level 7", {1, 1, 6, 7, 0, 3, 0, 0, 0, 1}, MENU_SIDE}));
 
 // Counts and Speed are applied on the way out like the other settings, and B0
 // leaves them as they were.

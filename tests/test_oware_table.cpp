@@ -17,7 +17,7 @@
 #include "rules/rule_set.h"
 #include "file_bytes.h"
 #include "model_live.h"
-#include "oware_solver.h"
+#include "exact_solver.h"
 #include "rules_model.h"
 #include "test_support.h"
 
@@ -49,9 +49,9 @@ bool majority_reached(const model_position &m)
 }
 
 // 4 stones a pit: 48 in play. Solved once for the tests that need it.
-oware_solver &small_endgames()
+exact_solver &small_endgames()
 {
-    static oware_solver solver;
+    static exact_solver solver(model_oware());
     if (solver.positions.empty())
         solver.solve_all(7, 48);
     return solver;
@@ -59,9 +59,9 @@ oware_solver &small_endgames()
 
 // Everything one endgame of ten stones leads to, stores 22 - 16 (South, to
 // move, three stones from the majority).
-oware_solver &ten_stone_endgame(model_position &root)
+exact_solver &ten_stone_endgame(model_position &root)
 {
-    static oware_solver solver;
+    static exact_solver solver(model_oware());
     root = model_position();
     root.pits = {2, 0, 1, 3, 0, 1, 1, 0, 0, 2, 0, 0};
     root.store = {22, 16};
@@ -78,7 +78,7 @@ struct special_cases {
 
     void add(const model_position &m)
     {
-        stuck += oware_solver::stuck(m, model_oware());
+        stuck += exact_solver::stuck(m, model_oware());
         for (int pit = 6 * m.player; pit < 6 * m.player + 6; ++pit) {
             if (m.pits[(size_t)pit] == 0)
                 continue;
@@ -97,7 +97,7 @@ struct special_cases {
 TEST(oware_table, every_entry_up_to_seven_stones_equals_the_solver)
 {
     ASSERT_EQ(endgame_load(TABLE_PATH.c_str(), OWARE_TABLE), 1) << TABLE_PATH;
-    const oware_solver &solver = small_endgames();
+    exact_solver &solver = small_endgames();
     size_t checked = 0, over = 0;
     special_cases special;
     for (size_t i = 0; i < solver.positions.size(); ++i) {
@@ -131,7 +131,7 @@ TEST(oware_table, other_stones_in_play_read_the_same_entries)
 {
     ASSERT_EQ(endgame_load(TABLE_PATH.c_str(), OWARE_TABLE), 1) << TABLE_PATH;
     for (int in_play : {72, 47}) {
-        oware_solver solver;
+        exact_solver solver(model_oware());
         solver.solve_all(5, in_play);
         size_t checked = 0;
         for (size_t i = 0; i < solver.positions.size(); ++i) {
@@ -161,7 +161,7 @@ TEST(oware_table, a_ten_stone_endgame_equals_the_solver)
 {
     ASSERT_EQ(endgame_load(TABLE_PATH.c_str(), OWARE_TABLE), 1) << TABLE_PATH;
     model_position root;
-    const oware_solver &solver = ten_stone_endgame(root);
+    exact_solver &solver = ten_stone_endgame(root);
     size_t proven = 0, open = 0, same_bounds = 0, by_majority = 0, big = 0;
     special_cases special;
     for (size_t i = 0; i < solver.positions.size(); ++i) {
@@ -183,10 +183,10 @@ TEST(oware_table, a_ten_stone_endgame_equals_the_solver)
             same_bounds += actual.low == expected.low && actual.high == expected.high;
             ++open;
         }
-        big += oware_solver::on_board(m) >= 9;
+        big += exact_solver::on_board(m) >= 9;
         special.add(m);
     }
-    EXPECT_EQ(solver.index.count(oware_solver::key_of(root)), 1u);
+    EXPECT_EQ(solver.index.count(exact_solver::key_of(solver.kept(root))), 1u);
     EXPECT_GT(big, 500000u);
     EXPECT_GT(proven, open);
     EXPECT_GT(same_bounds, open * 9 / 10);
@@ -205,10 +205,10 @@ TEST(oware_master, choice_and_worth_equal_the_exact_solver)
     ASSERT_EQ(endgame_load(TABLE_PATH.c_str(), OWARE_TABLE), 1) << TABLE_PATH;
     const rule_set set = oware_reading(TABLE_PATH);
     model_position root;
-    const oware_solver &big = ten_stone_endgame(root);
-    const oware_solver &small = small_endgames();
+    exact_solver &big = ten_stone_endgame(root);
+    exact_solver &small = small_endgames();
     std::vector<model_position> cases;
-    for (const oware_solver *solver : {&big, &small}) {
+    for (exact_solver *solver : {&big, &small}) {
         std::vector<model_position> all;
         for (const model_position &m : solver->positions)
             if (!model_over(m, solver->rules))
@@ -229,7 +229,7 @@ TEST(oware_master, choice_and_worth_equal_the_exact_solver)
             north.player = 1;
             m = north;
         }
-        const oware_solver &solver = oware_solver::on_board(m) > 7 ? big : small;
+        exact_solver &solver = exact_solver::on_board(m) > 7 ? big : small;
         const master_result actual = master_analyse(live_of(m), set, 5000000);
 
         const int banked = m.store[(size_t)m.player] - m.store[(size_t)(1 - m.player)];
@@ -242,7 +242,7 @@ TEST(oware_master, choice_and_worth_equal_the_exact_solver)
             EXPECT_EQ(chosen.low, best.low) << where << ": pit " << actual.pit;
             EXPECT_EQ(actual.worth, banked + best.low) << where;
             ++proven;
-        } else if (oware_solver::on_board(m) <= 7) {
+        } else if (exact_solver::on_board(m) <= 7) {
             // Beyond, a reply's bounds may be widened, and the guess with them.
             EXPECT_GE(actual.worth, banked + best.low) << where;
             EXPECT_LE(actual.worth, banked + best.high) << where;
@@ -272,7 +272,7 @@ TEST(oware_table, a_damaged_file_is_refused_and_the_master_searches)
     bad.back().replace(0, 9, "AWARI-EGT"); // the other table's name
     bad.push_back(read_bytes(std::string(MANCALA_RUN_DIR) + "/awari_endgame.bin")); // the other table
     const rule_set set = oware_reading(path);
-    const oware_solver &solver = small_endgames();
+    exact_solver &solver = small_endgames();
     for (size_t i = 0; i < bad.size(); ++i) {
         ASSERT_TRUE(write_bytes(path, bad[i]));
         EXPECT_EQ(endgame_load(path.c_str(), OWARE_TABLE), 0) << "case " << i;
@@ -282,7 +282,7 @@ TEST(oware_table, a_damaged_file_is_refused_and_the_master_searches)
         int proven = 0;
         for (int n = 0; n < 40; ++n) {
             model_position m = random_model(state, 2 + (int)(next_random(state) % 5), n % 4 == 0);
-            const int on_board = oware_solver::on_board(m);
+            const int on_board = exact_solver::on_board(m);
             m.store[(size_t)m.player] = 20 + (int)(next_random(state) % 5);
             m.store[(size_t)(1 - m.player)] = 48 - on_board - m.store[(size_t)m.player];
             if (model_over(m, solver.rules))

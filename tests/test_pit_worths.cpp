@@ -89,7 +89,7 @@ struct solved_row {
     bounds worth[6];
 };
 
-solved_row solve_row(int rules, const model_position &m, mancala_solver &mancala)
+solved_row solve_row(int rules, const model_position &m, exact_solver &mancala)
 {
     solved_row row = {};
     const int banked = m.store[m.player] - m.store[1 - m.player];
@@ -99,10 +99,10 @@ solved_row solve_row(int rules, const model_position &m, mancala_solver &mancala
         if (!row.legal[column])
             continue;
         if (rules == RULES_AWARI) {
-            const bounds b = awari().pit_worth(m, pit);
+            const bounds b = awari_endgames().pit_worth(m, pit);
             row.worth[column] = bounds{banked + b.low, banked + b.high};
         } else {
-            const int v = banked + mancala.pit_worth(turned(m), pit % 6);
+            const int v = banked + mancala.pit_worth(m, pit).low;
             row.worth[column] = bounds{v, v};
         }
     }
@@ -111,7 +111,7 @@ solved_row solve_row(int rules, const model_position &m, mancala_solver &mancala
 
 // Proven worths as the solver's; the others, which only a line that never
 // ends decides, a guess ("~") within the solver's bounds.
-void expect_proven_row(int rules, const model_position &m, mancala_solver &mancala)
+void expect_proven_row(int rules, const model_position &m, exact_solver &mancala)
 {
     play_from(rules, m);
     ASSERT_EQ(toggle_worths(), 1) << describe(m);
@@ -136,7 +136,7 @@ void expect_proven_row(int rules, const model_position &m, mancala_solver &manca
 
 TEST_F(pit_worths, mancala_endgames_equal_the_exact_solver)
 {
-    mancala_solver mancala;
+    exact_solver mancala(model_mancala());
     for (const model_position &m : positions(31, 300, 1, 10))
         expect_proven_row(RULES_MANCALA, m, mancala);
 }
@@ -144,7 +144,7 @@ TEST_F(pit_worths, mancala_endgames_equal_the_exact_solver)
 // Up to the solver's stones, far inside what the table covers.
 TEST_F(pit_worths, awari_positions_the_table_covers_equal_the_exact_solver)
 {
-    mancala_solver unused;
+    exact_solver unused(model_mancala());
     for (const model_position &m : positions(47, 300, 1, SOLVED_STONES))
         expect_proven_row(RULES_AWARI, m, unused);
 }
@@ -211,7 +211,7 @@ TEST_F(pit_worths, go_with_the_position)
 
     ASSERT_EQ(toggle_worths(), 1);
     EXPECT_EQ(mark.side, NORTH);
-    ASSERT_EQ(undo_turn(), 1);
+    ASSERT_EQ(undo_turn(game_state.game_mode, game_state.cpu_side), 1);
     EXPECT_EQ(mark.side, -1) << "after an undo";
 
     ASSERT_EQ(toggle_worths(), 1);

@@ -1,7 +1,9 @@
 // Whole games as players meet them: from the first options screen, through the
-// help pages, to "GAME OVER !", in every mode, both rule sets, the lowest and
-// highest level and the fewest and most stones, with players that press keys,
-// tap with the stylus and hold buttons. Every poll is checked (game_watch.h).
+// help pages, to "GAME OVER !": in every mode under the design's two rule
+// sets, at the lowest and highest level, with the fewest and most stones;
+// under Oware and both Kalahs, chosen with the "Variant" row, at the highest
+// level, Kalah from 3 stones too; with players that press keys, tap with the
+// stylus and hold buttons. Every poll is checked (game_watch.h).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -55,10 +57,10 @@ void expect_round_trip()
     ASSERT_EQ(read_save_text(kept.data(), kept.size(), read), 1) << kept;
     EXPECT_EQ(read.line.moves, finished.moves);
     EXPECT_EQ(read.line.played, finished.played);
-    const int undone = undo_turn();
+    const int undone = undo_turn(game_state.game_mode, game_state.cpu_side);
     const game_seen taken_back = seen_now();
     if (undone) {
-        ASSERT_EQ(redo_turn(), 1);
+        ASSERT_EQ(redo_turn(game_state.game_mode, game_state.cpu_side), 1);
         EXPECT_TRUE(seen_now() == finished) << "redo did not come back to the end";
     }
     // A restart: the start-up's new game, then the kept game read and taken up.
@@ -68,7 +70,7 @@ void expect_round_trip()
     ASSERT_EQ(restore_game(restored), 1);
     live_take_up(restored);
     EXPECT_TRUE(seen_now() == finished) << "the game taken up is not the one kept";
-    EXPECT_EQ(undo_turn(), undone);
+    EXPECT_EQ(undo_turn(game_state.game_mode, game_state.cpu_side), undone);
     EXPECT_TRUE(seen_now() == taken_back) << "undo after the restart took back another turn";
 }
 

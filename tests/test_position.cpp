@@ -22,7 +22,7 @@ std::string heard;
 
 // One letter a step: l a pit lifted, s sown into a pit, t into a store, c captured, e extra
 // turn, o game over; a capture and a sown pit carry the pit and stones.
-void note(const play_step &step, const position &)
+void note(void *, const play_step &step, const position &)
 {
     switch (step.kind) {
     case STEP_LIFTED: heard += "l" + std::to_string(step.pit) + "x" + std::to_string(step.stones) + " "; break;
@@ -37,7 +37,7 @@ void note(const play_step &step, const position &)
     }
 }
 
-const play_observer listener = {note, nullptr, nullptr, nullptr};
+const play_observer listener = {nullptr, note, nullptr, nullptr, nullptr};
 
 position make(std::array<int32_t, 12> pits, int player, int south_store = 0, int north_store = 0)
 {

@@ -151,19 +151,21 @@ TEST_F(repetition_test, taking_moves_back_forgets_their_positions)
     for (int move = 0; move < 12; ++move)
         play_only_legal_pit();
     ASSERT_EQ(occurrences_now(), 2);
-    ASSERT_EQ(undo_turn(), 1);
-    ASSERT_EQ(undo_turn(), 1); // two moves before the start came back
+    ASSERT_EQ(undo_turn(game_state.game_mode, game_state.cpu_side), 1);
+    // Two moves before the start came back.
+    ASSERT_EQ(undo_turn(game_state.game_mode, game_state.cpu_side), 1);
     EXPECT_EQ(positions_in_line(), 11);
     EXPECT_EQ(occurrences_now(), 1);
-    ASSERT_EQ(redo_turn(), 1);
-    ASSERT_EQ(redo_turn(), 1);
+    ASSERT_EQ(redo_turn(game_state.game_mode, game_state.cpu_side), 1);
+    ASSERT_EQ(redo_turn(game_state.game_mode, game_state.cpu_side), 1);
     EXPECT_EQ(positions_in_line(), 13);
     EXPECT_EQ(occurrences_now(), 2); // the start again, as before
-    ASSERT_EQ(undo_turn(), 1);
+    ASSERT_EQ(undo_turn(game_state.game_mode, game_state.cpu_side), 1);
     EXPECT_EQ(positions_in_line(), 12);
     play_only_legal_pit(); // played anew: the start again, the forgotten one not counted
     EXPECT_EQ(occurrences_now(), 2);
-    EXPECT_EQ(redo_turn(), 0); // nothing beyond the line: nothing changes
+    // Nothing beyond the line: nothing changes.
+    EXPECT_EQ(redo_turn(game_state.game_mode, game_state.cpu_side), 0);
     EXPECT_EQ(positions_in_line(), 13);
     EXPECT_EQ(occurrences_now(), 2);
     for (int move = 0; move < 12; ++move)
@@ -200,7 +202,7 @@ TEST_F(repetition_test, every_played_move_is_counted_as_a_model_counts_it)
             // Taking the line back to its half counts what remains, plus the new entry.
             const int keep = (int)line.size() / 2;
             while (positions_in_line() > keep)
-                ASSERT_EQ(undo_turn(), 1);
+                ASSERT_EQ(undo_turn(game_state.game_mode, game_state.cpu_side), 1);
             ASSERT_EQ(positions_in_line(), keep);
             ASSERT_TRUE(position_now() == line[keep - 1]);
             int column = 0;

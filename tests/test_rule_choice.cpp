@@ -94,9 +94,9 @@ TEST(variant_row, steps_through_the_family_of_the_rules_shown)
         chosen expected;
     };
     const step_case cases[] = {
-        {{0, 0, 4}, MENU_VARIANT, 1, {0, 1, 4}},  // Awari: Design, Abapa
+        {{0, 0, 4}, MENU_VARIANT, 1, {0, 1, 4}},  // Awari: Awari, Oware
         {{0, 1, 4}, MENU_VARIANT, 1, {0, 0, 4}},  // and round again
-        {{1, 1, 4}, MENU_VARIANT, 1, {1, 2, 4}},  // Mancala: Design, Kalah, Kalah with empty capture
+        {{1, 1, 4}, MENU_VARIANT, 1, {1, 2, 4}},  // Mancala: Mancala, Kalah, Kalah with empty capture
         {{1, 0, 4}, MENU_VARIANT, -1, {1, 2, 4}},
         {{1, 2, 5}, MENU_GAME_RULES, 1, {0, 1, 5}}, // Awari has no third variant
         {{1, 1, 4}, MENU_INITIAL_STONES, -1, {1, 1, 3}}, // Kalah goes down to 3
@@ -112,13 +112,14 @@ TEST(variant_row, steps_through_the_family_of_the_rules_shown)
     }
 }
 
+// By the names players know the games by, the family's own first.
 TEST(variant_row, names_the_rule_set_of_the_family)
 {
     struct name_case {
         int rules, variant;
         const char *name;
     };
-    for (const name_case &c : {name_case{0, 0, "Design"}, name_case{0, 1, "Abapa"}, name_case{1, 0, "Design"},
+    for (const name_case &c : {name_case{0, 0, "Awari"}, name_case{0, 1, "Oware (Abapa)"}, name_case{1, 0, "Mancala"},
                                name_case{1, 1, "Kalah"}, name_case{1, 2, "Kalah, empty capture"}}) {
         menu_values[MENU_GAME_RULES] = c.rules;
         const menu_setting shown = setting_in_context(MENU_VARIANT, menu_values);
@@ -153,7 +154,7 @@ TEST(chosen_rules, family_and_variant_name_one_rule_set)
     }
 }
 
-const char KALAH_SAVE[] = "mancala_save 2\n"
+const char KALAH_SAVE[] = "mancala_save 3\n"
                           "mode=1\n"
                           "level=11\n"
                           "cpu_side=1\n"
@@ -162,7 +163,8 @@ const char KALAH_SAVE[] = "mancala_save 2\n"
                           "start=3 3 3 3 3 3 3 3 3 3 3 3 0 0 0\n"
                           "moves=3 0\n"
                           "played=2\n"
-                          "end=0 0\n";
+                          "end=0 0\n"
+                          "record=0 0\n";
 
 TEST(saved_rules, a_kalah_game_is_saved_and_read_back_with_its_rules)
 {
@@ -188,8 +190,9 @@ TEST(saved_rules, the_design_save_reads_as_the_design_rules_and_three_stones_are
 {
     // As a program before the rule sets wrote it: version 1, no start line.
     std::string text = KALAH_SAVE;
-    text.replace(text.find("mancala_save 2"), 14, "mancala_save 1");
+    text.replace(text.find("mancala_save 3"), 14, "mancala_save 1");
     text.erase(text.find("start="), text.find("moves=") - text.find("start="));
+    text.erase(text.find("record="));
     text.replace(text.find("rules=4"), 7, "rules=1");
     saved_game game;
     // Three stones under the design's Mancala: not a game it allows.

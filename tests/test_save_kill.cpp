@@ -27,6 +27,7 @@
 #include "platform/joy_buttons.h"
 #include "platform/platform.h"
 #include "rules/game_state.h"
+#include "rules/live_game.h"
 #include "test_support.h"
 #include "ui/options_menu.h"
 #include "ui/saved_game.h"

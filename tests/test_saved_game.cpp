@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 #include <csignal>
+#include <cstring>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -83,7 +84,7 @@ void expect_same_game(const saved_game &got, const saved_game &want)
     EXPECT_EQ(got.line.now.end_reason, want.line.now.end_reason);
 }
 
-const char HAND_MADE[] = "mancala_save 2\n"
+const char HAND_MADE[] = "mancala_save 3\n"
                          "mode=1\n"
                          "level=4\n"
                          "cpu_side=1\n"
@@ -92,7 +93,20 @@ const char HAND_MADE[] = "mancala_save 2\n"
                          "start=4 4 4 4 4 4 4 4 4 4 4 4 0 0 0\n"
                          "moves=2 5 11\n"
                          "played=2\n"
-                         "end=0 0\n";
+                         "end=0 0\n"
+                         "record=0 0\n";
+
+// The same game as a save of the second version, without the record line.
+const char HAND_MADE_VERSION_2[] = "mancala_save 2\n"
+                                   "mode=1\n"
+                                   "level=4\n"
+                                   "cpu_side=1\n"
+                                   "rules=1\n"
+                                   "stones=4\n"
+                                   "start=4 4 4 4 4 4 4 4 4 4 4 4 0 0 0\n"
+                                   "moves=2 5 11\n"
+                                   "played=2\n"
+                                   "end=0 0\n";
 
 // The same game as a save of the first version, which begins at a new game's start.
 const char HAND_MADE_VERSION_1[] = "mancala_save 1\n"
@@ -108,7 +122,7 @@ const char HAND_MADE_VERSION_1[] = "mancala_save 1\n"
 // A set-up Awari board of 45 stones, NORTH to move: pit 11's one stone
 // makes 2 in SOUTH's pit 0, which NORTH takes; SOUTH's pit 4 plays on, as
 // its 3 stones reach NORTH's empty row.
-const char SET_UP[] = "mancala_save 2\n"
+const char SET_UP[] = "mancala_save 3\n"
                       "mode=1\n"
                       "level=4\n"
                       "cpu_side=1\n"
@@ -117,7 +131,8 @@ const char SET_UP[] = "mancala_save 2\n"
                       "start=1 0 0 0 3 0 0 0 0 0 0 1 20 20 1\n"
                       "moves=11\n"
                       "played=1\n"
-                      "end=0 0\n";
+                      "end=0 0\n"
+                      "record=0 0\n";
 
 } // namespace
 
@@ -138,13 +153,15 @@ TEST(SavedGame, HandMadeSaveIsReadAtTheMovesInEffect)
     EXPECT_EQ(game.line.now.player, NORTH);
     EXPECT_EQ(save_text(game), HAND_MADE);
 
-    // The first version's file: the same game, written back in the new version.
-    saved_game old;
-    ASSERT_EQ(read_save_text(HAND_MADE_VERSION_1, sizeof HAND_MADE_VERSION_1 - 1, old), 1);
-    EXPECT_EQ(old.line.moves, game.line.moves);
-    for (int pit = 0; pit < 12; ++pit)
-        EXPECT_EQ(old.line.now.pits[pit], want[pit]) << "pit " << pit;
-    EXPECT_EQ(save_text(old), HAND_MADE);
+    // The earlier versions' files: the same game, written back in the new version.
+    for (const char *text : {HAND_MADE_VERSION_1, HAND_MADE_VERSION_2}) {
+        saved_game old;
+        ASSERT_EQ(read_save_text(text, strlen(text), old), 1) << text;
+        EXPECT_EQ(old.line.moves, game.line.moves);
+        for (int pit = 0; pit < 12; ++pit)
+            EXPECT_EQ(old.line.now.pits[pit], want[pit]) << "pit " << pit;
+        EXPECT_EQ(save_text(old), HAND_MADE);
+    }
 }
 
 // A game from a set-up board begins where it was set up, and is written so.
@@ -179,8 +196,14 @@ TEST(SavedGame, AnythingButAWholeLegalGameIsRefused)
         "",
         good.substr(0, good.size() - 1),         // last line feed cut
         good.substr(0, good.find("played")),    // truncated
-        replaced("mancala_save 2", "mancala_save 3"), // a newer version
-        replaced("mancala_save 2", "mancala_save 0"),
+        replaced("mancala_save 3", "mancala_save 4"), // a newer version
+        replaced("mancala_save 3", "mancala_save 0"),
+        replaced("record=0 0\n", ""),                  // the new version needs its record line
+        replaced("record=0 0", "record=0 2"),           // a game going on has no record
+        replaced("record=0 0", "record=3 0"),
+        replaced("record=0 0", "record=0  0"),
+        replaced("record=0 0", "record=0"),
+        replaced("end=0 0\nrecord=0 0", "record=0 0\nend=0 0"),
         replaced("start=4 4 4 4 4 4 4 4 4 4 4 4 0 0 0\n", ""), // the new version needs its start
         replaced("start=4 4 4 4 4 4 4 4 4 4 4 4 0 0 0", "start=4 4 4 4 4 4 4 4 4 4 4 4 0 0"),
         replaced("start=4 4 4 4 4 4 4 4 4 4 4 4 0 0 0", "start=4 4 4 4 4 4 4 4 4 4 4 4 0 0 0 0"),
@@ -220,15 +243,93 @@ TEST(SavedGame, AnythingButAWholeLegalGameIsRefused)
         EXPECT_EQ(game.mode, 77) << "refused, yet changed";
     }
     // A resignation ends the game; a move after the end is one the rules never allow.
-    const std::string resigned_over = replaced("moves=2 5 11\nplayed=2\nend=0 0",
-                                               "moves=2 5 r\nplayed=3\nend=1 2");
+    const std::string resigned_over = replaced("moves=2 5 11\nplayed=2\nend=0 0\nrecord=0 0",
+                                               "moves=2 5 r\nplayed=3\nend=1 2\nrecord=0 2");
     saved_game game;
     ASSERT_EQ(read_save_text(resigned_over.data(), resigned_over.size(), game), 1) << resigned_over;
     EXPECT_EQ(game.line.now.game_over, GAME_OVER);
     EXPECT_EQ(game.line.now.end_reason, END_RESIGNED);
-    const std::string after_end = replaced("moves=2 5 11\nplayed=2\nend=0 0",
-                                           "moves=2 5 r 11\nplayed=3\nend=1 2");
+    const std::string after_end = replaced("moves=2 5 11\nplayed=2\nend=0 0\nrecord=0 0",
+                                           "moves=2 5 r 11\nplayed=3\nend=1 2\nrecord=0 2");
     EXPECT_EQ(read_save_text(after_end.data(), after_end.size(), game), 0);
+}
+
+// The record line of a game over: the number its record takes and whether it
+// is in place yet, read back as written; a record still to come needs its
+// number. A save of an earlier version has its record in place.
+TEST(SavedGame, TheRecordLineOfAGameOverIsReadAsWritten)
+{
+    std::string over = HAND_MADE;
+    over.replace(over.find("moves=2 5 11\nplayed=2\nend=0 0\nrecord=0 0\n"), 41,
+                 "moves=2 5 r\nplayed=3\nend=1 2\nrecord=");
+    struct record_case {
+        const char *line;
+        int taken, number, state;
+    } cases[] = {
+        {"17 1", 1, 17, RECORD_DUE},       {"17 2", 1, 17, RECORD_IN_PLACE},
+        {"0 2", 1, 0, RECORD_IN_PLACE},    {"0 1", 0, 0, 0},
+        {"17 0", 0, 0, 0},                 {"17 3", 0, 0, 0},
+        {"017 1", 0, 0, 0},                {"1000000 1", 0, 0, 0},
+        {"999999 1", 1, 999999, RECORD_DUE},
+    };
+    for (const record_case &c : cases) {
+        const std::string text = over + c.line + "\n";
+        saved_game game;
+        kept_record record = {-1, -1};
+        const int taken = read_save_text(text.data(), text.size(), game, record);
+        EXPECT_EQ(taken, c.taken) << c.line;
+        if (!taken) {
+            EXPECT_EQ(record.number, -1) << c.line;
+            continue;
+        }
+        EXPECT_EQ(record.number, c.number) << c.line;
+        EXPECT_EQ(record.state, c.state) << c.line;
+        EXPECT_EQ(save_text(game, record), text);
+    }
+    std::string version_2 = over + "0 2\n";
+    version_2.replace(0, 14, "mancala_save 2");
+    version_2.erase(version_2.find("record="));
+    saved_game game;
+    kept_record record = {-1, -1};
+    ASSERT_EQ(read_save_text(version_2.data(), version_2.size(), game, record), 1) << version_2;
+    EXPECT_EQ(record.number, 0);
+    EXPECT_EQ(record.state, RECORD_IN_PLACE);
+}
+
+// A save is taken only from a start a game can begin at: the side to move
+// has a legal move and the game is not over by the rules already. The
+// program never writes such a save (the board editor refuses those starts);
+// a set-up start that can be played is taken, of any version.
+TEST(SavedGame, AStartAlreadyOverIsRefused)
+{
+    struct start_case {
+        const char *why;
+        int rules;
+        const char *start;
+        const char *end;
+        int taken;
+    } cases[] = {
+        {"South to move, its row empty", RULES_AWARI, "0 0 0 0 0 0 4 4 4 4 4 4 0 0 0", "1 1", 0},
+        {"South cannot feed North", RULES_AWARI, "1 0 0 0 0 0 0 0 0 0 0 0 0 0 0", "1 1", 0},
+        {"Kalah: North's row empty", RULES_KALAH, "4 4 4 4 4 4 0 0 0 0 0 0 0 0 0", "1 5", 0},
+        {"Oware: South has 25 of 48", RULES_OWARE, "4 4 4 4 4 3 0 0 0 0 0 0 25 0 0", "1 4", 0},
+        {"Oware: both have 24", RULES_OWARE, "0 0 0 0 0 0 0 0 0 0 0 0 24 24 0", "1 4", 0},
+        {"Oware: South has 24 of 48", RULES_OWARE, "4 4 4 4 4 4 0 0 0 0 0 0 24 0 0", "0 0", 1},
+        {"Kalah: both rows hold stones", RULES_KALAH, "4 4 4 4 4 4 0 0 0 0 0 1 0 0 0", "0 0", 1},
+    };
+    for (const start_case &c : cases) {
+        const bool over = std::string(c.end) != "0 0";
+        for (int version : {2, 3}) {
+            std::string text = "mancala_save " + std::to_string(version) +
+                               "\nmode=1\nlevel=4\ncpu_side=1\nrules=" + std::to_string(c.rules) +
+                               "\nstones=4\nstart=" + c.start + "\nmoves=\nplayed=0\nend=" + c.end + "\n";
+            if (version == 3)
+                text += over ? "record=0 2\n" : "record=0 0\n";
+            saved_game game;
+            const int taken = read_save_text(text.data(), text.size(), game);
+            EXPECT_EQ(taken, c.taken) << c.why << ", version " << version;
+        }
+    }
 }
 
 // Whole games of every rule set and stone count at every length: written,
@@ -354,11 +455,11 @@ TEST_F(SaveFiles, RecordsNeverOverwriteAndAMissingFolderLosesOnlyThatRecord)
 // The text of a save of Awari moves from 4 stones, `played` of them in effect.
 std::string awari_save_text(const std::vector<int8_t> &moves, size_t played)
 {
-    std::string text = "mancala_save 2\nmode=1\nlevel=1\ncpu_side=1\nrules=0\nstones=4\n"
+    std::string text = "mancala_save 3\nmode=1\nlevel=1\ncpu_side=1\nrules=0\nstones=4\n"
                        "start=4 4 4 4 4 4 4 4 4 4 4 4 0 0 0\nmoves=";
     for (size_t i = 0; i < moves.size(); ++i)
         text += (i ? " " : "") + std::to_string(moves[i]);
-    return text + "\nplayed=" + std::to_string(played) + "\nend=0 0\n";
+    return text + "\nplayed=" + std::to_string(played) + "\nend=0 0\nrecord=0 0\n";
 }
 
 // One limit for reader and writer: the longest line the writer writes is one
@@ -412,7 +513,7 @@ TEST_F(SaveFiles, AGameTooLongToSaveSaysSoOnceAndPlaysOn)
     for (size_t i = 0; i < (size_t)SAVE_MAX_MOVES; ++i)
         ASSERT_EQ(line_play(longest, moves[i], nullptr), 1);
     live_game &game = game_in_play();
-    const play_observer before = game.observer;
+    const play_observer before = game.keeper;
     keep_game_on_card(game);
     live_take_up(longest);
     const std::string kept = file_text("mancala.sav");
@@ -429,5 +530,5 @@ TEST_F(SaveFiles, AGameTooLongToSaveSaysSoOnceAndPlaysOn)
     EXPECT_EQ(game.notice, nullptr) << "told once";
     EXPECT_EQ(game.line.played, SAVE_MAX_MOVES + 2) << "the game plays on";
     EXPECT_EQ(file_text("mancala.sav"), kept);
-    game.observer = before;
+    game.keeper = before;
 }

@@ -31,16 +31,16 @@ TEST_P(SearchDifferential, EngineChoosesAsTheFullSearch)
         const int32_t side = game_state.player;
         SCOPED_TRACE("position " + std::to_string(i) + " depth " + std::to_string(depth));
 
-        build_search_position();
+        build_search_position(game_state.pits);
         srand(seed);
         int32_t *expected = oracle_best_move(hooks, side, depth);
         const int after_oracle = rand();
         srand(seed);
         ties += rand() != after_oracle;
 
-        build_search_position();
+        build_search_position(game_state.pits);
         srand(seed);
-        int32_t *chosen = run_search(side, depth);
+        int32_t *chosen = run_search(side, depth, rules);
         const int after_engine = rand();
         ASSERT_NE(chosen, nullptr);
         EXPECT_EQ(chosen, expected);
@@ -57,14 +57,14 @@ void expect_same_choice(int32_t rules, int32_t depth, unsigned seed)
 {
     const search_hook_table hooks = game_search_hooks(rules);
     const int32_t side = game_state.player;
-    build_search_position();
+    build_search_position(game_state.pits);
     srand(seed);
     int32_t *expected = oracle_best_move(hooks, side, depth);
     const int after_oracle = rand();
 
-    build_search_position();
+    build_search_position(game_state.pits);
     srand(seed);
-    int32_t *chosen = run_search(side, depth);
+    int32_t *chosen = run_search(side, depth, rules);
     const int after_engine = rand();
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(*chosen, *expected);

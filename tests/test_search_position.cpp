@@ -14,6 +14,7 @@
 #include "cpu/search_position.h"
 #include "rules/board_coords.h"
 #include "rules/game_state.h"
+#include "rules/live_game.h"
 #include "rules/position.h"
 #include "rules/rule_set.h"
 #include "test_support.h"
@@ -22,13 +23,14 @@ namespace {
 
 using board = std::array<int32_t, 12>;
 
-// Puts the live pits into game_state and copies them into record 0.
+// The rule set the searches below run under.
+int32_t searched_rules = RULES_AWARI;
+
+// Copies the live pits into record 0; the searches run under `rules`.
 void set_board(const board &pits, int32_t rules = RULES_AWARI)
 {
-    for (int i = 0; i < 12; ++i)
-        game_state.pits[i] = pits[i];
-    game_state.game_rules = rules;
-    build_search_position();
+    searched_rules = rules;
+    build_search_position(pits.data());
 }
 
 // Count of the current position at a live pit number.
@@ -51,11 +53,14 @@ int32_t *row_index(int32_t k)
     return &slot;
 }
 
+// Record 0 is the game in play's position, whatever the screen shows.
 TEST(SearchPosition, RecordZeroHoldsReversedRowsAndEmptyStores)
 {
-    game_state.store[SOUTH] = 9;
-    game_state.store[NORTH] = 4;
-    set_board({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    const int32_t pits[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    live_new_game_at(RULES_AWARI, 4, position_at(pits, 9, 4, SOUTH));
+    for (int32_t &shown : game_state.pits)
+        shown = 0;
+    build_search_position();
     const std::vector<int> expected = {6, 5, 4, 3, 2, 1, 12, 11, 10, 9, 8, 7, 0, 0};
     EXPECT_EQ(std::vector<int>(search_stack[0].counts, search_stack[0].counts + 14), expected);
     EXPECT_EQ(search_depth, 0);
@@ -473,7 +478,7 @@ TEST(SearchPosition, SearchPrefersTheMoveThatLeavesTheOpponentStarved)
     // position is swept and worth 2, though the live rules refuse that move.
     set_board({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0});
     srand(11);
-    int32_t *move = run_search(SOUTH, 1);
+    int32_t *move = run_search(SOUTH, 1, searched_rules);
     ASSERT_NE(move, nullptr);
     EXPECT_EQ(*move, 5);
     EXPECT_TRUE(rand_calls_since(11, 0));
@@ -505,7 +510,7 @@ TEST(SearchPosition, OpeningsAtLevelOneTossForEveryTie)
             if (odd != 0 && odd != o.tosses)
                 continue;
             srand(seed);
-            int32_t *move = run_search(o.side, 1);
+            int32_t *move = run_search(o.side, 1, searched_rules);
             ASSERT_NE(move, nullptr);
             EXPECT_EQ(*move, odd ? o.all_odd : o.all_even) << o.rules << " seed " << seed;
             EXPECT_TRUE(rand_calls_since(seed, o.tosses)) << o.rules;

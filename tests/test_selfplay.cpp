@@ -8,6 +8,7 @@
 #include "cpu/cpu_turn.h"
 #include "rules/end_game.h"
 #include "rules/sowing.h"
+#include "rules_model.h"
 
 namespace {
 
@@ -84,10 +85,21 @@ TEST_P(selfplay_test, whole_games_keep_the_invariants)
                 << "every other pause is a shown step";
             fake.pauses_us.clear();
         }
+        model_position before_count;
+        for (int pit = 0; pit < 12; ++pit)
+            before_count.pits[pit] = game_state.pits[pit];
+        before_count.store = {game_state.store[SOUTH], game_state.store[NORTH]};
+        before_count.player = game_state.player;
         end_game();
         ASSERT_EQ(game_state.game_over, GAME_OVER);
-        // The final count gives every stone left in a row to its owner.
-        EXPECT_EQ(game_state.store[SOUTH] + game_state.store[NORTH], 12 * s.stones);
+        // The final count gives every stone left in a row to its owner, or
+        // to nobody where a majority ended an Oware game, as the model counts.
+        const model_position counted = model_final(before_count, model_rules_of(s.rules));
+        EXPECT_EQ(game_state.store[SOUTH], counted.store[SOUTH]);
+        EXPECT_EQ(game_state.store[NORTH], counted.store[NORTH]);
+        if (rules_for(s.rules).rows_to_owner_at_end && !rules_for(s.rules).ends_at_majority) {
+            EXPECT_EQ(game_state.store[SOUTH] + game_state.store[NORTH], 12 * s.stones);
+        }
         ASSERT_EQ(cpu_turn(), 0);
     }
     RecordProperty("capped_games", capped);

@@ -228,6 +228,50 @@ TEST_F(sound_test, an_instant_move_knocks_once)
     EXPECT_TRUE(is_drop(heard[0].file)) << "file " << heard[0].file;
 }
 
+// The least share of a recording left unexplained by a drop (any variant) and
+// the capture sound started together, at one gain, near the first sound in it.
+double drop_and_capture_unexplained(const std::vector<int16_t> &played)
+{
+    size_t onset = 0;
+    while (onset < played.size() && std::abs(played[onset]) <= 40)
+        ++onset;
+    const std::vector<int16_t> &capture = known().samples[(size_t)file_of(SOUND_CAPTURE)];
+    double best = 1;
+    for (int drop = 0; drop < DROP_VARIANTS; ++drop) {
+        const std::vector<int16_t> &knock = known().samples[(size_t)drop];
+        for (size_t start = onset > 400 ? onset - 400 : 0; start <= onset; ++start) {
+            const size_t n = std::min(std::max(knock.size(), capture.size()), played.size() - start);
+            double sr = 0, ss = 0, rr = 0;
+            for (size_t i = 0; i < n; ++i) {
+                const double mix = (i < knock.size() ? knock[i] : 0) + (i < capture.size() ? capture[i] : 0);
+                sr += mix * played[start + i];
+                ss += mix * mix;
+                rr += (double)played[start + i] * played[start + i];
+            }
+            if (ss > 0 && rr > 0)
+                best = std::min(best, (rr - sr / ss * sr) / rr);
+        }
+    }
+    return best;
+}
+
+// At Speed Instant a capturing move is heard whole all the same: one knock for
+// its sowing and, with it, one capture sound for its captures (the board of
+// the capture test above, two pits taken).
+TEST_F(sound_test, an_instant_capture_knocks_once_and_sounds_its_capture_once)
+{
+    game_view.speed = SPEED_INSTANT;
+    set_board({4, 4, 4, 4, 4, 3, 5, 1, 1, 4, 4, 4}, 5);
+    ASSERT_EQ(open(), 1);
+    click(GAME_MS, JOY_X);
+    const std::vector<int16_t> played = play_until(GAME_MS + 1500);
+    game_view.speed = SPEED_NORMAL;
+    ASSERT_GT(peak_of(played), 40) << "nothing heard";
+    const double unexplained = drop_and_capture_unexplained(played);
+    EXPECT_LT(unexplained, 0.01) << "not a knock and a capture together";
+    EXPECT_EQ(game_state.store[SOUTH], 4);
+}
+
 // Mancala: SOUTH's last stone goes into its store and leaves its row empty.
 // That would be an extra turn, but SOUTH has no move: the game ends. The steps
 // (and so their sounds) come in the order they happen: the stone into the
@@ -240,12 +284,12 @@ TEST_F(sound_test, a_last_stone_into_the_store_that_ends_the_game_is_no_extra_tu
     game_state.game_mode = MODE_HUMAN_HUMAN;
     set_board({0, 0, 0, 0, 0, 1, 3, 0, 0, 0, 0, 0}, 5, 22, 22);
     play_observer &observer = game_in_play().observer;
-    static void (*shown)(const play_step &, const position &);
+    static void (*shown)(void *, const play_step &, const position &);
     shown = observer.step_played;
     steps_told.clear();
-    observer.step_played = [](const play_step &step, const position &now) {
+    observer.step_played = [](void *context, const play_step &step, const position &now) {
         steps_told.push_back(step.kind);
-        shown(step, now);
+        shown(context, step, now);
     };
     ASSERT_EQ(open(), 1);
     click(GAME_MS, JOY_X);

@@ -150,7 +150,7 @@ TEST_P(speed_test, pauses_sum_to_the_chosen_pace)
         EXPECT_EQ(paused, pace.move_us) << "speed " << pace.speed;
         EXPECT_EQ(live_pits(), c.after) << "the same move at any pace";
         fake.pauses_us.clear();
-        game_in_play().observer.cpu_thinking();
+        game_in_play().observer.cpu_thinking(game_in_play().observer.context);
         paused = 0;
         for (uint32_t us : fake.pauses_us)
             paused += us;

@@ -261,3 +261,55 @@ TEST(PadText, PadsWithSpacesOrCutsToExactlyN)
         EXPECT_STREQ(buffer, c.want) << '"' << c.text << "\" to " << c.n;
     }
 }
+
+namespace {
+
+struct fit_case {
+    std::string text;
+    int columns;
+};
+
+// A line longer than its place gives up its middle: its start and its end stay.
+TEST(FitText, KeepsTheStartAndTheEndOfALineTooLong)
+{
+    const fit_case cases[] = {
+        {"South played 1, 2", 50}, {"abcdefghij", 10}, {"abcdefghijk", 10},
+        {"abcdef", 3},             {"abcdef", 0},
+    };
+    for (const fit_case &c : cases) {
+        const std::string fitted = fit_text(c.text, c.columns);
+        EXPECT_LE((int)fitted.size(), c.columns) << c.text;
+        if (c.text.size() <= (size_t)c.columns) {
+            EXPECT_EQ(fitted, c.text);
+        }
+    }
+    const std::string long_turn = "North played 6, 5, 4, 3, 2, 1, 6, 5, 4, 3, 2, 1, 6, 5, 4, 3, 2, 1";
+    const std::string fitted = fit_text(long_turn, 50);
+    // 50 columns: 23 from the start, "...", 24 from the end.
+    EXPECT_EQ(fitted, long_turn.substr(0, 23) + "..." + long_turn.substr(long_turn.size() - 24));
+    EXPECT_EQ(fit_text("abcdefghijk", 10), "abc...hijk");
+    EXPECT_EQ(fit_text("abcdef", 3), "abc"); // no room for the dots
+}
+
+// Lines broken at the last space that fits, the next ones indented; a word
+// longer than a line is cut.
+TEST(WrapText, BreaksAtSpacesAndIndentsTheLinesAfter)
+{
+    using lines = std::vector<std::string>;
+    EXPECT_EQ(wrap_text("", 10, 2), lines{""});
+    EXPECT_EQ(wrap_text("one two", 10, 2), lines{"one two"});
+    EXPECT_EQ(wrap_text("one two three", 10, 2), (lines{"one two", "  three"}));
+    EXPECT_EQ(wrap_text("one two three four", 9, 2), (lines{"one two", "  three", "  four"}));
+    // A gap of two spaces first, then a comma, then any space.
+    EXPECT_EQ(wrap_text("v1 1-0-0  v3 0-0-1  vM 0-0-1", 20, 1), (lines{"v1 1-0-0  v3 0-0-1", " vM 0-0-1"}));
+    EXPECT_EQ(wrap_text("v1 1-0-0  v3 0-0-1 vM", 20, 1), (lines{"v1 1-0-0", " v3 0-0-1 vM"}));
+    EXPECT_EQ(wrap_text("Level 1 v Human, North wins 43 - 17, Mancala 5", 40, 6),
+              (lines{"Level 1 v Human, North wins 43 - 17,", "      Mancala 5"}));
+    EXPECT_EQ(wrap_text("abcdefghijkl", 5, 1), (lines{"abcde", " fghi", " jkl"}));
+    for (const std::string &line : wrap_text("99999 Level 10 v Level 10, North wins 52 - 44, "
+                                             "Kalah, empty capture 8",
+                                             50, 6))
+        EXPECT_LE(line.size(), 50u) << line;
+}
+
+} // namespace

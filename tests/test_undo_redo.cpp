@@ -275,10 +275,7 @@ TEST_F(turn_buttons, a_held_button_takes_back_or_replays_one_turn)
 // search's own sowing on its compact board.
 bool follows_by_one_move(const seen_game &a, const seen_game &b)
 {
-    const game_state_record saved = game_state;
-    memcpy(game_state.pits, a.pits, sizeof a.pits);
-    build_search_position();
-    game_state = saved;
+    build_search_position(a.pits);
     int32_t count = 0;
     int32_t **moves = generate_moves(a.player, &count);
     const search_apply_fn sow = game_state.game_rules == RULES_AWARI ? sow_awari : sow_mancala;

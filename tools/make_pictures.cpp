@@ -14,6 +14,7 @@
 
 #include "gfx/board_geometry.h"
 #include "gfx/text.h"
+#include "gfx/text_area.h"
 
 namespace {
 
@@ -313,8 +314,10 @@ canvas board()
     return cv;
 }
 
-// Deep, quiet backdrop for text screens, with a thin frame so it does not look empty.
-canvas backdrop(colour top, colour bottom, colour frame)
+// Deep, quiet backdrop for text screens, with a thin double frame so it does
+// not look empty; the help's pages fill the screen edge to edge, so its
+// backdrop has none for the text to cross.
+canvas backdrop(colour top, colour bottom, colour frame, bool framed)
 {
     canvas cv = make_canvas(320, 240);
     for (int y = 0; y < 240; ++y)
@@ -324,8 +327,8 @@ canvas backdrop(colour top, colour bottom, colour frame)
             const double vignette = 1.0 - 0.3 * std::pow(std::hypot((x - 160) / 210.0, (y - 120) / 170.0), 2);
             blend(cv, x, y, scale(c, vignette), 1);
         }
-    for (int i = 0; i < 2; ++i) {
-        const int inset = 3 + 2 * i;
+    for (int i = 0; framed && i < 2; ++i) {
+        const int inset = FRAME_LINE_INSET - 2 + 2 * i;
         for (int x = inset; x < 320 - inset; ++x) {
             blend(cv, x, inset, frame, 0.5 - 0.25 * i);
             blend(cv, x, 239 - inset, frame, 0.5 - 0.25 * i);
@@ -385,7 +388,9 @@ canvas splash()
     }
     // "Mancala" in blocky letters of the game's font, 5 pixels a dot, 210 pixels wide.
     draw_big_text(cv, 160 - 7 * 6 * 5 / 2 + 2, 52 - 5, "Mancala", 5, {0.98, 0.80, 0.30}, true);
-    draw_big_text(cv, 160 - 15 * 6 / 2, 174, "Awari & Mancala", 1, {0.85, 0.80, 0.70}, false);
+    // The games the options offer, by the names players know them.
+    const char games[] = "Awari, Oware, Mancala, Kalah";
+    draw_big_text(cv, 160 - (int)(sizeof games - 1) * 6 / 2, 174, games, 1, {0.85, 0.80, 0.70}, false);
     draw_big_text(cv, 160 - 19 * 6 / 2, 214, "press X to continue", 1, {0.60, 0.56, 0.50}, false);
     return cv;
 }
@@ -501,8 +506,8 @@ int main(int argc, char **argv)
     bool ok = save(splash(), dir + "splash.png", false);
     ok = save(icon(), dir + "mancala.png", true) && ok;
     ok = save(board(), dir + "board.png", false) && ok;
-    ok = save(backdrop({0.07, 0.09, 0.14}, {0.03, 0.04, 0.07}, {0.35, 0.42, 0.55}), dir + "background.png", false) && ok;
-    ok = save(backdrop({0.05, 0.09, 0.08}, {0.02, 0.04, 0.04}, {0.30, 0.45, 0.40}), dir + "help.png", false) && ok;
+    ok = save(backdrop({0.07, 0.09, 0.14}, {0.03, 0.04, 0.07}, {0.35, 0.42, 0.55}, true), dir + "background.png", false) && ok;
+    ok = save(backdrop({0.05, 0.09, 0.08}, {0.02, 0.04, 0.04}, {0.30, 0.45, 0.40}, false), dir + "help.png", false) && ok;
     ok = save(arrow(true), dir + "images/down-12x12.png", true) && ok;
     ok = save(arrow(false), dir + "images/up-12x12.png", true) && ok;
     ok = save(empty_pit(), dir + "images/stone00-50x50.png", true) && ok;

@@ -31,9 +31,10 @@ void present_game()
     flip_screen();
 }
 
-void take_back_turn(int (*step)())
+// Undo or redo, seating the players as the settings do.
+void take_back_turn(int (*step)(int mode, int cpu_side))
 {
-    if (step())
+    if (step(game_state.game_mode, game_state.cpu_side))
         need_redraw = 1;
 }
 
@@ -46,7 +47,7 @@ void settle_waiting_undo()
     if (!undo_waiting || (game_state.game_mode == MODE_HUMAN_CPU && cpu_to_move()))
         return;
     undo_waiting = false;
-    if (undo_turn())
+    if (undo_turn(game_state.game_mode, game_state.cpu_side))
         need_redraw = 1;
     else
         play_sound(SOUND_REFUSED); // nothing to take back, or nobody to take it back for

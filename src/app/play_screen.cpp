@@ -14,18 +14,12 @@ const uint32_t STEP_PAUSE_US = 300000;
 // The status line says "CPU Thinking" meanwhile.
 const uint32_t THINKING_PAUSE_US = 1500000;
 
-// With no pause a move's stones make one knock together, not a burst of
-// them, and its captures one capture sound.
-struct heard_sounds {
-    bool knock, capture;
-};
-heard_sounds heard_this_move;
-
-void show_step(const play_step &step, const position &now)
+void show_step(void *context, const play_step &step, const position &now)
 {
+    shown_move &shown = *static_cast<shown_move *>(context);
     if (step.kind == STEP_LIFTED) {
-        heard_this_move.knock = false;
-        heard_this_move.capture = false;
+        shown.knock_heard = false;
+        shown.capture_heard = false;
     }
     // Stones dropped into a store take no time; the end is drawn by game_ended.
     if (step.kind != STEP_SOWN && step.kind != STEP_CAPTURED) {
@@ -35,7 +29,7 @@ void show_step(const play_step &step, const position &now)
     // With no pause the move shows its final position at once, but is heard.
     const uint32_t pause = paced_us(STEP_PAUSE_US);
     if (pause == 0) {
-        bool &heard = step.kind == STEP_SOWN ? heard_this_move.knock : heard_this_move.capture;
+        bool &heard = step.kind == STEP_SOWN ? shown.knock_heard : shown.capture_heard;
         if (!heard)
             play_step_sound(step, now);
         heard = true;
@@ -47,12 +41,12 @@ void show_step(const play_step &step, const position &now)
     platform.pause_us(pause);
 }
 
-void draw_ended_game()
+void draw_ended_game(void *)
 {
     draw_game();
 }
 
-void pause_for_thinking()
+void pause_for_thinking(void *)
 {
     const uint32_t pause = paced_us(THINKING_PAUSE_US);
     if (pause)
@@ -61,9 +55,8 @@ void pause_for_thinking()
 
 } // namespace
 
-void show_play_on_screen(live_game &game)
+void show_play_on_screen(live_game &game, shown_move &shown)
 {
-    game.observer.step_played = show_step;
-    game.observer.game_ended = draw_ended_game;
-    game.observer.cpu_thinking = pause_for_thinking;
+    const play_observer screen = {&shown, show_step, draw_ended_game, pause_for_thinking, NULL};
+    game.observer = screen;
 }

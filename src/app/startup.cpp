@@ -20,8 +20,10 @@
 
 namespace {
 
-// The game in play, the program's for its whole run.
+// The game in play, the program's for its whole run, and what the screen
+// keeps of the move it shows.
 live_game the_game;
+shown_move the_move_shown;
 
 } // namespace
 
@@ -42,7 +44,7 @@ int set_defaults()
     load_config();
     set_volume(sound_volume);
     attach_live_game(the_game);
-    show_play_on_screen(the_game);
+    show_play_on_screen(the_game, the_move_shown);
     study_past_game = study_record;
     // The game kept from the last run, if any, read before anything is kept
     // anew; from then on every change is kept, the game's first state too.

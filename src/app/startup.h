@@ -5,7 +5,8 @@
 void start_program();
 int init_system();
 // The default settings, overridden by the configuration file, the game screen
-// installed as the rules' observer, and a new game.
+// and the keeping of the game on the card installed as the game's observers,
+// and a new game (or the game kept from the last run).
 int set_defaults();
 void show_splash();
 void return_to_launcher();

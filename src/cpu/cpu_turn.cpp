@@ -12,16 +12,15 @@ int cpu_pick_column()
 {
     if (no_move_left())
         return -1;
-    const play_observer &observer = game_in_play().observer;
-    if (observer.cpu_thinking)
-        observer.cpu_thinking();
+    tell_cpu_thinking();
+    const int side = game_in_play().line.now.player;
     int column = choose_cpu_move();
     // The levels' search knows nothing of the must-feed rule, so its pit may
     // be refused; then the next columns are tried in turn. One of them is
     // legal, so this ends within six tries.
-    while (!move_is_legal(pit_of_cursor(column)))
+    while (!move_is_legal(pit_in_column(side, column)))
         column = (column + 1) % 6;
-    game_state.cursor[game_state.player] = column;
+    game_state.cursor[side] = column;
     return column;
 }
 
@@ -58,7 +57,13 @@ int choose_cpu_move()
     // The master chooses among the legal pits only.
     if (game_state.level == LEVEL_MASTER)
         return column_of_pit(analyse_live_game().pit);
-    build_search_position();
-    const int32_t *move = run_search(game_state.player, game_state.level);
-    return column_of_row_index(game_state.player, *move);
+    const game_line &line = game_in_play().line;
+    return level_column(line.now, line.rules, game_state.level);
+}
+
+int level_column(const position &p, int rules, int level)
+{
+    build_search_position(p.pits);
+    const int32_t *move = run_search(p.player, level, rules);
+    return column_of_row_index(p.player, *move);
 }

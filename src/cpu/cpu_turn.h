@@ -1,6 +1,7 @@
 // The computer's move in the game in play: its thinking told to the game's
-// observer (the game pauses), a search of `level` plies (or the master's at
-// LEVEL_MASTER), then the move played like a human one.
+// observers (the game pauses), a search of `level` plies of the game's own
+// position under its own rule set (or the master's at LEVEL_MASTER), then the
+// move played like a human one.
 #pragma once
 
 #include "cpu/master.h"
@@ -15,9 +16,14 @@ int cpu_turn();
 // Returns that column, or -1 (nothing told) when the side has no move.
 int cpu_pick_column();
 
-// Screen column (0 to 5) of the pit the search picks for the side to move:
-// the levels' search of `level` plies, or at LEVEL_MASTER the master's.
+// Screen column (0 to 5) of the pit the search picks for the side to move
+// in the game in play, under the game's own rule set: the levels' search of
+// `level` plies, or at LEVEL_MASTER the master's.
 int choose_cpu_move();
+
+// Screen column of the pit that level `level` (1 to 10) picks for the side
+// to move of `p` under rule set `rules`; the rules may refuse it (must-feed).
+int level_column(const position &p, int rules, int level);
 
 // The master's analysis of the game in play for the side to move, within
 // the game's master_budget nodes.

@@ -5,8 +5,8 @@
 
 #include "cpu/search.h"
 #include "rules/board_coords.h"
+#include "rules/live_game.h"
 #include "rules/rule_set.h"
-#include "rules/game_state.h"
 
 search_position search_stack[SEARCH_FRAMES];
 int32_t search_depth;
@@ -189,6 +189,11 @@ inline uint64_t row_bytes(const count_words &w, int32_t side)
 
 void build_search_position()
 {
+    build_search_position(game_in_play().line.now.pits);
+}
+
+void build_search_position(const int32_t pits[12])
+{
     for (int d = 0; d < SEARCH_FRAMES; ++d)
         for (int j = 0; j < 6; ++j)
             move_lists[d][j] = &move_slots[d][j];
@@ -197,8 +202,8 @@ void build_search_position()
     // The counts are 8-bit: the stones in play must fit.
     int32_t stones = 0;
     for (int i = 0; i < 12; ++i) {
-        assert(game_state.pits[i] >= 0);
-        stones += game_state.pits[i];
+        assert(pits[i] >= 0);
+        stones += pits[i];
     }
     assert(stones <= 127);
     (void)stones;
@@ -206,7 +211,7 @@ void build_search_position()
     search_stack[0] = search_position();
     int8_t *c = search_stack[0].counts;
     for (int index = 0; index < 12; ++index)
-        c[index] = (int8_t)game_state.pits[pit_of_search_index(index)];
+        c[index] = (int8_t)pits[pit_of_search_index(index)];
     // Live stores stay out: values count only what the searched line wins.
     c[SEARCH_STORE + SOUTH] = 0;
     c[SEARCH_STORE + NORTH] = 0;
@@ -243,9 +248,14 @@ search_hook_table game_search_hooks(int32_t rules)
 
 int32_t *run_search(int32_t side, int32_t depth)
 {
+    return run_search(side, depth, game_in_play().line.rules);
+}
+
+int32_t *run_search(int32_t side, int32_t depth, int32_t rules)
+{
     // Record d holds the position d plies deep, and there are 21 of them.
     assert(depth >= 1 && depth < SEARCH_FRAMES);
-    return search_best_move(game_search_hooks(chosen_rule_set()), side, depth);
+    return search_best_move(game_search_hooks(rules), side, depth);
 }
 
 void push_position()

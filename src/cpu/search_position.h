@@ -25,13 +25,19 @@ extern int32_t search_depth; // index of the current position
 extern int32_t move_slots[SEARCH_FRAMES][6];
 extern int32_t *move_lists[SEARCH_FRAMES][6];
 
-// Points the move lists at their slots, resets the depth and copies the live
-// pits into record 0 with both stores empty.
+// Points the move lists at their slots, resets the depth and copies the pits
+// of the game in play (not the board the screen shows) into record 0 with
+// both stores empty.
 void build_search_position();
+// The same from any twelve pits, by live pit number.
+void build_search_position(const int32_t pits[12]);
 
-// Searches depth plies (1 to 20) for side under the current rules and
-// returns the chosen move: it points at a row index in move_slots[0].
+// Searches depth plies (1 to 20) for side under the rule set of the game in
+// play (not the one the settings choose) and returns the chosen move: it
+// points at a row index in move_slots[0].
 int32_t *run_search(int32_t side, int32_t depth);
+// The same under rule set `rules` (a number outside the table plays Mancala).
+int32_t *run_search(int32_t side, int32_t depth, int32_t rules);
 
 // The hooks the game searches with under the given rule set (a number
 // outside the table plays Mancala).

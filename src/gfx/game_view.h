@@ -20,7 +20,7 @@ uint32_t paced_us(uint32_t design_us);
 
 // Where a pit's worth is written: above NORTH's row, below SOUTH's, right of
 // where the cursor arrow stands in its column, clear of both.
-const int NORTH_WORTH_Y = 40;  // under "North to play", above the board's plank
+const int NORTH_WORTH_Y = 44;  // beside the down arrow, well clear of "North to play"
 const int SOUTH_WORTH_Y = 168; // under the up arrow, above the score
 const int WORTH_X_IN_COLUMN = 22; // from the column's left edge; four characters fit
 

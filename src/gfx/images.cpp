@@ -12,6 +12,7 @@
 #include "gfx/screen.h"
 #include "gfx/screen_picture.h"
 #include "gfx/text.h"
+#include "gfx/text_area.h"
 #include "platform/platform.h"
 #include "rules/game_state.h"
 #include "rules/live_game.h"
@@ -156,7 +157,7 @@ void draw_hint_mark()
     draw_rect(x + 3, y + 3, 43, 43, pixel_of(HINT_FRAME));
     char line[40];
     hint_text(hint, line, sizeof line);
-    draw_text(10, 206, line, pixel_of(HINT_FRAME));
+    draw_text(10, 206, fit_text(line, columns_from(10)).c_str(), pixel_of(HINT_FRAME));
 }
 
 } // namespace
@@ -166,9 +167,11 @@ void hint_text(const hint_mark &hint, char *text, size_t size)
     // The pit's letter, as "North played b" and the records name it.
     const char pit = pit_letter(pit_in_column(hint.side, hint.column));
     const int worth = hint.worth;
-    if (!hint.exact)
-        snprintf(text, size, "Pit %c looks %+d", pit, worth);
-    else if (worth > 0)
+    if (!hint.exact) {
+        char shown[16];
+        worth_text(worth, 1, shown, sizeof shown); // a draw is "=", as by the row
+        snprintf(text, size, "Pit %c looks %s", pit, shown);
+    } else if (worth > 0)
         snprintf(text, size, "Pit %c wins by %d", pit, worth);
     else if (worth < 0)
         snprintf(text, size, "Pit %c loses by %d", pit, -worth);
@@ -204,10 +207,12 @@ void draw_pit_worths()
     }
 }
 
+// A line under the score, made to fit the screen's width (a long chain of
+// extra turns, say) rather than run on into the line below.
 void draw_line(int y, const std::string &text, rgb_colour colour)
 {
     if (!text.empty())
-        draw_text(10, y, text.c_str(), pixel_of(colour));
+        draw_text(10, y, fit_text(text, columns_from(10)).c_str(), pixel_of(colour));
 }
 
 // Under the score: the latest turn, its pits by their letters, what it
@@ -319,7 +324,8 @@ void draw_board_with(const int32_t pits[12], bool every_count)
         const int side = sides[s];
         for (int c = 0; c < BOARD_COLUMNS; ++c) {
             const int pit = pit_in_column(side, c);
-            draw_stones(pit_left(pit), pit_top(pit), 0);
+            // The empty pit under the stones, with no count of its own under theirs.
+            draw_stones_counted(pit_left(pit), pit_top(pit), 0, false);
             draw_stones_counted(pit_left(pit), pit_top(pit), pits[pit],
                                 every_count || pits[pit] > 10 || game_view.show_counts);
         }

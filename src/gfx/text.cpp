@@ -12,6 +12,7 @@ int font_width;
 int font_height;
 
 SDL_Surface *text_backdrop;
+void (*text_watch)(int, int, const char *) = NULL;
 
 void select_font_6x10()
 {
@@ -192,6 +193,8 @@ namespace {
 // The pen walk both text routines share; only backdrop text decodes UTF-8 pairs.
 void walk_text(int x, int y, const char *text, uint32_t value, bool on_backdrop)
 {
+    if (text_watch)
+        text_watch(x, y, text);
     const uint8_t *p = (const uint8_t *)text;
     int pen_x = x;
     int pen_y = y;
@@ -229,4 +232,53 @@ void pad_text(char *text, int n)
     while (length < n)
         text[length++] = ' ';
     text[n] = '\0';
+}
+
+std::string fit_text(const std::string &text, int columns)
+{
+    if ((int)text.size() <= columns)
+        return text;
+    const std::string gap = "...";
+    if (columns <= (int)gap.size())
+        return text.substr(0, columns > 0 ? (size_t)columns : 0);
+    const size_t kept = (size_t)columns - gap.size();
+    const size_t head = kept / 2;
+    return text.substr(0, head) + gap + text.substr(text.size() - (kept - head));
+}
+
+std::vector<std::string> wrap_text(const std::string &text, int columns, int indent)
+{
+    std::vector<std::string> lines;
+    const std::string margin((size_t)(indent > 0 ? indent : 0), ' ');
+    std::string rest = text;
+    for (;;) {
+        const std::string lead = lines.empty() ? std::string() : margin;
+        const int room = columns - (int)lead.size();
+        if ((int)rest.size() <= room || room <= 0) {
+            lines.push_back(lead + rest);
+            return lines;
+        }
+        // Where the line may end within its room: at the last gap of two
+        // spaces (between the parts of a list), else after the last comma,
+        // else at the last space; else the word is cut.
+        const std::string within = rest.substr(0, (size_t)room + 1);
+        size_t cut = within.rfind("  ");
+        size_t next = cut == std::string::npos ? cut : cut + 2;
+        if (cut == std::string::npos || cut == 0) {
+            cut = within.rfind(", ");
+            next = cut == std::string::npos ? cut : cut + 2;
+            if (cut != std::string::npos)
+                ++cut; // the comma stays on its line
+        }
+        if (cut == std::string::npos || cut == 0) {
+            cut = within.rfind(' ');
+            next = cut == std::string::npos ? cut : cut + 1;
+        }
+        if (cut == std::string::npos || cut == 0) {
+            cut = (size_t)room;
+            next = cut;
+        }
+        lines.push_back(lead + rest.substr(0, cut));
+        rest = rest.substr(next);
+    }
 }

@@ -3,6 +3,9 @@
 
 #include <stdint.h>
 
+#include <string>
+#include <vector>
+
 struct SDL_Surface;
 
 // 256 glyphs of 10 rows; within a row bit 5 is the leftmost pixel.
@@ -31,6 +34,19 @@ void keep_backdrop_pixels(SDL_Surface *picture);
 void forget_backdrop_pixels();
 void draw_glyph_on_backdrop(int x, int y, uint32_t value, uint8_t code);
 void draw_text_on_backdrop(int x, int y, const char *text, uint32_t value);
+// Null in the game. A test sets it to see every text drawn, and where, before
+// it is drawn: that is how the tests hold each screen's lines inside it.
+extern void (*text_watch)(int x, int y, const char *text);
+
 // Makes text exactly n characters long: padded with spaces or cut.
 // The buffer must hold at least n + 1 bytes.
 void pad_text(char *text, int n);
+
+// The text in at most `columns` characters: when it is longer, its middle
+// gives way to "...", since the start and the end of a line say the most.
+std::string fit_text(const std::string &text, int columns);
+// The text in lines of at most `columns` characters, broken where it may
+// best be: at a gap of two spaces (between the parts of a list), else after
+// a comma, else at a space, else inside a word; lines after the first begin
+// with `indent` spaces. An empty text is one empty line.
+std::vector<std::string> wrap_text(const std::string &text, int columns, int indent);

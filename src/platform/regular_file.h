@@ -12,6 +12,15 @@
 // anything else that is not a plain file, count as missing: null.
 FILE *open_regular_file(const char *name);
 
+// Reads the whole of `name` when it is a regular file (as open_regular_file
+// finds) of at most `most` bytes, into `bytes`, which takes no more room than
+// the file; false, with `bytes` empty, otherwise.
+bool read_regular_file(const char *name, size_t most, std::string &bytes);
+
+// Reads at most `size` bytes from the start of `name` into `buffer` when it
+// is a regular file: the count read, or -1 when it is not (or cannot be read).
+long read_file_start(const char *name, char *buffer, size_t size);
+
 // A fresh, empty file beside `name` to write its new content into: "NAME.new",
 // or when something that cannot be removed stands there (a folder), the first
 // of "NAME.1.new" to "NAME.3.new" that can be made. Whatever stood under the
@@ -21,6 +30,12 @@ FILE *open_regular_file(const char *name);
 // writing, and its name in `temp_name`; -1 when none can be made (no folder, a
 // full or read-only card).
 int create_temporary(const char *name, char *temp_name, size_t size);
+
+// The temporary names create_temporary tries for `name`, in its order:
+// `which` 0 is "NAME.new", 1 to TEMPORARY_NAMES - 1 "NAME.1.new" and on.
+// False when the name does not fit `size`.
+const int TEMPORARY_NAMES = 4;
+bool temporary_name(const char *name, int which, char *temp_name, size_t size);
 
 // A file is replaced whole or not at all: its new content goes to a fresh
 // file beside it (create_temporary), which is renamed over the name only when

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,4 +92,27 @@ int write_file_safely(const char *path, const char *data, size_t size)
         return 0;
     }
     return 1;
+}
+
+int take_up_replacement(const char *name, size_t most, bool (*whole)(const char *data, size_t size),
+                        char *temp_name, size_t size)
+{
+    struct stat info;
+    if (card.stat(name, &info) == 0 || errno != ENOENT)
+        return REPLACEMENT_NONE;
+    int found = REPLACEMENT_NONE;
+    for (int which = 0; which < TEMPORARY_NAMES; ++which) {
+        char candidate[PATH_MAX];
+        std::string bytes;
+        if (!temporary_name(name, which, candidate, sizeof candidate) ||
+            card.stat(candidate, &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        if (read_regular_file(candidate, most, bytes) && whole(bytes.data(), bytes.size()) &&
+            card.rename(candidate, name) == 0)
+            return REPLACEMENT_TAKEN;
+        if (found == REPLACEMENT_NONE)
+            snprintf(temp_name, size, "%s", candidate);
+        found = REPLACEMENT_DAMAGED;
+    }
+    return found;
 }

@@ -31,21 +31,19 @@ int no_move_left()
 
 void final_count()
 {
-    // The pits keep their stones, so the board still shows what was counted.
-    position counted = now();
-    counted.store[SOUTH] += stones_in_row(counted, SOUTH);
-    counted.store[NORTH] += stones_in_row(counted, NORTH);
-    show_position(counted);
+    // Counted on the game's line, so undo can take the count back.
+    live_finish();
 }
 
 void end_game()
 {
-    if (live_finish())
-        need_redraw = 1;
+    if (now().game_over != GAME_OVER) {
+        final_count();
+        if (now().game_over == GAME_OVER)
+            need_redraw = 1;
+    }
     // Drawn now, presented by the game loop at its next turn.
-    const play_observer &observer = game_in_play().observer;
-    if (observer.game_ended)
-        observer.game_ended();
+    tell_game_ended();
 }
 
 void resign_game()

@@ -13,7 +13,7 @@
 const int MOVE_RESIGN = 12;
 
 struct game_line {
-    int32_t rules;             // RULES_AWARI or RULES_MANCALA
+    int32_t rules;             // the rule set, by its number in RULE_SETS (rules/rule_set.h)
     int32_t stones;            // the setting it began with: stones in every pit
     position start;            // where the moves begin; a new game's is start_position(stones)
     std::vector<int8_t> moves; // pits played (0 to 11) or MOVE_RESIGN, in order

@@ -22,12 +22,3 @@ void choose_rule_set(int number)
     game_state.game_rules = rules_for(number).family;
     game_state.rules_variant = variant_of(number);
 }
-
-int cpu_to_move()
-{
-    if (game_state.game_over != GAME_PLAYING)
-        return 0;
-    if (game_state.game_mode == MODE_HUMAN_CPU)
-        return game_state.player == game_state.cpu_side;
-    return game_state.game_mode == MODE_CPU_CPU;
-}

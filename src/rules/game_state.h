@@ -31,10 +31,10 @@ extern int32_t need_redraw;        // starts at 1
 // SOUTH moves first, NORTH second. The computer takes the other.
 extern int32_t human_side;
 
-// new_game, which sets up a new game in play: rules/live_game.h.
+// new_game, which sets up a new game in play, and cpu_to_move, which asks
+// it whose turn it is: rules/live_game.h.
 int pit_of_cursor(int column);
 // The number of the rule set the settings choose (family and variant).
 int chosen_rule_set();
 // The settings choose rule set `number`.
 void choose_rule_set(int number);
-int cpu_to_move();

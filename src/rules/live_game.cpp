@@ -20,26 +20,43 @@ void note(live_game &game, const play_step &step, const position &now)
     }
 }
 
-void show_and_tell(const play_step &step, const position &now)
+void clear_marks(live_game &game)
 {
-    live_game &game = game_in_play();
+    game.hint.side = -1;
+    game.worths.side = -1;
+}
+
+// A step of the game in play (the context): noted, shown in game_state, told
+// to the game's observers.
+void show_and_tell(void *context, const play_step &step, const position &now)
+{
+    live_game &game = *static_cast<live_game *>(context);
     // The hint was for the position before the move; its frame must not show over the sowing.
     if (step.kind == STEP_LIFTED)
-        clear_hint();
+        clear_marks(game);
     note(game, step, now);
     show_position(now);
     report_step(&game.observer, step, now);
+    report_step(&game.keeper, step, now);
 }
 
-void note_only(const play_step &step, const position &now)
+// A step of a replay that moves along the line of the game (the context): only noted.
+void note_only(void *context, const play_step &step, const position &now)
 {
-    note(game_in_play(), step, now);
+    note(*static_cast<live_game *>(context), step, now);
 }
 
-// Steps of the game in play: noted, shown in game_state, told to the game's observer.
-const play_observer LIVE_STEPS = {show_and_tell, NULL, NULL, NULL};
-// Steps of a replay that moves along the line: only noted.
-const play_observer REPLAY_STEPS = {note_only, NULL, NULL, NULL};
+play_observer live_steps(live_game &game)
+{
+    const play_observer steps = {&game, show_and_tell, NULL, NULL, NULL};
+    return steps;
+}
+
+play_observer replay_steps(live_game &game)
+{
+    const play_observer steps = {&game, note_only, NULL, NULL, NULL};
+    return steps;
+}
 
 void forget_story(live_game &game)
 {
@@ -62,10 +79,10 @@ void mark_point(live_game &game)
 void tell_changed(live_game &game, int counted_now)
 {
     show_position(game.line.now);
-    clear_hint();
+    clear_marks(game);
     game.notice = NULL;
-    if (game.observer.game_changed)
-        game.observer.game_changed(game.line, counted_now);
+    report_game_changed(&game.observer, game.line, counted_now);
+    report_game_changed(&game.keeper, game.line, counted_now);
 }
 
 // The line went on from where it stood: a new point to come back to.
@@ -85,19 +102,20 @@ void begun(live_game &game)
 
 // Where an undo may stop: any point before the newest (the game went on
 // from there), in "Human vs CPU" one where the human is to move.
-bool turn_starts_at(const live_game &game, int index)
+bool turn_starts_at(const live_game &game, int index, int mode, int cpu_side)
 {
     const line_mark &mark = game.marks[index];
-    if (game_state.game_mode == MODE_HUMAN_CPU)
-        return mark.player != game_state.cpu_side;
-    return game_state.game_mode == MODE_HUMAN_HUMAN;
+    if (mode == MODE_HUMAN_CPU)
+        return mark.player != cpu_side;
+    return mode == MODE_HUMAN_HUMAN;
 }
 
 // The point `index` of the line in effect, its latest turn noted on the way.
 void go_to(live_game &game, int index)
 {
     forget_story(game);
-    game.line.now = line_position_at(game.line, index, &REPLAY_STEPS);
+    const play_observer noted = replay_steps(game);
+    game.line.now = line_position_at(game.line, index, &noted);
     game.line.played = index;
     show_position(game.line.now);
     game_state.cursor[SOUTH] = game.marks[index].cursor[SOUTH];
@@ -126,6 +144,17 @@ live_game &game_in_play()
 {
     assert(attached && "the program attaches its game at start-up");
     return *attached;
+}
+
+int cpu_to_move()
+{
+    // The game in play, not the board shown, says who is to move.
+    const position &now = game_in_play().line.now;
+    if (now.game_over != GAME_PLAYING)
+        return 0;
+    if (game_state.game_mode == MODE_HUMAN_CPU)
+        return now.player == game_state.cpu_side;
+    return game_state.game_mode == MODE_CPU_CPU;
 }
 
 void seat_players()
@@ -180,7 +209,8 @@ void live_take_up(const game_line &line)
 int live_play(int pit)
 {
     live_game &game = game_in_play();
-    if (!line_play(game.line, pit, &LIVE_STEPS))
+    const play_observer steps = live_steps(game);
+    if (!line_play(game.line, pit, &steps))
         return 0;
     went_on(game, 0);
     return 1;
@@ -189,7 +219,8 @@ int live_play(int pit)
 int live_resign()
 {
     live_game &game = game_in_play();
-    if (!line_resign(game.line, &LIVE_STEPS))
+    const play_observer steps = live_steps(game);
+    if (!line_resign(game.line, &steps))
         return 0;
     went_on(game, 0);
     return 1;
@@ -198,17 +229,18 @@ int live_resign()
 int live_finish()
 {
     live_game &game = game_in_play();
-    if (!line_finish(game.line, &LIVE_STEPS))
+    const play_observer steps = live_steps(game);
+    if (!line_finish(game.line, &steps))
         return 0;
     went_on(game, 1);
     return 1;
 }
 
-int undo_turn()
+int undo_turn(int mode, int cpu_side)
 {
     live_game &game = game_in_play();
     for (int index = game.line.played - 1; index >= 0; --index) {
-        if (turn_starts_at(game, index)) {
+        if (turn_starts_at(game, index, mode, cpu_side)) {
             go_to(game, index);
             tell_changed(game, 0);
             return 1;
@@ -217,16 +249,16 @@ int undo_turn()
     return 0;
 }
 
-int redo_turn()
+int redo_turn(int mode, int cpu_side)
 {
     live_game &game = game_in_play();
     const int length = (int)game.line.moves.size();
-    if (game_state.game_mode == MODE_CPU_CPU || game.line.played >= length)
+    if (mode == MODE_CPU_CPU || game.line.played >= length)
         return 0;
     // Forward to the next turn, or to the end of the line (the end of the
     // game, say) when no turn follows.
     int index = game.line.played + 1;
-    while (index < length && !turn_starts_at(game, index))
+    while (index < length && !turn_starts_at(game, index, mode, cpu_side))
         ++index;
     go_to(game, index);
     tell_changed(game, 0);
@@ -235,7 +267,19 @@ int redo_turn()
 
 void clear_hint()
 {
+    clear_marks(game_in_play());
+}
+
+void tell_cpu_thinking()
+{
     live_game &game = game_in_play();
-    game.hint.side = -1;
-    game.worths.side = -1;
+    report_cpu_thinking(&game.observer);
+    report_cpu_thinking(&game.keeper);
+}
+
+void tell_game_ended()
+{
+    live_game &game = game_in_play();
+    report_game_ended(&game.observer);
+    report_game_ended(&game.keeper);
 }

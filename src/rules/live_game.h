@@ -6,9 +6,10 @@
 //
 // Every change goes through the operations here: a move, the end, a
 // resignation, a new game, taking turns back and playing them again. Each
-// step of a move is told to the game's observer as it happens, after
-// game_state shows the position it reached, so what the screen draws is the
-// board as sown; the event line's turn is noted step by step as well.
+// step of a move is told to the game's observers (the screen's, then the
+// keeper) as it happens, after game_state shows the position it reached, so
+// what the screen draws is the board as sown; the event line's turn is noted
+// step by step as well.
 #pragma once
 
 #include <stdint.h>
@@ -55,7 +56,8 @@ struct live_game {
     worths_mark worths;
     const char *notice;           // a word for the player on the event line, until the next change
     long master_budget;           // nodes the master may search for a move or hint; 0: its own
-    play_observer observer;       // where the game is shown (and kept); hooks may be null
+    play_observer observer;       // where the game is shown; hooks may be null
+    play_observer keeper;         // where the game is kept; told after the observer
 };
 
 // The game the operations act on from now on. The program attaches its own
@@ -67,6 +69,9 @@ live_game &game_in_play();
 // CPU" the human plays the side chosen (human_side: SOUTH, moving first, at
 // first) and the computer the other. Returns 0.
 int new_game();
+// 1 when the computer is to move: the game in play says who is to move and
+// whether it goes on, the mode and the computer's side whose turn that is.
+int cpu_to_move();
 // Seats the players of a game about to begin: in "Human vs CPU" the human
 // takes the side chosen and the computer the other.
 void seat_players();
@@ -91,12 +96,18 @@ int live_finish();
 
 // Back one whole turn, or forward one, without animation: the board, stores,
 // side to move, cursors and the latest turn become those of that point of the
-// line. One undo goes back one whole turn: in "Human vs CPU" to the human's
-// previous turn (the computer's replies go with the move they answered), in
+// line. One undo goes back one whole turn, as the game `mode` seats the
+// players: in "Human vs CPU" to the human's previous turn (the replies of the
+// computer, which plays `cpu_side`, go with the move they answered), in
 // "Human vs Human" one move; in "CPU vs CPU" there is nothing to take back.
 // 1 when the game changed, else 0.
-int undo_turn();
-int redo_turn();
+int undo_turn(int mode, int cpu_side);
+int redo_turn(int mode, int cpu_side);
+
+// The game's observers (the screen's, then the keeper) are told that the
+// computer is about to choose its move, or that end_game has counted the game.
+void tell_cpu_thinking();
+void tell_game_ended();
 
 // game_state shows `p`: its pits, stores, side to move and how it stands.
 void show_position(const position &p);

@@ -6,12 +6,12 @@
 #include "rules/game_facts.h"
 #include "rules/number_text.h"
 
-namespace {
-
 const char *side_name(int side)
 {
     return side == NORTH ? "North" : "South";
 }
+
+namespace {
 
 std::string number(int n)
 {
@@ -31,15 +31,12 @@ bool joins_turn(const turn_note &turn, int side, int seen)
            turn.moves.back().extra_turn && seen == turn.seen + 1;
 }
 
-// The replay of a line reports its captures and extra turns here.
-turn_note *replayed_turn;
-
-void note_replayed_step(const play_step &step, const position &)
+// The replay of a line reports its captures and extra turns to the turn
+// being replayed (the context).
+void note_replayed_step(void *context, const play_step &step, const position &)
 {
-    note_step(*replayed_turn, step);
+    note_step(*static_cast<turn_note *>(context), step);
 }
-
-const play_observer replay_observer = {note_replayed_step, NULL, NULL, NULL};
 
 } // namespace
 
@@ -102,9 +99,8 @@ std::vector<turn_note> line_turns(const game_line &line)
             turns.push_back(turn);
         }
         begin_move(turns.back(), p.player, move, (int)p.seen.size());
-        replayed_turn = &turns.back();
-        play_pit(p, rules, move, &replay_observer);
-        replayed_turn = NULL;
+        const play_observer replayed = {&turns.back(), note_replayed_step, NULL, NULL, NULL};
+        play_pit(p, rules, move, &replayed);
     }
     return turns;
 }

@@ -28,6 +28,9 @@ struct turn_note {
     int32_t seen;                // length of the line of positions when its latest move began
 };
 
+// "South" or "North", as every text names a side.
+const char *side_name(int side);
+
 void clear_turn(turn_note &turn);
 // A move of `side` from `pit` begins, `seen` the length of the line of
 // positions before it: it joins the turn when the same side moves again after

@@ -33,46 +33,6 @@ bool read_count(const char *&at, const char *end, int most_digits, int &value)
     return digits > 0;
 }
 
-// `[Name "value"]` with blanks around its parts; false when it is not one.
-bool read_tag(const char *at, const char *end, notation_tag &tag)
-{
-    while (at < end && is_blank(*at))
-        ++at;
-    if (at == end || *at++ != '[')
-        return false;
-    while (at < end && is_blank(*at))
-        ++at;
-    const char *name = at;
-    while (at < end && !is_blank(*at) && *at != '"' && *at != ']')
-        ++at;
-    if (at == name)
-        return false;
-    tag.name.assign(name, (size_t)(at - name));
-    while (at < end && is_blank(*at))
-        ++at;
-    if (at == end || *at++ != '"')
-        return false;
-    tag.value.clear();
-    for (;;) {
-        if (at == end)
-            return false;
-        const char c = *at++;
-        if (c == '"')
-            break;
-        if (c == '\\' && at < end && (*at == '"' || *at == '\\'))
-            tag.value += *at++;
-        else
-            tag.value += c;
-    }
-    while (at < end && is_blank(*at))
-        ++at;
-    if (at == end || *at++ != ']')
-        return false;
-    while (at < end && is_blank(*at))
-        ++at;
-    return at == end;
-}
-
 std::string comment_text(const char *from, const char *to)
 {
     std::string text;
@@ -179,6 +139,79 @@ void read_moves(const char *at, const char *end, size_t max_moves, notation_game
 
 } // namespace
 
+int find_notation_tag(const char *at, const char *end, notation_tag_place &tag)
+{
+    while (at < end && is_blank(*at))
+        ++at;
+    if (at == end || *at++ != '[')
+        return 0;
+    while (at < end && is_blank(*at))
+        ++at;
+    const char *name = at;
+    while (at < end && !is_blank(*at) && *at != '"' && *at != ']')
+        ++at;
+    if (at == name)
+        return 0;
+    tag.name = name;
+    tag.name_size = (size_t)(at - name);
+    while (at < end && is_blank(*at))
+        ++at;
+    if (at == end || *at++ != '"')
+        return 0;
+    tag.value = at;
+    for (;;) {
+        if (at == end)
+            return 0;
+        const char c = *at++;
+        if (c == '"')
+            break;
+        if (c == '\\' && at < end && (*at == '"' || *at == '\\'))
+            ++at;
+    }
+    tag.value_size = (size_t)(at - 1 - tag.value);
+    while (at < end && is_blank(*at))
+        ++at;
+    if (at == end || *at++ != ']')
+        return 0;
+    while (at < end && is_blank(*at))
+        ++at;
+    return at == end;
+}
+
+std::string notation_tag_text(const notation_tag_place &tag)
+{
+    std::string text;
+    const char *at = tag.value, *end = tag.value + tag.value_size;
+    while (at < end) {
+        if (*at == '\\' && at + 1 < end && (at[1] == '"' || at[1] == '\\'))
+            ++at;
+        text += *at++;
+    }
+    return text;
+}
+
+const char *notation_text_start(const char *text, size_t size)
+{
+    return size >= 3 && memcmp(text, "\xEF\xBB\xBF", 3) == 0 ? text + 3 : text;
+}
+
+int next_notation_tag(const char *&at, const char *end, notation_tag_place &tag)
+{
+    while (at < end) {
+        const char *feed = (const char *)memchr(at, '\n', (size_t)(end - at));
+        const char *line_end = feed ? feed : end;
+        const char *first = at;
+        while (first < line_end && is_blank(*first))
+            ++first;
+        if (first < line_end && *first != '[')
+            return 0; // the moves begin
+        at = feed ? feed + 1 : end;
+        if (first < line_end && find_notation_tag(first, line_end, tag))
+            return 1;
+    }
+    return 0;
+}
+
 std::string notation_tag_line(const std::string &name, const std::string &value)
 {
     std::string line = "[" + name + " \"";
@@ -192,28 +225,17 @@ std::string notation_tag_line(const std::string &name, const std::string &value)
 
 int read_notation(const char *text, size_t size, size_t max_moves, notation_game &game)
 {
-    const char *at = text, *end = text + size;
-    if (size >= 3 && memcmp(at, "\xEF\xBB\xBF", 3) == 0)
-        at += 3;
+    const char *at = notation_text_start(text, size), *end = text + size;
     notation_game read;
     read.too_long = 0;
-    bool tagged = false;
-    while (at < end) {
-        const char *feed = (const char *)memchr(at, '\n', (size_t)(end - at));
-        const char *line_end = feed ? feed : end;
-        const char *first = at;
-        while (first < line_end && is_blank(*first))
-            ++first;
-        if (first < line_end && *first != '[')
-            break; // the moves begin
+    notation_tag_place place;
+    while (next_notation_tag(at, end, place)) {
         notation_tag tag;
-        if (first < line_end && read_tag(first, line_end, tag)) {
-            read.tags.push_back(tag);
-            tagged = true;
-        }
-        at = feed ? feed + 1 : end;
+        tag.name.assign(place.name, place.name_size);
+        tag.value = notation_tag_text(place);
+        read.tags.push_back(tag);
     }
-    if (!tagged)
+    if (read.tags.empty())
         return 0;
     read_moves(at, end, max_moves, read);
     game.tags.swap(read.tags);

@@ -58,6 +58,26 @@ struct notation_game {
 // `[Name "value"]` and a line feed, with `"` and `\` escaped in the value.
 std::string notation_tag_line(const std::string &name, const std::string &value);
 
+// A tag line as the text holds it: where its name lies, and its value with
+// `"` and `\` still escaped.
+struct notation_tag_place {
+    const char *name;
+    size_t name_size;
+    const char *value;
+    size_t value_size;
+};
+// The tag on the line from `at` to `end` (its line feed or the text's end),
+// blanks allowed around its parts; 0 when the line is no tag.
+int find_notation_tag(const char *at, const char *end, notation_tag_place &tag);
+// A tag's value so found, unescaped.
+std::string notation_tag_text(const notation_tag_place &tag);
+// Where a text's notation begins: after a UTF-8 byte order mark, if one leads.
+const char *notation_text_start(const char *text, size_t size);
+// The tags at the top of a text, in place, as read_notation takes them: the
+// next tag from `at` on, blank lines and lines that are no tag passed by. 0
+// once the moves begin (`at` then at their line) or the text ends.
+int next_notation_tag(const char *&at, const char *end, notation_tag_place &tag);
+
 // Reads a game: the tag lines at its top (blank lines between them allowed,
 // a line that is no tag passed by), then the moves up to the result or the
 // end of the text, the first `max_moves` of them kept. Line ends may be LF

@@ -212,6 +212,11 @@ int game_is_done(const position &p, const rule_set &rules)
            !side_to_move_can_play(p, rules);
 }
 
+int game_can_begin_at(const position &p, const rule_set &rules)
+{
+    return !game_is_done(p, rules);
+}
+
 int play_pit(position &p, const rule_set &rules, int pit, const play_observer *observer)
 {
     if (p.game_over != GAME_PLAYING || !mover_owns(p.player, pit) || !pit_is_legal(p, rules, pit))

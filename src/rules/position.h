@@ -98,6 +98,10 @@ int times_seen(const position &p);
 // the latest position met a third time, or an end of the rule set's own (a
 // majority banked, an empty row).
 int game_is_done(const position &p, const rule_set &rules);
+// Whether a game can begin at `p`: the side to move has a legal move and the
+// game is not over by the rules already. A set-up board and a kept game's
+// start must be one.
+int game_can_begin_at(const position &p, const rule_set &rules);
 
 // Plays `pit` for the side to move: sows, captures, passes the turn (or not,
 // on an extra turn) and adds the position reached to the line. Each step is

@@ -2,16 +2,21 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "gfx/board_geometry.h"
 #include "gfx/images.h"
 #include "gfx/screen.h"
 #include "gfx/text.h"
+#include "gfx/text_area.h"
 #include "input/input.h"
+#include "platform/joy_buttons.h"
 #include "platform/sound.h"
 #include "rules/game_state.h"
 #include "rules/move_notes.h"
+#include "rules/number_text.h"
 #include "rules/rule_set.h"
+#include "ui/legend.h"
 #include "ui/menu_repeat.h"
 
 namespace {
@@ -38,6 +43,19 @@ void refuse_too_many(board_setup &setup)
 {
     snprintf(setup.refusal, sizeof setup.refusal, "At most %d stones in all",
              setup_most_stones(setup));
+}
+
+// Why a game set up at `p` would be over before its first move: "South has
+// no stones", "North cannot feed South", "South has 25 already".
+std::string why_over(const position &p, const rule_set &rules)
+{
+    const int reason = reason_to_end(p, rules);
+    if (reason != END_MAJORITY)
+        return end_reason_text(reason, p.player, stones_in_row(p, p.player));
+    if (p.store[SOUTH] == p.store[NORTH])
+        return "Both have " + number_text(p.store[SOUTH]) + " already";
+    const int side = p.store[SOUTH] > p.store[NORTH] ? SOUTH : NORTH;
+    return std::string(side_name(side)) + " has " + number_text(p.store[side]) + " already";
 }
 
 } // namespace
@@ -124,17 +142,31 @@ int setup_playable(board_setup &setup)
         return 0;
     }
     const position p = setup_position(setup);
-    if (side_to_move_can_play(p, rules_for(setup.rules))) {
+    const rule_set &rules = rules_for(setup.rules);
+    if (game_can_begin_at(p, rules)) {
         refuse(setup, NULL);
         return 1;
     }
-    const std::string why =
-        "Not playable: " + end_reason_text(END_NO_MOVE, p.player, stones_in_row(p, p.player));
+    const std::string why = "Not playable: " + why_over(p, rules);
     refuse(setup, why.c_str());
     return 0;
 }
 
 namespace {
+
+// Under the stores: the legend, then why "Play from here" was refused.
+const int LINE_X = 10;
+const int LEGEND_Y = 194;
+const int LINE_PITCH = 12;
+const size_t LEGEND_ROWS = 3;
+const int REFUSAL_Y = LEGEND_Y + LINE_PITCH * (int)LEGEND_ROWS;
+
+const legend_entry EDITOR_LEGEND[] = {
+    {JOY_LEFT, JOY_RIGHT, "place"}, {JOY_UP, JOY_DOWN, "stones"}, {JOY_B3, -1, "side to play"},
+    {JOY_B4, -1, "clear"},          {JOY_B5, -1, "start"},        {JOY_X, -1, "Play from here"},
+    {JOY_B0, -1, "back"},
+};
+const int EDITOR_LEGEND_SIZE = (int)(sizeof EDITOR_LEGEND / sizeof EDITOR_LEGEND[0]);
 
 uint32_t colour(int red, int green, int blue)
 {
@@ -156,7 +188,7 @@ void draw_setup(const board_setup &setup)
     char line[64];
     snprintf(line, sizeof line, "Set up board: %s, %d stones", rules_for(setup.rules).name,
              setup.stones);
-    draw_text(10, 10, line, yellow);
+    draw_text(10, 10, fit_text(line, columns_from(LINE_X)).c_str(), yellow);
     snprintf(line, sizeof line, "Stones %d of %d", setup_stones(setup), setup_most_stones(setup));
     draw_text(10, 20, line, white);
     if (setup.player == NORTH)
@@ -175,10 +207,12 @@ void draw_setup(const board_setup &setup)
         draw_cursor_frame(column_left(setup.cursor % 6) + 2,
                           row_top(setup.cursor < 6 ? NORTH : SOUTH) + 2, 45, 45);
 
-    draw_text(10, 194, "Left/Right: place  Up/Down: stones", grey);
-    draw_text(10, 206, "B3: side to play  B4: clear  B5: start", grey);
-    draw_text(10, 218, "X: Play from here  B0: back", grey);
-    draw_text(10, 230, setup.refusal, colour(255, 64, 64));
+    const std::vector<std::string> legend =
+        legend_lines(EDITOR_LEGEND, EDITOR_LEGEND_SIZE, columns_from(LINE_X));
+    for (size_t i = 0; i < legend.size() && i < LEGEND_ROWS; ++i)
+        draw_text(LINE_X, LEGEND_Y + LINE_PITCH * (int)i, legend[i].c_str(), grey);
+    draw_text(LINE_X, REFUSAL_Y, fit_text(setup.refusal, columns_from(LINE_X)).c_str(),
+              colour(255, 64, 64));
 }
 
 // A tap on a pit puts the cursor there.

@@ -1,6 +1,7 @@
 #include "ui/config.h"
 
 #include <algorithm>
+#include <climits>
 #include <stdint.h>
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +63,41 @@ bool earlier_in_file(const menu_setting *a, const menu_setting *b)
     return a->config_line < b->config_line;
 }
 
+// The settings the file keeps, in its order. The rows' order on the screen
+// is not the file's: the design's file has the level before the stones.
+std::vector<const menu_setting *> settings_in_file_order()
+{
+    std::vector<const menu_setting *> kept;
+    for (int row = 0; row < MENU_ITEM_COUNT; ++row)
+        if (menu_items[row].setting.config_key)
+            kept.push_back(&menu_items[row].setting);
+    std::stable_sort(kept.begin(), kept.end(), earlier_in_file);
+    return kept;
+}
+
+// A whole file as save_config writes it: a line for every setting kept, in
+// the file's order, each the key, "=" and a number.
+bool is_whole_config(const char *text, size_t size)
+{
+    const std::vector<const menu_setting *> kept = settings_in_file_order();
+    const char *at = text, *end = text + size;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const size_t length = strlen(kept[i]->config_key);
+        if ((size_t)(end - at) <= length || memcmp(at, kept[i]->config_key, length) != 0 ||
+            at[length] != '=')
+            return false;
+        at += length + 1;
+        if (at < end && *at == '-')
+            ++at;
+        const char *digits = at;
+        while (at < end && *at >= '0' && *at <= '9')
+            ++at;
+        if (at == digits || at == end || *at++ != '\n')
+            return false;
+    }
+    return at == end;
+}
+
 } // namespace
 
 void read_config(FILE *file)
@@ -71,7 +107,7 @@ void read_config(FILE *file)
     while (ftell(file) < CONFIG_READ_LIMIT && fgets(line, sizeof line, file))
         read_config_line(line);
     // The lines come in any order; only all of them tell what the rules allow.
-    int32_t values[MENU_ITEM_COUNT] = {};
+    int32_t values[MENU_ROOM] = {};
     for (int row = 0; row < MENU_ITEM_COUNT; ++row)
         if (menu_items[row].setting.home)
             values[row] = *menu_items[row].setting.home;
@@ -83,6 +119,9 @@ void read_config(FILE *file)
 
 int load_config()
 {
+    // Settings saved when a cut came in the middle of putting them in place.
+    char damaged[PATH_MAX];
+    take_up_replacement(CONFIG_FILE, CONFIG_READ_LIMIT, is_whole_config, damaged, sizeof damaged);
     FILE *file = open_regular_file(CONFIG_FILE);
     if (!file)
         return 0;
@@ -102,13 +141,7 @@ void set_default_settings()
 
 int save_config()
 {
-    // The rows' order on the screen is not the file's: the design's file has
-    // the level before the stones.
-    std::vector<const menu_setting *> kept;
-    for (int row = 0; row < MENU_ITEM_COUNT; ++row)
-        if (menu_items[row].setting.config_key)
-            kept.push_back(&menu_items[row].setting);
-    std::stable_sort(kept.begin(), kept.end(), earlier_in_file);
+    const std::vector<const menu_setting *> kept = settings_in_file_order();
     std::string text;
     for (size_t i = 0; i < kept.size(); ++i)
         text += std::string(kept[i]->config_key) + "=" + number_text(*kept[i]->home) + "\n";

@@ -73,6 +73,8 @@ const char *mistake_mark(const move_worth &worth);
 
 // A side's player as the record names it: "Human", "Level 3", "Master".
 std::string record_player_name(const saved_game &game, int side);
+// The same for a player's level, 0 for the human.
+std::string record_player_name(int level);
 // Whom a record names for a side: ours as above, a file from elsewhere its names.
 std::string record_side_name(const game_record &record, int side);
 // The players a record names ("Human", "Level 3", "Master"), made the
@@ -141,12 +143,43 @@ int read_record_from_elsewhere(const char *text, size_t size, game_record &recor
 // Whether the text is a record of the kind written before the tag-pair form.
 bool is_old_record(const char *text, size_t size);
 
-// Writes the record as "./records/game_N.txt", N the first number not taken
-// (by a file or anything else of that name, in any case of letters), never
-// over an earlier file (of an earlier run too). 1 when written. When the
-// folder is missing or the card full the record is lost, silently and whole:
-// 0, and no file left behind.
+// ---- the records folder
+//
+// A record's number is one past the highest N of the folder's "game_N.txt"
+// names (in any case of letters, as a FAT card takes them): the folder is
+// read once and its highest number kept while it is seen unchanged. The
+// number is taken by making its file, which succeeds for one writer only and
+// never over an earlier file.
+
+// Writes the record as "./records/game_N.txt", N the next number
+// (next_record_number, place_game_record). 1 when written. When the folder
+// is missing or the card full the record is lost, silently and whole: 0, and
+// no file left behind.
 int write_game_record(const saved_game &game);
+
+// The number the next record takes; 0 when there is no records folder.
+int next_record_number();
+
+// Puts the record of a finished game (its line counted) in place as number
+// `number`: its text goes whole and synced to "game_N.txt.new" first, then
+// the number is taken (an empty "game_N.txt" made) and the text renamed over
+// it. When something else holds that number, the next free one is taken and
+// kept in `number`, the text renamed to lie beside it first. `resumed`: the
+// number was given this record by an earlier run, whose write may have been
+// cut after its rename, so a file under the number already is this record.
+// 1 when the record is in place; 0 when the card refused it (no folder, no
+// room), nothing of it left behind.
+int place_game_record(const saved_game &game, int &number, bool resumed);
+
+// At start-up, what writes cut short left in the folder is put right: a
+// whole record under a temporary name ("game_N.txt.new"; "record.new" from
+// earlier versions) takes the place its rename was to give it; one cut short
+// is removed, and so is an empty newest "game_N.txt" (a number taken whose
+// record never came) that nothing fills.
+void tidy_records_folder();
+
+// N of a record's name "game_N.txt", in any case of letters; 0 for any other.
+int record_number_of(const std::string &name);
 
 // A record found in "./records".
 struct record_entry {
@@ -161,3 +194,38 @@ std::vector<record_entry> list_records();
 // The file's bytes, when it is a regular file of at most RECORD_MAX_BYTES.
 const size_t RECORD_MAX_BYTES = 1 << 21;
 bool read_record_file(const std::string &path, std::string &text);
+
+// What the list of past games shows of a record, read from its tags alone
+// (its moves are read, and replayed, when it is opened).
+const int SUMMARY_RECORD = 0;         // ours, in the notation or the earlier tag pairs
+const int SUMMARY_OLD_RECORD = 1;     // of the kind written before the tag pairs
+const int SUMMARY_NOT_A_RECORD = 2;
+const int SUMMARY_FROM_ELSEWHERE = 3; // a game of another program in the notation
+struct record_summary {
+    int8_t kind;                     // SUMMARY_*
+    int8_t south_level, north_level; // ours: 0 for a human, else the computer's level
+    int8_t rules, stones;            // a file from elsewhere: those it is replayed under
+    int8_t winner;                   // ours: SOUTH, NORTH, or -1 for a draw
+    int8_t set_up;                   // ours: begun elsewhere than a new game's start
+    int8_t scored;                   // ours: the stones each side holds at the end are known
+    int8_t south_stones, north_stones;
+    // A file from elsewhere: its players and result as the list shows them
+    // ("Kofi v Ama, South wins 25 - 20"), a long name cut.
+    std::string told;
+};
+// The first bytes of a record file that hold all its tags.
+const size_t RECORD_HEAD_BYTES = 1024;
+// The summary of a record file from its first bytes (all of it, or
+// RECORD_HEAD_BYTES of it).
+record_summary read_record_summary(const char *text, size_t size);
+
+// The rule set a file from elsewhere is replayed under for its Variant (our
+// Variant names or our rule sets' names, in any case of letters); -1 for
+// none of ours.
+int rules_of_variant(const std::string &variant);
+// The setting a start of a file from elsewhere is played with under those
+// rules: the stones a pit its stones make; 0 beyond what the game allows.
+int stones_of_start(const position &start, int rules);
+// What a file from elsewhere says of its result: "South wins 25 - 20",
+// "unfinished" for "*", "result ?"...
+std::string told_result(const std::string &result);

@@ -14,6 +14,7 @@ extern const int LEVEL_TABLE_GAMES;
 // counts 1, a draw half), for levels 1 to 10; level 10's is against the master.
 extern const int LEVEL_SCORE_AGAINST_NEXT[RULE_SET_COUNT][LEVEL_MASTER + 1];
 
-// "v2 80% v4 35%": the level's score against the level below and above,
-// under these rules; empty outside the levels.
+// "wins 72% vs level 2": the level's score against the level below (level 1's
+// against level 2, the master's against level 10) under these rules, a draw
+// half a win; empty outside the levels.
 void level_strength_text(int rules, int level, char *text, size_t size);

@@ -3,16 +3,29 @@
 #include <string>
 #include <vector>
 
+#include "gfx/text.h"
 #include "input/input.h"
 #include "rules/move_notes.h"
 #include "rules/number_text.h"
 #include "rules/rule_set.h"
 #include "ui/help_viewer.h"
 
+namespace {
+
+const int CONTINUED_INDENT = 4;
+
+} // namespace
+
 void move_list_viewer(const game_line &line)
 {
     drain_input();
-    const std::vector<std::string> text = move_list_lines(line);
+    // A turn of many extra turns goes on in the rows below, indented.
+    std::vector<std::string> text;
+    const std::vector<std::string> turns = move_list_lines(line);
+    for (size_t i = 0; i < turns.size(); ++i) {
+        const std::vector<std::string> rows = wrap_text(turns[i], HELP_COLUMNS, CONTINUED_INDENT);
+        text.insert(text.end(), rows.begin(), rows.end());
+    }
     std::vector<const char *> lines;
     lines.push_back("Moves: pits A-F South's from the left, a-f North's");
     lines.push_back("from the right; D+5: D captured 5");

@@ -1,7 +1,9 @@
 // The options screen's rows, top to bottom, one each: how the row looks, the
 // setting it shows and steps, or the action it runs. The menu (options_menu.h)
 // and the configuration file (config.h) work over this table alone, so a new
-// option is one row here plus the int32_t it sets.
+// option is one row here plus the int32_t it sets (and its line in the help).
+// The menu lays the rows out in table order and pages them once they pass the
+// screen.
 #pragma once
 
 #include <stdint.h>
@@ -29,6 +31,9 @@ struct menu_setting {
     // rows' values (by row); null when it never changes. Its range lies
     // within the row's own.
     menu_setting (*in_context)(const menu_setting &row, const int32_t *row_values);
+    // How the row's working value steps (direction > 0 up, else down); null:
+    // step_working_value, within the range, wrapping at both ends.
+    void (*step)(int direction);
 };
 
 // What an action row does when chosen; the menu runs it.
@@ -45,7 +50,7 @@ const int ACTION_PAST_GAMES = 9;
 
 struct menu_item {
     const char *label;
-    int y;                // text row
+    bool gap_above;       // an empty row above it sets its group apart
     int red, green, blue; // colour when not highlighted
     int value_width;      // characters of the value column, padded with spaces; 0: none
     menu_setting setting; // the value shown after the label, if any
@@ -65,7 +70,8 @@ const int MENU_RESIGN = 7;
 const int MENU_BACK = 8;
 const int MENU_SAVE_CONFIG = 9;
 const int MENU_EXIT = 10;
-// Rows added later take free rows below "Exit", so the rows above keep their places.
+// Rows added later follow "Exit", so the rows above keep their places. A row
+// the code never names needs no number here.
 const int MENU_SOUND = 11;
 const int MENU_COUNTS = 12;
 const int MENU_SPEED = 13;
@@ -73,14 +79,38 @@ const int MENU_SIDE = 14;
 const int MENU_VARIANT = 15;
 const int MENU_SETUP = 16; // "Set up board"
 const int MENU_PAST_GAMES = 17;
-const int MENU_ITEM_COUNT = 18;
 
-extern const menu_item menu_items[MENU_ITEM_COUNT];
+// The rows of the table, counted from it.
+extern const menu_item menu_items[];
+extern const int MENU_ITEM_COUNT;
+// Room for that many rows in what is kept by row (working values, hit boxes).
+const int MENU_ROOM = 40;
+
+// The working values of the settings applied on leaving, by row; the menu
+// loads them from the settings on every entry.
+extern int32_t menu_values[MENU_ROOM];
 
 // The setting of `row` as the other rows' values (by row) have it.
 menu_setting setting_in_context(int row, const int32_t *row_values);
 // Brings every value (by row) into the range the others leave it, to the nearer end.
 void fit_to_context(int32_t *row_values);
+
+// `value` one step up (direction > 0) or down within the setting's range,
+// wrapping at both ends; a value from outside the range (a hand-edited
+// configuration file) comes back into it.
+int step_value(const menu_setting &setting, int value, int direction);
+// Steps the working value of `row` so, within the range the other rows'
+// values leave it, and fits the others to it.
+void step_working_value(int row, int direction);
+
+// The stepping of the design's four settings, on their working values: the
+// mode, the stones and the level wrap at both ends of their ranges; the rules
+// toggle between Awari and Mancala whatever the direction, any other value
+// becoming Awari.
+void step_mode(int direction);
+void step_stones(int direction);
+void step_level(int direction);
+void toggle_rules(int direction);
 
 // A setting row is stepped by left, right, X, B2 and a tap; an action row is run.
 inline bool is_setting_row(const menu_item &item)

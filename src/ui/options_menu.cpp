@@ -2,34 +2,100 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "gfx/images.h"
 #include "gfx/screen.h"
 #include "gfx/screenshot.h"
 #include "gfx/text.h"
+#include "gfx/text_area.h"
 #include "input/input.h"
 #include "platform/platform.h"
 #include "platform/sound.h"
 #include "rules/end_game.h"
 #include "rules/game_state.h"
 #include "rules/live_game.h"
+#include "rules/number_text.h"
+#include "rules/rule_set.h"
 #include "ui/board_editor.h"
 #include "ui/config.h"
 #include "ui/help_viewer.h"
 #include "ui/level_strength.h"
+#include "ui/list_colours.h"
 #include "ui/menu_repeat.h"
 #include "ui/past_games.h"
 
 int menu_selected = MENU_BACK;
-int32_t menu_values[MENU_ITEM_COUNT];
-menu_box menu_boxes[MENU_ITEM_COUNT];
+menu_box menu_boxes[MENU_ROOM];
+menu_box menu_page_box;
 
 namespace {
 
+const int LABEL_X = 10;
 const int VALUE_X = 130;
 const int MESSAGE_X = 140;
 const int STRENGTH_X = 172; // a column past the level's value
 const int MESSAGE_Y = 100;
+const int FIRST_ROW_Y = 15;
+const int ROW_HEIGHT = 10;
+const int NO_PAGE = -1;
+
+const uint32_t NOTE_GREY = 160; // the words beside a value, and the page line
+
+// Lays the rows out, all on one page or, `paged`, leaving every page's
+// last line to the page line; returns the number of pages.
+int lay_out_rows(const bool *gap_above, int count, bool paged, menu_place *places)
+{
+    // The lowest pixel row a row's text may reach.
+    const int bottom = paged ? MENU_PAGE_LINE_Y - 1 : TEXT_AREA_BOTTOM;
+    int page = 0, y = FIRST_ROW_Y;
+    for (int row = 0; row < count; ++row) {
+        const bool first_on_page = y == FIRST_ROW_Y;
+        if (gap_above[row] && !first_on_page)
+            y += ROW_HEIGHT;
+        if (y + ROW_HEIGHT - 1 > bottom) {
+            ++page;
+            y = FIRST_ROW_Y;
+        }
+        places[row].page = page;
+        places[row].y = y;
+        y += ROW_HEIGHT;
+    }
+    return page + 1;
+}
+
+struct menu_layout {
+    menu_place places[MENU_ROOM];
+    int pages;
+};
+
+const menu_layout &layout()
+{
+    static menu_layout laid;
+    static bool done = false;
+    if (!done) {
+        bool gaps[MENU_ROOM];
+        for (int row = 0; row < MENU_ITEM_COUNT; ++row)
+            gaps[row] = menu_items[row].gap_above;
+        laid.pages = lay_out_menu(gaps, MENU_ITEM_COUNT, laid.places);
+        done = true;
+    }
+    return laid;
+}
+
+int shown_page()
+{
+    return menu_row_place(menu_selected).page;
+}
+
+// The first row of a page.
+int first_row_of(int page)
+{
+    for (int row = 0; row < MENU_ITEM_COUNT; ++row)
+        if (menu_row_place(row).page == page)
+            return row;
+    return 0;
+}
 
 void show_message(const char *text, uint32_t colour)
 {
@@ -56,16 +122,6 @@ void write_setting(const menu_setting &setting, int value)
         setting.set(value);
     else
         *setting.home = value;
-}
-
-// Wraps at both ends, and brings any value from outside the range back into it.
-int stepped(const menu_setting &setting, int value, int direction)
-{
-    if (setting.read_as)
-        value = setting.read_as(value);
-    if (direction > 0)
-        return value >= setting.lowest && value < setting.highest ? value + 1 : setting.lowest;
-    return value > setting.lowest && value <= setting.highest ? value - 1 : setting.highest;
 }
 
 void value_text(int item, char *text, size_t size)
@@ -208,6 +264,10 @@ int activate_item(int direction, uint32_t *prev_buttons)
 // Returns -1 when the sample was not a tap on an item, else what activation returned.
 int handle_touch(const input_sample *sample, uint32_t *prev_buttons)
 {
+    if ((sample->touch & TOUCH_TAP) && menu_hit(&menu_page_box, sample)) {
+        menu_selected = first_row_of((shown_page() + 1) % menu_page_count());
+        return 0;
+    }
     for (int i = 0; i < MENU_ITEM_COUNT; ++i) {
         int half = menu_hit(&menu_boxes[i], sample);
         if (!half)
@@ -259,6 +319,26 @@ void leave_menu()
 
 } // namespace
 
+int lay_out_menu(const bool *gap_above, int count, menu_place *places)
+{
+    const int pages = lay_out_rows(gap_above, count, false, places);
+    return pages > 1 ? lay_out_rows(gap_above, count, true, places) : pages;
+}
+
+menu_place menu_row_place(int row)
+{
+    if (row < 0 || row >= MENU_ITEM_COUNT) {
+        const menu_place nowhere = {NO_PAGE, 0};
+        return nowhere;
+    }
+    return layout().places[row];
+}
+
+int menu_page_count()
+{
+    return layout().pages;
+}
+
 void set_item_box(menu_box *box, const char *label, int x, int y, int height)
 {
     box->x1 = x;
@@ -276,15 +356,49 @@ int menu_hit(const menu_box *box, const input_sample *sample)
     return x > (box->x1 + box->x2) / 2 ? 1 : -1;
 }
 
+namespace {
+
+const menu_box NO_BOX = {1, 1, 0, 0}; // never hit
+
+// Beside "Game rules": the game its variant plays, when it is not the family's own.
+void draw_rules_played(int y, int rules)
+{
+    if (rules_for(rules).family == rules)
+        return;
+    const std::string text = std::string("(") + rules_for(rules).name + ")";
+    const int x = VALUE_X + font_width * menu_items[MENU_GAME_RULES].value_width;
+    draw_text_on_backdrop(x, y, text.c_str(), map_rgb(NOTE_GREY, NOTE_GREY, NOTE_GREY));
+}
+
+void draw_page_line(int page)
+{
+    menu_page_box = NO_BOX;
+    const int pages = menu_page_count();
+    if (pages < 2)
+        return;
+    const std::string text = "Page " + number_text(page + 1) + " of " + number_text(pages) +
+                             ", tap here for page " + number_text((page + 1) % pages + 1);
+    draw_text_on_backdrop(LABEL_X, MENU_PAGE_LINE_Y, text.c_str(),
+                          map_rgb(NOTE_GREY, NOTE_GREY, NOTE_GREY));
+    set_item_box(&menu_page_box, text.c_str(), LABEL_X, MENU_PAGE_LINE_Y, ROW_HEIGHT);
+}
+
+} // namespace
+
 void draw_options_menu()
 {
     draw_background_picture();
+    const int page = shown_page();
     for (int i = 0; i < MENU_ITEM_COUNT; ++i) {
         const menu_item &item = menu_items[i];
-        const uint32_t colour = i == menu_selected ? map_rgb(0, 255, 255)
+        const menu_place place = menu_row_place(i);
+        menu_boxes[i] = NO_BOX;
+        if (place.page != page)
+            continue;
+        const uint32_t colour = i == menu_selected ? list_line_colour(true)
                                                    : map_rgb(item.red, item.green, item.blue);
-        draw_text_on_backdrop(10, item.y, item.label, colour);
-        set_item_box(&menu_boxes[i], item.label, 10, item.y, 10);
+        draw_text_on_backdrop(LABEL_X, place.y, item.label, colour);
+        set_item_box(&menu_boxes[i], item.label, LABEL_X, place.y, ROW_HEIGHT);
         // A setting is tapped on its halves, so its box takes in the value column too.
         if (is_setting_row(item))
             menu_boxes[i].x2 = VALUE_X + font_width * item.value_width - 1;
@@ -292,29 +406,32 @@ void draw_options_menu()
             char value[32];
             value_text(i, value, sizeof value);
             pad_text(value, item.value_width);
-            draw_text_on_backdrop(VALUE_X, item.y, value, colour);
+            draw_text_on_backdrop(VALUE_X, place.y, value, colour);
         }
     }
-    // Beside the level, how it scored against its neighbours under the rules shown.
-    char strength[32];
     const int rules = rule_set_of(menu_items[MENU_GAME_RULES].setting.read_as(*value_of(MENU_GAME_RULES)),
                                   *value_of(MENU_VARIANT));
-    level_strength_text(rules, *value_of(MENU_LEVEL), strength, sizeof strength);
-    draw_text_on_backdrop(STRENGTH_X, menu_items[MENU_LEVEL].y, strength, map_rgb(160, 160, 160));
+    if (menu_row_place(MENU_GAME_RULES).page == page)
+        draw_rules_played(menu_row_place(MENU_GAME_RULES).y, rules);
+    // Beside the level, how it scored against its neighbour under the rules shown.
+    if (menu_row_place(MENU_LEVEL).page == page) {
+        char strength[32];
+        level_strength_text(rules, *value_of(MENU_LEVEL), strength, sizeof strength);
+        draw_text_on_backdrop(STRENGTH_X, menu_row_place(MENU_LEVEL).y, strength,
+                              map_rgb(NOTE_GREY, NOTE_GREY, NOTE_GREY));
+    }
+    draw_page_line(page);
 }
 
 void step_item(int item, int direction)
 {
     const menu_setting setting = setting_in_context(item, menu_values);
-    int32_t *value = value_of(item);
-    const int next = stepped(setting, *value, direction);
-    if (has_working_value(menu_items[item])) {
-        *value = next;
-        // Other rules may leave another variant or fewer stones.
-        fit_to_context(menu_values);
-    } else {
-        write_setting(setting, next);
-    }
+    if (!has_working_value(menu_items[item]))
+        write_setting(setting, step_value(setting, *value_of(item), direction));
+    else if (setting.step)
+        setting.step(direction);
+    else
+        step_working_value(item, direction);
 }
 
 // A new mode or level plays on in the running game; new rules or stones need a new board.

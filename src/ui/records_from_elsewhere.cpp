@@ -27,18 +27,6 @@ std::string trimmed_lower(const std::string &text)
     return lower;
 }
 
-// The rule set a Variant names, by its tag or our own name, in any case of
-// letters; -1 for none of ours.
-int rules_of_variant(const std::string &variant)
-{
-    const std::string wanted = trimmed_lower(variant);
-    for (int i = 0; i < RULE_SET_COUNT; ++i)
-        if (wanted == trimmed_lower(RULE_SETS[i].notation_variant) ||
-            wanted == trimmed_lower(RULE_SETS[i].name))
-            return i;
-    return -1;
-}
-
 const char *side_name(int side)
 {
     return side == NORTH ? "North" : "South";
@@ -101,6 +89,42 @@ bool same_result(const std::string &result, int south, int north)
 
 } // namespace
 
+int rules_of_variant(const std::string &variant)
+{
+    const std::string wanted = trimmed_lower(variant);
+    for (int i = 0; i < RULE_SET_COUNT; ++i)
+        if (wanted == trimmed_lower(RULE_SETS[i].notation_variant) ||
+            wanted == trimmed_lower(RULE_SETS[i].name))
+            return i;
+    return -1;
+}
+
+int stones_of_start(const position &start, int rules)
+{
+    // The stones spread over the twelve pits.
+    int total = start.store[SOUTH] + start.store[NORTH];
+    for (int pit = 0; pit < 12; ++pit)
+        total += start.pits[pit];
+    int stones = (total + 11) / 12;
+    if (stones < rules_for(rules).fewest_stones)
+        stones = rules_for(rules).fewest_stones;
+    return stones <= STONES_HIGHEST ? stones : 0;
+}
+
+std::string told_result(const std::string &result)
+{
+    int south, north;
+    if (result == "*")
+        return "unfinished";
+    if (read_notation_score(result, south, north))
+        return result_text(south, north);
+    if (result == "1-0" || result == "0-1")
+        return result == "1-0" ? "South won" : "North won";
+    if (result == "1/2-1/2")
+        return "Draw";
+    return "result " + result;
+}
+
 int read_record_from_elsewhere(const char *text, size_t size, game_record &record)
 {
     if (size > RECORD_MAX_BYTES || (size > 0 && memchr(text, '\0', size)))
@@ -128,14 +152,8 @@ int read_record_from_elsewhere(const char *text, size_t size, game_record &recor
     if (const std::string *fen = notation_tag_value(notation, "FEN"))
         if (!read_notation_fen(*fen, start))
             return 0;
-    // The setting the start fits in: its stones spread over the twelve pits.
-    int total = start.store[SOUTH] + start.store[NORTH];
-    for (int pit = 0; pit < 12; ++pit)
-        total += start.pits[pit];
-    int stones = (total + 11) / 12;
-    if (stones < rules_for(rules).fewest_stones)
-        stones = rules_for(rules).fewest_stones;
-    if (stones > STONES_HIGHEST)
+    const int stones = stones_of_start(start, rules);
+    if (!stones)
         return 0;
     for (int side = SOUTH; side <= NORTH; ++side) {
         const std::string *name = notation_tag_value(notation, side == SOUTH ? "South" : "North");

@@ -1,5 +1,6 @@
 #include "ui/saved_game.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
@@ -100,6 +101,18 @@ bool parse_start(const std::string &text, position &start)
     return true;
 }
 
+// "record=": the number and the state, one blank between, as they may stand
+// beside a game that is over or not.
+bool parse_record(const std::string &text, bool over, int &number, int &state)
+{
+    const char *at = text.c_str();
+    if (!parse_number(at, number) || *at++ != ' ' || !parse_number(at, state) || *at != '\0')
+        return false;
+    if (!over)
+        return number == 0 && state == RECORD_NONE;
+    return state == RECORD_IN_PLACE || (state == RECORD_DUE && number > 0);
+}
+
 bool parse_moves(const std::string &text, std::vector<int8_t> &moves)
 {
     const char *at = text.c_str();
@@ -150,16 +163,34 @@ std::string save_text(const kept_settings &game, const game_line &line)
     }
     text += "\nplayed=" + number_text(line.played) + "\n";
     text += "end=" + number_text(game_over) + " " + number_text(end_reason) + "\n";
+    const kept_record &record = game.record;
+    const bool over = game_over == GAME_OVER;
+    const int state = !over                                              ? RECORD_NONE
+                      : record.state == RECORD_DUE && record.number > 0 ? RECORD_DUE
+                                                                         : RECORD_IN_PLACE;
+    text += "record=" + number_text(over ? record.number : 0) + " " + number_text(state) + "\n";
     return text;
+}
+
+std::string save_text(const saved_game &game, const kept_record &record)
+{
+    const kept_settings settings = {game.mode, game.level, game.cpu_side, record};
+    return save_text(settings, game.line);
 }
 
 std::string save_text(const saved_game &game)
 {
-    const kept_settings settings = {game.mode, game.level, game.cpu_side};
-    return save_text(settings, game.line);
+    const kept_record none = {0, RECORD_NONE};
+    return save_text(game, none);
 }
 
 int read_save_text(const char *text, size_t size, saved_game &game)
+{
+    kept_record record;
+    return read_save_text(text, size, game, record);
+}
+
+int read_save_text(const char *text, size_t size, saved_game &game, kept_record &record)
 {
     if (size > SAVE_MAX_BYTES || (size > 0 && memchr(text, '\0', size)))
         return 0;
@@ -168,20 +199,22 @@ int read_save_text(const char *text, size_t size, saved_game &game)
     int version;
     if (!reader.next_line(line) || line.compare(0, strlen(VERSION_LINE), VERSION_LINE) != 0 ||
         !parse_whole_number(line.substr(strlen(VERSION_LINE)), version) ||
-        (version != SAVE_VERSION && version != SAVE_VERSION_NEW_GAMES_ONLY))
+        version < SAVE_VERSION_NEW_GAMES_ONLY || version > SAVE_VERSION)
         return 0;
     saved_game read;
     int mode, level, cpu_side, rules, stones, played, game_over, end_reason;
-    std::string start, moves, end;
+    std::string start, moves, end, record_line;
     if (!take_number(reader, "mode", MODE_HUMAN_CPU, MODE_CPU_CPU, mode) ||
         !take_number(reader, "level", LEVEL_LOWEST, LEVEL_MASTER, level) ||
         !take_number(reader, "cpu_side", SOUTH, NORTH, cpu_side) ||
         !take_number(reader, "rules", 0, RULE_SET_COUNT - 1, rules) ||
         !take_number(reader, "stones", rules_for(rules).fewest_stones, STONES_HIGHEST, stones) ||
-        (version == SAVE_VERSION && !take_field(reader, "start", start)) ||
+        (version != SAVE_VERSION_NEW_GAMES_ONLY && !take_field(reader, "start", start)) ||
         !take_field(reader, "moves", moves) ||
         !take_number(reader, "played", 0, SAVE_MAX_MOVES, played) ||
-        !take_field(reader, "end", end) || reader.next_line(line) || reader.at != reader.end)
+        !take_field(reader, "end", end) ||
+        (version == SAVE_VERSION && !take_field(reader, "record", record_line)) ||
+        reader.next_line(line) || reader.at != reader.end)
         return 0;
     const size_t blank = end.find(' ');
     if (blank == std::string::npos || !parse_whole_number(end.substr(0, blank), game_over) ||
@@ -191,12 +224,15 @@ int read_save_text(const char *text, size_t size, saved_game &game)
     read.level = level;
     read.cpu_side = cpu_side;
     start_line(read.line, rules, stones);
-    if (version == SAVE_VERSION) {
+    if (version != SAVE_VERSION_NEW_GAMES_ONLY) {
         position from;
         if (!parse_start(start, from))
             return 0;
         start_line_at(read.line, rules, stones, from);
     }
+    // The game never begins a game that is over before its first move.
+    if (!game_can_begin_at(read.line.start, rules_for(rules)))
+        return 0;
     if (!parse_moves(moves, read.line.moves))
         return 0;
     read.line.played = played;
@@ -205,13 +241,25 @@ int read_save_text(const char *text, size_t size, saved_game &game)
     // The end written must be the one the moves lead to.
     if (read.line.now.game_over != game_over || read.line.now.end_reason != end_reason)
         return 0;
+    const bool over = game_over == GAME_OVER;
+    kept_record read_record = {0, over ? RECORD_IN_PLACE : RECORD_NONE};
+    if (version == SAVE_VERSION &&
+        !parse_record(record_line, over, read_record.number, read_record.state))
+        return 0;
     game = read;
+    record = read_record;
     return 1;
+}
+
+bool is_whole_save(const char *text, size_t size)
+{
+    saved_game game;
+    return read_save_text(text, size, game) == 1;
 }
 
 int write_save_file(const saved_game &game)
 {
-    const kept_settings settings = {game.mode, game.level, game.cpu_side};
+    const kept_settings settings = {game.mode, game.level, game.cpu_side, {0, RECORD_NONE}};
     return write_save_file(settings, game.line);
 }
 
@@ -227,24 +275,37 @@ int write_save_file(const kept_settings &settings, const game_line &line)
 
 int read_save_file(saved_game &game)
 {
-    FILE *file = open_regular_file(SAVE_FILE);
-    if (!file)
+    kept_record record;
+    return read_save_file(game, record);
+}
+
+int read_save_file(saved_game &game, kept_record &record)
+{
+    std::string text;
+    if (!read_regular_file(SAVE_FILE, SAVE_MAX_BYTES, text))
         return 0;
-    std::vector<char> text(SAVE_MAX_BYTES + 1);
-    const size_t size = fread(&text[0], 1, text.size(), file);
-    fclose(file);
-    return read_save_text(&text[0], size, game);
+    return read_save_text(text.data(), text.size(), game, record);
 }
 
 int take_up_save_file(saved_game &game)
 {
+    kept_record record;
+    return take_up_save_file(game, record);
+}
+
+int take_up_save_file(saved_game &game, kept_record &record)
+{
     unread_save_in_the_way = false;
-    if (read_save_file(game))
+    char damaged[PATH_MAX];
+    const int renamed =
+        take_up_replacement(SAVE_FILE, SAVE_MAX_BYTES, is_whole_save, damaged, sizeof damaged);
+    if (read_save_file(game, record))
         return 1;
     // Only a file can be lost: no save, a FIFO or a folder holds nothing to keep.
+    const char *unread = renamed == REPLACEMENT_DAMAGED ? damaged : SAVE_FILE;
     struct stat info;
-    if (card.stat(SAVE_FILE, &info) == 0 && S_ISREG(info.st_mode) &&
-        card.rename(SAVE_FILE, UNREAD_FILE) != 0)
+    if (card.stat(unread, &info) == 0 && S_ISREG(info.st_mode) &&
+        card.rename(unread, UNREAD_FILE) != 0)
         unread_save_in_the_way = true;
     return 0;
 }

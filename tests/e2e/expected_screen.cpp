@@ -17,6 +17,7 @@
 #include "cpu/cpu_turn.h"
 #include "offscreen_game.h"
 #include "rules/game_state.h"
+#include "rules/live_game.h"
 
 int main(int argc, char **argv)
 {

@@ -15,8 +15,10 @@
 //
 // OUT_FOLDER gets the screens, drawn by the game's own code without a window
 // in TWIN_FOLDER, and plan.txt, a line per file in the order of the list:
-//   open ROW NAME    the list's entry on text row ROW opens as NAME-start.png
-//   pager ROW NAME   the entry on row ROW opens as text: NAME.png
+//   open YS NAME     the list's entry whose first row stands at the last y of
+//                    YS opens as NAME-start.png; YS holds the y of each entry
+//                    down to it, joined by commas
+//   pager YS NAME    the entry at the last y of YS opens as text: NAME.png
 //   end NAME         Down: NAME-end.png, the game at its last move
 //   play NAME        X, play from here: the game screen NAME-play.png
 //   move NAME        X on the game screen: NAME-moved.png, the save NAME.sav
@@ -31,6 +33,8 @@
 #include "app/game_loop.h"
 #include "app/record_study.h"
 #include "app/startup.h"
+#include "gfx/text.h"
+#include "gfx/text_area.h"
 #include "offscreen_game.h"
 #include "ogn_reader.h"
 #include "rules/game_state.h"
@@ -179,6 +183,23 @@ void check_reading(const game_record &record, const std::string &text, size_t mo
             fail(name + ": the game's replay does not stand where the model's does");
 }
 
+// The list's rows from y 10, 10 pixels apart: its heading (one row, as no
+// game of ours here was played against the computer) and a gap, then each
+// entry, whose line goes on in the rows under it when it is longer than the
+// row (50 columns from x 10). The y of each entry's first row, down to the
+// entry at `index`, joined by commas.
+std::string list_rows(const std::vector<listed> &files, size_t index)
+{
+    std::string ys;
+    int y = 10 + 2 * 10;
+    for (size_t i = 0; i <= index; ++i) {
+        const record_entry entry = {record_number_of(files[i].name), files[i].name};
+        ys += (i ? "," : "") + std::to_string(y);
+        y += 10 * (int)wrap_text(past_game_line(entry, files[i].text), columns_from(10), 6).size();
+    }
+    return ys;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -267,7 +288,7 @@ int main(int argc, char **argv)
     for (size_t index = 0; index < files.size(); ++index) {
         const listed &f = files[index];
         const std::string id = "file" + std::to_string(index + 1);
-        const int row = 2 + (int)index; // under the list's heading and a gap
+        const std::string row = list_rows(files, index);
         remove("mancala.sav");          // each file opened from a fresh start
         set_defaults();
         if (f.plain) {
@@ -278,7 +299,9 @@ int main(int argc, char **argv)
                 size_t feed = f.text.find('\n', at);
                 if (feed == std::string::npos)
                     feed = f.text.size();
-                rows.push_back(f.text.substr(at, feed - at));
+                // A line longer than the pager's row goes on, indented, in the rows under it.
+                for (const std::string &r : wrap_text(f.text.substr(at, feed - at), HELP_COLUMNS, 2))
+                    rows.push_back(r);
                 at = feed + 1;
             }
             std::vector<const char *> lines;
@@ -318,11 +341,11 @@ int main(int argc, char **argv)
         game_state.game_mode = MODE_HUMAN_HUMAN;
         past_game_view view{record, 0};
         show_past_move(view);
-        draw_past_game(view, title);
+        draw_past_game(view, title, NULL);
         write_png((out_folder + "/" + id + "-start.png").c_str());
         view.shown = (int)record.game.line.moves.size();
         show_past_move(view);
-        draw_past_game(view, title);
+        draw_past_game(view, title, NULL);
         write_png((out_folder + "/" + id + "-end.png").c_str());
         attach_live_game(playing);
         game_state = kept;
@@ -350,11 +373,11 @@ int main(int argc, char **argv)
                 fail(f.name + ": the game refused the pit under the cursor");
             draw_game();
             write_png((out_folder + "/" + id + "-moved.png").c_str());
-            std::string save = "mancala_save 2\nmode=1\nlevel=1\ncpu_side=1\nrules=2\nstones=4\n"
+            std::string save = "mancala_save 3\nmode=1\nlevel=1\ncpu_side=1\nrules=2\nstones=4\n"
                                "start=4 4 4 4 4 4 4 4 4 4 4 4 0 0 0\nmoves=";
             for (size_t i = 0; i < moves.size(); ++i)
                 save += (i ? " " : "") + std::to_string(moves[i]);
-            save += "\nplayed=" + std::to_string(moves.size()) + "\nend=0 0\n";
+            save += "\nplayed=" + std::to_string(moves.size()) + "\nend=0 0\nrecord=0 0\n";
             write_file(out_folder + "/" + id + ".sav", save);
             plan << "move " << id << "\n";
         }

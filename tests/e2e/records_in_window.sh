@@ -40,8 +40,9 @@ leave_the_game() {
     running=""
 }
 
-# A fresh start with no game kept, the options, "Past games", the entry on
-# text row $1 highlighted (the list's only white) and opened.
+# A fresh start with no game kept, the options, "Past games", and the list's
+# entries walked down by their first rows' y, $1 joined by commas, each
+# highlighted in turn (the list's only cyan), the last one opened.
 open_entry() {
     rm -f "$work/run/mancala.sav"
     start_window_game
@@ -51,29 +52,29 @@ open_entry() {
     options_show $BACK_LINE
     options_down $BACK_LINE $PAST_GAMES_LINE
     xdotool key Return # "Past games"
-    row=2
-    window_shows "the list, its first entry highlighted" colour 255 255 255 0 20 319 29
-    while [ "$row" -lt "$1" ]; do
-        row=$((row + 1))
-        xdotool key Down
-        window_shows "the list, row $row highlighted" colour 255 255 255 0 $((10 * row)) 319 $((10 * row + 9))
+    first_entry=1
+    for y in $(echo "$1" | tr , ' '); do
+        [ -n "$first_entry" ] || xdotool key Down
+        first_entry=""
+        window_shows "the list, its entry at y $y highlighted" colour 0 255 255 10 $y 309 $((y + 9))
+        opened_y=$y
     done
     xdotool key Return
 }
 
 while read -r verb first name <&4; do
     case "$verb" in
-    open) # ROW NAME
+    open) # YS NAME
         leave_the_game
         open_entry "$first"
         window_shows "$name opened at its start" is "$expected/$name-start.png"
         ;;
-    pager) # ROW NAME
+    pager) # YS NAME
         leave_the_game
         open_entry "$first"
         window_shows "$name as text" is "$expected/$name.png"
         xdotool key Escape # back to the list
-        window_shows "the list again" colour 255 255 255 0 $((10 * first)) 319 $((10 * first + 9))
+        window_shows "the list again" colour 0 255 255 10 $opened_y 309 $((opened_y + 9))
         xdotool key Escape # back to the options
         ;;
     end) # NAME

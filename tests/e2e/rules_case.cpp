@@ -265,9 +265,11 @@ void list_frame(plan_writer &w, const std::string &name, const std::vector<std::
     w.write(name);
 }
 
+// The save after `played` moves: at the end, the game's record is the first
+// of the run folder's records, in place.
 std::string save_text(const game_case &c, int played)
 {
-    std::string text = "mancala_save 2\nmode=0\nlevel=" + std::to_string(c.level) +
+    std::string text = "mancala_save 3\nmode=0\nlevel=" + std::to_string(c.level) +
                        "\ncpu_side=1\nrules=" + std::to_string(c.rules) +
                        "\nstones=" + std::to_string(STONES) + "\nstart=";
     for (int pit : c.start.pits)
@@ -277,7 +279,7 @@ std::string save_text(const game_case &c, int played)
         text += (i ? " " : "") + std::to_string(c.moves[(size_t)i]);
     const bool over = played == (int)c.moves.size();
     return text + "\nplayed=" + std::to_string(played) + "\nend=" + (over ? "1 " : "0 ") +
-           std::to_string(over ? c.end_reason : 0) + "\n";
+           std::to_string(over ? c.end_reason : 0) + "\nrecord=" + (over ? "1 2" : "0 0") + "\n";
 }
 
 // The human's move `index` of the line: the cursor walked to its column the
@@ -349,7 +351,7 @@ void play_case(const game_case &c, plan_writer &w)
         menu_selected = o.row;
         step_item(o.row, o.direction);
         const std::string name = "option" + std::to_string(++step);
-        w.plan << "option " << menu_items[o.row].y << " " << (o.direction > 0 ? "Right" : "Left")
+        w.plan << "option " << menu_row_place(o.row).y << " " << (o.direction > 0 ? "Right" : "Left")
                << " " << name << "\n";
         w.frame(name, draw_options_menu);
     }

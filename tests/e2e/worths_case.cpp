@@ -105,7 +105,7 @@ int main(int argc, char **argv)
     if (!write_frame(out, 0) || !toggle_worths() || !write_frame(out, 1))
         return 1;
 
-    mancala_solver solver;
+    exact_solver solver(model_mancala());
     const worths_mark &mark = game_in_play().worths;
     const int banked = now.store[now.player] - now.store[1 - now.player];
     int wrong = 0;
@@ -121,7 +121,7 @@ int main(int argc, char **argv)
         if (mark.shown[column])
             worth_text(mark.worth[column], mark.exact[column], shown, sizeof shown);
         const std::string expected =
-            legal ? exact_text(banked + solver.pit_worth(turned(now), pit % 6)) : "";
+            legal ? exact_text(banked + solver.pit_worth(now, pit).low) : "";
         printf("column %d: shown \"%s\", solver \"%s\"\n", column + 1, shown, expected.c_str());
         wrong += expected != shown;
     }

@@ -24,13 +24,13 @@ std::string reports;
 std::vector<std::array<int32_t, 12>> pits_when_thinking;
 int cursor_when_thinking = -1;
 
-void note_step(const play_step &step, const position &)
+void note_step(void *, const play_step &step, const position &)
 {
     if (step.kind == STEP_SOWN || step.kind == STEP_CAPTURED)
         reports += 's';
 }
-void note_end() { reports += 'e'; }
-void note_thinking()
+void note_end(void *) { reports += 'e'; }
+void note_thinking(void *)
 {
     reports += 't';
     std::array<int32_t, 12> pits;
@@ -51,7 +51,7 @@ live_game &the_game()
 struct rules_test : testing::Test {
     void SetUp() override
     {
-        the_game().observer = play_observer{nullptr, nullptr, nullptr, nullptr};
+        the_game().observer = play_observer{};
         game_state = game_state_record{};
         game_state.game_mode = MODE_CPU_CPU;
         game_state.level = 1;
@@ -60,9 +60,9 @@ struct rules_test : testing::Test {
         reports.clear();
         pits_when_thinking.clear();
         cursor_when_thinking = -1;
-        the_game().observer = play_observer{note_step, note_end, note_thinking, nullptr};
+        the_game().observer = play_observer{nullptr, note_step, note_end, note_thinking, nullptr};
     }
-    void TearDown() override { the_game().observer = play_observer{nullptr, nullptr, nullptr, nullptr}; }
+    void TearDown() override { the_game().observer = play_observer{}; }
 };
 
 void set_position(int rules, int player, const std::array<int32_t, 12> &pits)
@@ -161,6 +161,47 @@ TEST_F(rules_test, end_game_reports_the_end_at_each_call_and_counts_once)
     EXPECT_EQ(game_state.game_over, GAME_OVER);
 }
 
+// What one observer heard, through the context it was attached with: 's' a
+// stone sown or a capture, 'e' the end, 't' thinking, 'c' a change of the game.
+struct heard_through_context {
+    std::string reports;
+};
+
+heard_through_context &heard(void *context)
+{
+    return *static_cast<heard_through_context *>(context);
+}
+
+play_observer listening(heard_through_context &into)
+{
+    return play_observer{
+        &into,
+        [](void *context, const play_step &step, const position &) {
+            if (step.kind == STEP_SOWN || step.kind == STEP_CAPTURED)
+                heard(context).reports += 's';
+        },
+        [](void *context) { heard(context).reports += 'e'; },
+        [](void *context) { heard(context).reports += 't'; },
+        [](void *context, const game_line &, int) { heard(context).reports += 'c'; }};
+}
+
+// The screen's observer and the keeper each hear every hook through the
+// context they were attached with, and nothing through any other.
+TEST_F(rules_test, each_observer_hears_through_its_own_context)
+{
+    heard_through_context shown, kept;
+    the_game().observer = listening(shown);
+    the_game().keeper = listening(kept);
+    ASSERT_EQ(cpu_turn(), 1); // the opening: four stones sown
+    resign_game();
+    end_game();
+    the_game().keeper = play_observer{};
+    // The move, the resignation and the count each change the game; then the end is drawn.
+    EXPECT_EQ(shown.reports, "tssssccce");
+    EXPECT_EQ(kept.reports, shown.reports);
+    EXPECT_EQ(reports, "") << "the observer attached before was replaced";
+}
+
 struct silent_game_case {
     int rules;
     int stones;
@@ -173,7 +214,7 @@ struct silent_game_test : testing::TestWithParam<silent_game_case> {};
 // of the rules.
 TEST_P(silent_game_test, whole_games_follow_the_rules_model)
 {
-    the_game().observer = play_observer{nullptr, nullptr, nullptr, nullptr};
+    the_game().observer = play_observer{};
     const silent_game_case c = GetParam();
     srand(7);
     int plies = 0;

@@ -31,6 +31,7 @@
 #include "platform/joy_buttons.h"
 #include "platform/platform.h"
 #include "rules/game_state.h"
+#include "rules/live_game.h"
 
 namespace fs = std::filesystem;
 

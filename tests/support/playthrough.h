@@ -237,18 +237,18 @@ private:
         current()->on_pause(us);
     }
 
-    using step_function = void (*)(const play_step &, const position &);
+    using step_function = void (*)(void *, const play_step &, const position &);
     static step_function &original_step()
     {
         static step_function step = nullptr;
         return step;
     }
 
-    static void step_hook(const play_step &step, const position &now)
+    static void step_hook(void *context, const play_step &step, const position &now)
     {
         current()->events.on_step(step);
         if (original_step())
-            original_step()(step, now);
+            original_step()(context, step, now);
     }
 
     void check_lines_under_the_score()

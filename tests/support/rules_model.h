@@ -193,7 +193,7 @@ inline model_rules model_rules_of(int number)
 }
 
 // As the options choose them: the family ("Game rules": 0 Awari, 1 Mancala)
-// and its variant (Awari: Design, Abapa; Mancala: Design, Kalah, Kalah with
+// and its variant (Awari: Awari, Oware; Mancala: Mancala, Kalah, Kalah with
 // the empty capture).
 inline model_rules model_rules_chosen(int family, int variant)
 {

@@ -83,9 +83,9 @@ inline void play_random_position(int32_t rules, int32_t stones, int32_t plies, u
 {
     game_state.game_rules = rules;
     game_state.init_stones = stones;
-    // The search reads the board game_state shows.
-    show_position(start_position(stones));
-    build_search_position();
+    const position start = start_position(stones);
+    show_position(start);
+    build_search_position(start.pits);
     search_apply_fn sow = rules == RULES_AWARI ? sow_awari : sow_mancala;
     int32_t side = SOUTH;
     uint32_t state = seed * 2654435761u + 12345u;
