@@ -8,6 +8,8 @@
 // - A file from elsewhere: never one that names itself ours; a record taken
 //   is a line the rules allow with all its moves in effect, counted once the
 //   rules say it is over, its comments within the moves replayed.
+// - The list's summary from the tags alone: never a crash, and it agrees
+//   with either reader on what it takes.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -90,11 +92,40 @@ void check_from_elsewhere(const uint8_t *data, size_t size)
         abort(); // taken as ours and as another program's
 }
 
+// The list's summary, from the first RECORD_HEAD_BYTES: never a crash, and
+// for a text the readers take whole and within those bytes, what they read.
+void check_summary(const uint8_t *data, size_t size)
+{
+    const char *text = (const char *)data;
+    const size_t head = size < RECORD_HEAD_BYTES ? size : RECORD_HEAD_BYTES;
+    const record_summary summary = read_record_summary(text, head);
+    if (summary.kind == SUMMARY_FROM_ELSEWHERE && (summary.told.empty() || summary.told.size() > 80))
+        abort(); // the list's line of a file from elsewhere, bounded
+    if (size > RECORD_HEAD_BYTES)
+        return;
+    game_record record;
+    if (read_record_text(text, size, record)) {
+        const game_line &line = record.game.line;
+        const int south = line.now.store[SOUTH], north = line.now.store[NORTH];
+        const int winner = south > north ? SOUTH : south < north ? NORTH : -1;
+        if (summary.kind != SUMMARY_RECORD || summary.rules != line.rules ||
+            summary.stones != line.stones || summary.winner != winner ||
+            (summary.scored && (summary.south_stones != south || summary.north_stones != north)))
+            abort(); // the list tells another game than the one opened
+        return;
+    }
+    if (read_record_from_elsewhere(text, size, record) &&
+        (summary.kind != SUMMARY_FROM_ELSEWHERE || summary.rules != record.game.line.rules ||
+         summary.stones != record.game.line.stones))
+        abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     check_ours(data, size);
     check_from_elsewhere(data, size);
+    check_summary(data, size);
     return 0;
 }
