@@ -132,7 +132,8 @@ TEST_F(FatCard, TenFinishedGamesGiveRecordsOneToTen)
         const std::string text = read_bytes("records/game_" + std::to_string(n) + ".txt");
         const std::string tags =
             "\n[Rules \"Awari\"]\n[Stones \"" + std::to_string(3 + n % 4) + "\"]\n";
-        EXPECT_EQ(text.rfind("[Event \"Mancala game\"]\n", 0), 0u) << "game " << n;
+        EXPECT_EQ(text.rfind("[Variant \"Awari Design\"]\n[Event \"Mancala game\"]\n", 0), 0u)
+            << "game " << n;
         EXPECT_NE(text.find(tags), std::string::npos) << "game " << n << ":\n" << text;
     }
 }

@@ -401,6 +401,20 @@ TEST(docs, formats_record_is_read_and_written_back)
     EXPECT_EQ(game_record_text(record), shown);
 }
 
+// The records' Variant tags: a row for each rule set, named as the options
+// name it, with the tag its row in the table gives.
+TEST(docs, formats_variant_tags_are_the_rule_sets)
+{
+    const std::vector<std::vector<std::string>> rows =
+        first_table(section("docs/formats.md", "Variant names"));
+    ASSERT_EQ(rows.size(), (size_t)RULE_SET_COUNT + 1);
+    for (int number = 0; number < RULE_SET_COUNT; ++number) {
+        const rule_set &rules = RULE_SETS[number];
+        const std::vector<std::string> row = {rules.name, rules.variant, rules.notation_variant};
+        EXPECT_EQ(rows[(size_t)number + 1], row) << rules.name;
+    }
+}
+
 // The endgame tables' figures: for each rule set's table, the stones it
 // covers, whether by need, its entries and the file's bytes.
 TEST(docs, formats_endgame_tables_are_their_layouts)

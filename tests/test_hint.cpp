@@ -61,6 +61,7 @@ TEST_P(hint_worth, tells_the_exact_worth_of_the_best_pit)
     const int column = choose_hint();
     char text[40];
     hint_mark hint = game_in_play().hint;
+    hint.side = SOUTH;
     hint.column = column;
     hint_text(hint, text, sizeof text);
     EXPECT_EQ(column, c.column);
@@ -71,28 +72,30 @@ INSTANTIATE_TEST_SUITE_P(
     hint, hint_worth,
     testing::Values(
         worth_case{"mancala_extra_turns", RULES_MANCALA, {0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0},
-                   {3, 3}, 5, "Pit 6 wins by 3"},
+                   {3, 3}, 5, "Pit F wins by 3"},
         worth_case{"awari_capture", RULES_AWARI, {0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0},
-                   {10, 10}, 5, "Pit 6 wins by 1"},
+                   {10, 10}, 5, "Pit F wins by 1"},
         worth_case{"mancala_even", RULES_MANCALA, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
-                   {5, 5}, 0, "Pit 1 draws"}),
+                   {5, 5}, 0, "Pit A draws"}),
     [](const testing::TestParamInfo<worth_case> &info) { return std::string(info.param.name); });
 
 TEST(hint, worth_lines)
 {
+    // The pit by its letter: SOUTH's A to F from the left, NORTH's a to f from the right.
     struct line {
-        int column, worth, exact;
+        int side, column, worth, exact;
         const char *text;
     };
-    const line lines[] = {{3, 6, 1, "Pit 4 wins by 6"},
-                          {1, 0, 1, "Pit 2 draws"},
-                          {4, -2, 1, "Pit 5 loses by 2"},
-                          {2, 3, 0, "Pit 3 looks +3"},
-                          {0, -1, 0, "Pit 1 looks -1"},
+    const line lines[] = {{SOUTH, 3, 6, 1, "Pit D wins by 6"},
+                          {SOUTH, 1, 0, 1, "Pit B draws"},
+                          {SOUTH, 4, -2, 1, "Pit E loses by 2"},
+                          {SOUTH, 2, 3, 0, "Pit C looks +3"},
+                          {SOUTH, 0, -1, 0, "Pit A looks -1"},
+                          {NORTH, 0, 2, 1, "Pit f wins by 2"},
                           // a draw guessed, written as the row's worths write it
-                          {5, 0, 0, "Pit 6 looks ="}};
+                          {NORTH, 5, 0, 0, "Pit a looks ="}};
     for (const line &l : lines) {
-        const hint_mark hint = {SOUTH, l.column, l.worth, l.exact};
+        const hint_mark hint = {l.side, l.column, l.worth, l.exact};
         char text[40];
         hint_text(hint, text, sizeof text);
         EXPECT_STREQ(text, l.text);

@@ -569,14 +569,14 @@ INSTANTIATE_TEST_SUITE_P(
         status_case{"cpu_to_move_after_south_played", 0, NORTH, GAME_PLAYING, 3, 12, {{2, -1}, SOUTH, END_NONE},
                     {{10, 10, "Human vs CPU", YELLOW}, {10, 20, "CPU Thinking", WHITE},
                      {10, 30, "North to play", WHITE}, {10, 180, "North 03 South 12", WHITE},
-                     {10, 194, "South played 3", GREY}}},
-        // Pits count 1 to 6 from the left in both rows: NORTH's pit 6 is the rightmost.
+                     {10, 194, "South played C", GREY}}},
+        // Pits are lettered in sowing order: NORTH's pit 6, the rightmost, is a.
         status_case{"north_played_rightmost", 1, SOUTH, GAME_PLAYING, 24, 24, {{0, 6}, NORTH, END_NONE},
                     {{10, 10, "Human vs Human", YELLOW}, {10, 30, "South to play", CYAN},
-                     {10, 180, "North 24 South 24", WHITE}, {10, 194, "North played 6", GREY}}},
+                     {10, 180, "North 24 South 24", WHITE}, {10, 194, "North played a", GREY}}},
         status_case{"north_played_leftmost", 1, SOUTH, GAME_PLAYING, 0, 0, {{5, 11}, NORTH, END_NONE},
                     {{10, 10, "Human vs Human", YELLOW}, {10, 30, "South to play", CYAN},
-                     {10, 180, "North 00 South 00", WHITE}, {10, 194, "North played 1", GREY}}},
+                     {10, 180, "North 00 South 00", WHITE}, {10, 194, "North played f", GREY}}},
         status_case{"cpu_vs_cpu", 2, SOUTH, GAME_PLAYING, 0, 7, NO_STORY,
                     {{10, 10, "CPU vs CPU", YELLOW}, {10, 20, "CPU Thinking", WHITE},
                      {10, 30, "South to play", CYAN}, {10, 180, "North 00 South 07", WHITE}}},
@@ -586,17 +586,17 @@ INSTANTIATE_TEST_SUITE_P(
         status_case{"over_north_wins", 2, NORTH, GAME_OVER, 30, 18, {{5, 7}, NORTH, END_NO_MOVE},
                     {{10, 10, "CPU vs CPU", YELLOW}, {10, 20, "GAME OVER !", YELLOW},
                      {10, 30, "North to play", WHITE}, {10, 180, "North 30 South 18", WHITE},
-                     {10, 194, "North played 5", GREY}, {10, 206, "North wins 30 - 18", YELLOW},
+                     {10, 194, "North played b", GREY}, {10, 206, "North wins 30 - 18", YELLOW},
                      {10, 218, "North cannot feed South", GREY}}},
         status_case{"over_south_wins_after_resigning", 0, SOUTH, GAME_OVER, 20, 28, {{4, 9}, SOUTH, END_RESIGNED},
                     {{10, 10, "Human vs CPU", YELLOW}, {10, 20, "GAME OVER !", YELLOW},
                      {10, 30, "South to play", CYAN}, {10, 180, "North 20 South 28", WHITE},
-                     {10, 194, "South played 5", GREY}, {10, 206, "South wins 28 - 20", YELLOW},
+                     {10, 194, "South played E", GREY}, {10, 206, "South wins 28 - 20", YELLOW},
                      {10, 218, "Ended by resignation", GREY}}},
         status_case{"draw_by_repetition", 1, NORTH, GAME_OVER, 24, 24, {{3, 8}, NORTH, END_REPETITION},
                     {{10, 10, "Human vs Human", YELLOW}, {10, 20, "GAME OVER !", YELLOW},
                      {10, 30, "North to play", WHITE}, {10, 180, "North 24 South 24", WHITE},
-                     {10, 194, "North played 4", GREY}, {10, 206, "Draw 24 - 24", YELLOW},
+                     {10, 194, "North played c", GREY}, {10, 206, "Draw 24 - 24", YELLOW},
                      {10, 218, "Ended by repetition", GREY}}},
         // Resigned but not yet counted: no result until the final count.
         status_case{"resigned", 0, SOUTH, GAME_RESIGNED, 5, 6, {{-1, -1}, -1, END_RESIGNED},
@@ -607,22 +607,22 @@ INSTANTIATE_TEST_SUITE_P(
 // and why a game without a legal move ended: each on its own row.
 TEST_F(Images, EventLinesTellTheTurnAndTheEnd)
 {
-    // NORTH played its pit 10 (screen column 1, "2"), went again, then pit 7
-    // ("5"), which captured 5.
+    // NORTH played its pit 10 (screen column 1, "e"), went again, then pit 7
+    // ("b"), which captured 5.
     game_state.player = SOUTH;
     tell_story({{-1, 7}, NORTH, END_NONE});
     turn_note &latest_turn = game_in_play().latest_turn;
     latest_turn = turn_note{NORTH, {move_note{10, 0, 1, 0}, move_note{7, 5, 0, 0}}, 0, 3};
     draw_game();
-    EXPECT_TRUE(shows_text(10, 194, "North played 2, 5", map_rgb(208, 208, 208)));
+    EXPECT_TRUE(shows_text(10, 194, "North played e, b", map_rgb(208, 208, 208)));
     EXPECT_TRUE(shows_text(10, 230, "Extra turn for North. North captures 5", map_rgb(208, 208, 208)));
 
-    // SOUTH's first move, from its pit 2 ("3"), ended in its store: SOUTH moves again.
+    // SOUTH's first move, from its pit 2 ("C"), ended in its store: SOUTH moves again.
     tell_story({{2, -1}, SOUTH, END_NONE});
     latest_turn = turn_note{SOUTH, {move_note{2, 0, 1, 0}}, 0, 1};
     clear_screen(0x1234);
     draw_game();
-    EXPECT_TRUE(shows_text(10, 194, "South played 3", map_rgb(208, 208, 208)));
+    EXPECT_TRUE(shows_text(10, 194, "South played C", map_rgb(208, 208, 208)));
     EXPECT_TRUE(shows_text(10, 230, "Extra turn for South", map_rgb(208, 208, 208)));
 
     // A turn the screen did not follow (taken back, say): the move alone.
@@ -630,7 +630,7 @@ TEST_F(Images, EventLinesTellTheTurnAndTheEnd)
     latest_turn = not_followed;
     clear_screen(0x1234);
     draw_game();
-    EXPECT_TRUE(shows_text(10, 194, "South played 3", map_rgb(208, 208, 208)));
+    EXPECT_TRUE(shows_text(10, 194, "South played C", map_rgb(208, 208, 208)));
     EXPECT_FALSE(row_band_has(230, map_rgb(208, 208, 208)));
 
     // Counted with SOUTH to move and an empty row.

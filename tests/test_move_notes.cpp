@@ -19,10 +19,11 @@ std::string side_word(int side)
     return side ? "North" : "South";
 }
 
-// 1 to 6 from the left of the screen: SOUTH's row left to right, NORTH's right to left.
+// Letters in sowing order: SOUTH's A to F from the left of the screen,
+// NORTH's a to f from the right (a is the pit after F).
 std::string screen_pit(int pit)
 {
-    return std::to_string(pit < 6 ? pit + 1 : 12 - pit);
+    return std::string(1, (char)(pit < 6 ? 'A' + pit : 'a' + (pit - 6)));
 }
 
 // Stones a Mancala sowing of `stones` from `pit` drops into the mover's store:
@@ -90,7 +91,7 @@ std::string expected_list_line(int number, const expected_turn &t)
     for (size_t i = 0; i < t.moves.size(); ++i) {
         text += (i ? ", " : " ") + screen_pit(t.moves[i].pit);
         if (t.moves[i].captured)
-            text += "x" + std::to_string(t.moves[i].captured);
+            text += "+" + std::to_string(t.moves[i].captured);
     }
     return text;
 }
@@ -122,9 +123,12 @@ TEST_P(WholeGames, TurnsCapturesAndEndingsFollowTheModel)
         const std::vector<turn_note> turns = line_turns(g.line);
         const std::vector<std::string> lines = move_list_lines(g.line);
         ASSERT_EQ(turns.size(), g.turns.size()) << "seed " << seed;
+        // Numbered as the records number them: SOUTH's turn and NORTH's answer share one.
+        int number = 0;
         for (size_t i = 0; i < turns.size(); ++i) {
             const expected_turn &want = g.turns[i];
-            EXPECT_EQ(lines[i], expected_list_line((int)i + 1, want)) << "seed " << seed;
+            number += i == 0 || want.side == 0;
+            EXPECT_EQ(lines[i], expected_list_line(number, want)) << "seed " << seed;
             EXPECT_EQ(turn_played_text(turns[i]), expected_played(want));
             std::string events;
             int captured = 0;
@@ -191,15 +195,20 @@ TEST(MoveList, ExtraTurnGroupsMovesAndUndoneMovesAreLeftOut)
     game_line line;
     start_line(line, RULES_MANCALA, 4);
     ASSERT_EQ(line_play(line, 2, nullptr), 1);
-    EXPECT_EQ(move_list_lines(line), std::vector<std::string>{"1. South 3"});
+    EXPECT_EQ(move_list_lines(line), std::vector<std::string>{"1. South C"});
     EXPECT_EQ(turn_events_text(line_turns(line)[0]), "Extra turn for South");
     // Pit 5 now holds 5: store, then NORTH's pits 6 to 9.
     ASSERT_EQ(line_play(line, 5, nullptr), 1);
-    // NORTH's pit 11 (screen column 0, "1") holds 4.
+    // NORTH's pit 11 (screen column 0, "f") holds 4; its turn answers SOUTH's, under the same number.
     ASSERT_EQ(line_play(line, 11, nullptr), 1);
-    EXPECT_EQ(move_list_lines(line), (std::vector<std::string>{"1. South 3, 6", "2. North 1"}));
+    EXPECT_EQ(move_list_lines(line), (std::vector<std::string>{"1. South C, F", "1. North f"}));
+    // f sowed its store, A, B and C; A's 5 end in SOUTH's emptied F, across
+    // from a's 5: both taken, 6 in all. SOUTH's next turn starts pair 2.
+    ASSERT_EQ(line_play(line, 0, nullptr), 1);
+    EXPECT_EQ(move_list_lines(line),
+              (std::vector<std::string>{"1. South C, F", "1. North f", "2. South A+6"}));
     ASSERT_EQ(line_go_to(line, 2), 1);
-    EXPECT_EQ(move_list_lines(line), std::vector<std::string>{"1. South 3, 6"});
+    EXPECT_EQ(move_list_lines(line), std::vector<std::string>{"1. South C, F"});
 }
 
 TEST(MoveList, ResignationIsATurnAndTheEndIsTold)
@@ -210,11 +219,11 @@ TEST(MoveList, ResignationIsATurnAndTheEndIsTold)
     ASSERT_EQ(line_resign(line, nullptr), 1);
     // Awari: SOUTH sowed 1 to 4 from its pit 0; the board holds 24 in each row at the count.
     EXPECT_EQ(move_list_lines(line), (std::vector<std::string>{
-                                         "1. South 1", "2. North resigns", "Draw 24 - 24",
+                                         "1. South A", "1. North resigns", "Draw 24 - 24",
                                          "Ended by resignation"}));
 }
 
-// Oware: SOUTH's pit 6 (live 5) makes NORTH's only stones 2 and 3, every stone
+// Oware: SOUTH's F (pit 5) makes NORTH's only stones 2 and 3, every stone
 // it has: the grand slam takes nothing, which the turn and the list tell.
 TEST(MoveList, AGrandSlamIsToldAsTakingNothing)
 {
@@ -227,13 +236,13 @@ TEST(MoveList, AGrandSlamIsToldAsTakingNothing)
     game_line line;
     start_line_at(line, RULES_OWARE, 4, start);
     ASSERT_EQ(line_play(line, 5, nullptr), 1);
-    EXPECT_EQ(move_list_lines(line), std::vector<std::string>{"1. South 6 (grand slam, nothing taken)"});
+    EXPECT_EQ(move_list_lines(line), std::vector<std::string>{"1. South F (grand slam, nothing taken)"});
     EXPECT_EQ(turn_events_text(line_turns(line)[0]), "Grand slam takes nothing");
     // Under the design's Awari the same move takes both pits, and North, left
     // with nothing, cannot move: South banks its last stone too.
     start_line_at(line, RULES_AWARI, 4, start);
     ASSERT_EQ(line_play(line, 5, nullptr), 1);
-    EXPECT_EQ(move_list_lines(line), (std::vector<std::string>{"1. South 6x5", "South wins 6 - 0",
+    EXPECT_EQ(move_list_lines(line), (std::vector<std::string>{"1. South F+5", "South wins 6 - 0",
                                                                "North has no stones"}));
 }
 

@@ -435,7 +435,8 @@ TEST_F(SaveFiles, RecordsNeverOverwriteAndAMissingFolderLosesOnlyThatRecord)
         return p;
     }());
     const int s = end.store[0], n = end.store[1];
-    const std::string result = s == n ? "1/2-1/2" : s > n ? "1-0" : "0-1";
+    // The stones each side holds at the end, SOUTH's first.
+    const std::string result = std::to_string(s) + "-" + std::to_string(n);
     EXPECT_NE(text.find("\n[Result \"" + result + "\"]\n"), std::string::npos) << text;
     EXPECT_EQ(text.substr(text.size() - result.size() - 2), "\n" + result + "\n") << text;
 

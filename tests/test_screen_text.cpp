@@ -33,9 +33,20 @@ struct drawn_text {
 };
 
 std::vector<drawn_text> drawn; // since the last frame was presented
+std::vector<std::string> every_text; // since the test began
 void watch_text(int x, int y, const char *text)
 {
     drawn.push_back({x, y, text});
+    every_text.push_back(text);
+}
+
+// Whether a text beginning so was drawn.
+bool was_drawn(const std::string &start)
+{
+    for (const std::string &text : every_text)
+        if (text.rfind(start, 0) == 0)
+            return true;
+    return false;
 }
 
 struct box {
@@ -145,6 +156,7 @@ protected:
     {
         ui_test::SetUp();
         drawn.clear();
+        every_text.clear();
         frames_checked = 0;
         text_watch = watch_text;
         real_present = platform.present;
@@ -443,6 +455,76 @@ TEST_F(screen_text, past_games_list_and_viewer)
         run_until_stopped([&] { EXPECT_FALSE(past_games_screen(chosen)); });
     }
     EXPECT_GE(frames_checked, 2 * 15);
+}
+
+// The master's study stood in for, with the widest worths and marks.
+void widest_study(game_record &record, long, void (*)(int, int))
+{
+    record.worths.clear();
+    position p = record.game.line.start;
+    for (int8_t move : record.game.line.moves) {
+        record.worths.push_back({-88, 88, row_start(p.player) + 5});
+        play_pit(p, rules_for(record.game.line.rules), move, nullptr);
+    }
+}
+
+// Files from elsewhere in the list and the viewer: a long file name, long
+// players' names and result, a Variant not ours and moves that stop being
+// legal, South playing North's a (two notes above the moves), long comments at the start and after
+// moves; and a record of ours that the card will not let the game rewrite,
+// whose viewer says so in place of its legend's last line.
+TEST_F(screen_text, files_from_elsewhere_and_a_study_not_kept)
+{
+    make_run_folder();
+    const std::string long_name(40, 'n');
+    const std::string comment =
+        "{a comment as long as a club's annotator likes to make them, on and on about the "
+        "pits and what the stones might have done}";
+    write_text("records/" + long_name + ".ogn",
+               "[Variant \"Oware Nam-nam\"]\n"
+               "[South \"Kwabena Asante-Mensah of the Kumasi club\"]\n"
+               "[North \"Akosua Owusu-Boateng of the Accra club\"]\n"
+               "[Result \"adjourned after a long dispute over the rules\"]\n\n" +
+                   comment + " 1. C " + comment + " f " + comment + " 2. a b 3. B *\n");
+    write_text("records/" + long_name + ".txt",
+               "[Variant \"Kalah Empty Capture\"]\n[South \"?\"]\n[Result \"25-23\"]\n\n1. C\n");
+    game_record ours = longest_record(RULES_KALAH_EMPTY_CAPTURE, 3);
+    ours.worths.clear();
+    write_text("records/game_99999.txt", game_record_text(ours));
+    ASSERT_EQ(chmod("records/game_99999.txt", 0444), 0);
+    study_past_game = widest_study;
+    for (const naming &n : NAMINGS) {
+        button_name = n.name;
+        scene = std::string("files from elsewhere, ") + n.what;
+        ui_script = ui_script_state{};
+        ui_script.input.set_stylus = fake_stylus;
+        uint32_t ms = fake.now_ms + 100;
+        click(ms += 300, JOY_X); // ours, studied, not kept: the notice
+        click(ms += 300, JOY_DOWN);
+        click(ms += 300, JOY_B0);
+        click(ms += 300, JOY_DOWN);
+        click(ms += 300, JOY_X); // the file from elsewhere, its notes and comments
+        for (int i = 0; i < 4; ++i)
+            click(ms += 300, JOY_RIGHT);
+        click(ms += 300, JOY_B0);
+        click(ms += 300, JOY_DOWN);
+        click(ms += 300, JOY_X); // the other, no notes
+        click(ms += 300, JOY_B0);
+        click(ms += 300, JOY_B0);
+        stop_at(ms + 3000);
+        game_line chosen;
+        run_until_stopped([&] { EXPECT_FALSE(past_games_screen(chosen)); });
+    }
+    study_past_game = nullptr;
+    chmod("records/game_99999.txt", 0644);
+    EXPECT_GE(frames_checked, 2 * 12);
+    // What the scene is for was drawn: the notice, both notes, the comments.
+    EXPECT_TRUE(was_drawn("Study not saved to the card"));
+    EXPECT_TRUE(was_drawn("Variant \"Oware Nam-nam"));
+    EXPECT_TRUE(was_drawn("The moves stop being legal at 2. South a"));
+    EXPECT_TRUE(was_drawn("  a comment as long"));
+    EXPECT_TRUE(was_drawn("      a comment as long"));
+    EXPECT_TRUE(was_drawn("Our rules play on after its last move"));
 }
 
 // The help, page by page, and a move list of long turns from a set-up board:

@@ -164,19 +164,19 @@ void draw_hint_mark()
 
 void hint_text(const hint_mark &hint, char *text, size_t size)
 {
-    // Pits are counted 1 to 6 from the left of the screen, as "North played 4" counts them.
-    const int pit = hint.column + 1;
+    // The pit's letter, as "North played b" and the records name it.
+    const char pit = pit_letter(pit_in_column(hint.side, hint.column));
     const int worth = hint.worth;
     if (!hint.exact) {
         char shown[16];
         worth_text(worth, 1, shown, sizeof shown); // a draw is "=", as by the row
-        snprintf(text, size, "Pit %d looks %s", pit, shown);
+        snprintf(text, size, "Pit %c looks %s", pit, shown);
     } else if (worth > 0)
-        snprintf(text, size, "Pit %d wins by %d", pit, worth);
+        snprintf(text, size, "Pit %c wins by %d", pit, worth);
     else if (worth < 0)
-        snprintf(text, size, "Pit %d loses by %d", pit, -worth);
+        snprintf(text, size, "Pit %c loses by %d", pit, -worth);
     else
-        snprintf(text, size, "Pit %d draws", pit);
+        snprintf(text, size, "Pit %c draws", pit);
 }
 
 void worth_text(int worth, int exact, char *text, size_t size)
@@ -215,9 +215,9 @@ void draw_line(int y, const std::string &text, rgb_colour colour)
         draw_text(10, y, fit_text(text, columns_from(10)).c_str(), pixel_of(colour));
 }
 
-// Under the score: the latest turn, with pits counted 1 to 6 from the left of
-// the screen in both rows, what it captured and whether it earned another, and
-// once the game is counted, how it ended.
+// Under the score: the latest turn, its pits by their letters, what it
+// captured and whether it earned another, and once the game is counted, how
+// it ended.
 void draw_story()
 {
     const live_game &game = game_in_play();

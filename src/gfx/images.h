@@ -12,8 +12,8 @@ const int ARROW_UP = 1;   // SOUTH's cursor, below the board
 
 struct hint_mark;
 
-// The worth line of a hint: "Pit 4 wins by 6", "Pit 2 draws", "Pit 5 loses
-// by 2" when proven, "Pit 3 looks +3" when not.
+// The worth line of a hint, the pit by its letter: "Pit D wins by 6", "Pit b
+// draws", "Pit E loses by 2" when proven, "Pit C looks +3" when not.
 void hint_text(const hint_mark &hint, char *text, size_t size);
 
 // A pit's worth as shown by its row: "+4", "=", "-2" when proven to the end

@@ -18,10 +18,9 @@ std::string number(int n)
     return number_text(n);
 }
 
-// The pit as the screen numbers it, 1 to 6 from the left.
 std::string pit_name(int pit)
 {
-    return number(column_of_pit(pit) + 1);
+    return std::string(1, pit_letter(pit));
 }
 
 // A move continues the turn when its side moved just before it (the line of
@@ -106,6 +105,31 @@ std::vector<turn_note> line_turns(const game_line &line)
     return turns;
 }
 
+std::vector<int> turn_numbers(const std::vector<turn_note> &turns)
+{
+    std::vector<int> numbers;
+    for (size_t i = 0; i < turns.size(); ++i)
+        numbers.push_back(i == 0 ? 1 : numbers.back() + (turns[i].side == SOUTH));
+    return numbers;
+}
+
+int next_turn_number(const std::vector<turn_note> &turns, int side)
+{
+    if (turns.empty())
+        return 1;
+    const turn_note &last = turns.back();
+    const int number = turn_numbers(turns).back();
+    // An extra turn's move joins the last turn; else a turn of SOUTH's begins a pair.
+    if (last.side == side && !last.resigned && !last.moves.empty() && last.moves.back().extra_turn)
+        return number;
+    return number + (side == SOUTH);
+}
+
+std::string move_name(const move_note &move)
+{
+    return pit_name(move.pit) + (move.captured ? "+" + number(move.captured) : "");
+}
+
 std::string turn_played_text(const turn_note &turn)
 {
     if (turn.moves.empty())
@@ -174,9 +198,7 @@ std::string turn_list_text(int number_of_turn, const turn_note &turn)
     if (turn.resigned)
         return text + " resigns";
     for (size_t i = 0; i < turn.moves.size(); ++i) {
-        text += (i ? ", " : " ") + pit_name(turn.moves[i].pit);
-        if (turn.moves[i].captured)
-            text += "x" + number(turn.moves[i].captured);
+        text += (i ? ", " : " ") + move_name(turn.moves[i]);
         if (turn.moves[i].grand_slam)
             text += " (grand slam, nothing taken)";
     }
@@ -213,8 +235,9 @@ std::vector<std::string> move_list_lines(const game_line &line)
 {
     std::vector<std::string> lines;
     const std::vector<turn_note> turns = line_turns(line);
+    const std::vector<int> numbers = turn_numbers(turns);
     for (size_t i = 0; i < turns.size(); ++i)
-        lines.push_back(turn_list_text((int)i + 1, turns[i]));
+        lines.push_back(turn_list_text(numbers[i], turns[i]));
     const position end = line_position_at(line, line.played);
     if (end.game_over == GAME_OVER) {
         lines.push_back(result_text(end.store[SOUTH], end.store[NORTH]));

@@ -1,9 +1,10 @@
 // What the players are told of the game's moves: the latest turn on the game
-// screen ("North played 2, 1", "South captures 5", "Extra turn for North"),
+// screen ("North played b, a", "South captures 5", "Extra turn for North"),
 // how a game ended, and the numbered list of a game's turns. A turn is all the
 // moves one side makes in a row, extra turns included.
 //
-// Pits are named as the screen shows them: 1 to 6 from the left in both rows.
+// Pits are named by their letters (rules/board_coords.h) and moves numbered
+// as the records number them: SOUTH's turn and NORTH's answer share a number.
 #pragma once
 
 #include <cstddef>
@@ -41,7 +42,13 @@ void note_step(turn_note &turn, const play_step &step);
 // The turns of the moves in effect on a line, in order.
 std::vector<turn_note> line_turns(const game_line &line);
 
-// "North played 2, 1"; empty when no move was made.
+// The number of each turn: 1 for the first, one more at each turn of SOUTH's
+// after it, so that a turn of SOUTH's and NORTH's answer share theirs.
+std::vector<int> turn_numbers(const std::vector<turn_note> &turns);
+// The number the next move of `side` would have after those turns.
+int next_turn_number(const std::vector<turn_note> &turns, int side);
+
+// "North played b, a"; empty when no move was made.
 std::string turn_played_text(const turn_note &turn);
 // "South captures 5", "Extra turn for North", "Grand slam takes nothing", in
 // the order they came; empty when none happened.
@@ -54,8 +61,13 @@ std::string turn_events_text(const turn_note &turn);
 std::string end_reason_text(int end_reason, int side_to_move, int stones_in_own_row);
 // "South wins 30 - 18", "Draw 24 - 24"; the winner's score first.
 std::string result_text(int south_store, int north_store);
-// "12. North 2, 4x5": a turn of the list, numbered; captures marked pit x stones.
+// "12. North b, d+5": a turn of the list, numbered; a capture follows its
+// pit with the stones it took.
 std::string turn_list_text(int number, const turn_note &turn);
+
+// A move as every screen names it: its pit's letter, and the stones it took
+// after a "+" when it captured ("d+5").
+std::string move_name(const move_note &move);
 
 // The game's moves in effect as the move list shows them: one numbered line
 // per turn, then, once the game is counted, its result and why it ended.

@@ -37,6 +37,7 @@ struct rule_set {
     int rows_to_owner_at_end;  // at the end each side banks the stones left in its own row
     int levels_model;          // LEVELS_MODEL_*: what levels 1 to 10 search
     const char *endgame_file;  // the master's endgame table in the run folder, or null for none
+    const char *notation_variant; // the records' Variant tag: the game, then its rule book
 };
 
 // Every rule set, by the number the save and the records keep (RULES_AWARI,

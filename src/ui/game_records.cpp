@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "gfx/text.h"
 #include "platform/card.h"
 #include "platform/regular_file.h"
 #include "platform/safe_write.h"
@@ -23,125 +24,7 @@ namespace {
 const int MAX_RECORDS = 1000000;
 const char EVENT[] = "Mancala game";
 const char OLD_RECORD_START[] = "Mancala game record\n";
-
-const char *termination_name(int end_reason)
-{
-    switch (end_reason) {
-    case END_NO_MOVE:
-        return "no legal move";
-    case END_RESIGNED:
-        return "resignation";
-    case END_REPETITION:
-        return "repetition";
-    case END_MAJORITY:
-        return "majority";
-    case END_ROW_EMPTY:
-        return "empty row";
-    default:
-        return NULL;
-    }
-}
-
-// The pit a letter names, -1 for any other character.
-int letter_pit(char letter)
-{
-    if (letter >= 'A' && letter <= 'F')
-        return letter - 'A';
-    if (letter >= 'a' && letter <= 'f')
-        return pit_in_column(NORTH, letter - 'a');
-    return -1;
-}
-
-bool usual_start(const game_line &line)
-{
-    const position fresh = start_position(line.stones);
-    for (int pit = 0; pit < 12; ++pit)
-        if (line.start.pits[pit] != fresh.pits[pit])
-            return false;
-    return line.start.store[SOUTH] == 0 && line.start.store[NORTH] == 0 &&
-           line.start.player == fresh.player;
-}
-
-// SOUTH's pits A to F, NORTH's a to f, SOUTH's store, NORTH's store, side to move.
-std::string fen_text(const position &p)
-{
-    std::string text;
-    for (int column = 0; column < 6; ++column)
-        text += (column ? "," : "") + number_text(p.pits[pit_in_column(SOUTH, column)]);
-    text += "/";
-    for (int column = 0; column < 6; ++column)
-        text += (column ? "," : "") + number_text(p.pits[pit_in_column(NORTH, column)]);
-    text += "/" + number_text(p.store[SOUTH]) + "/" + number_text(p.store[NORTH]);
-    text += p.player == SOUTH ? " S" : " N";
-    return text;
-}
-
-std::string tag(const char *name, const std::string &value)
-{
-    return std::string("[") + name + " \"" + value + "\"]\n";
-}
-
-std::string signed_number(int n)
-{
-    char text[16];
-    snprintf(text, sizeof text, "%+d", n);
-    return text;
-}
-
-std::string worth_comment(const std::vector<move_worth> &worths, size_t first, size_t count)
-{
-    std::string text = " {";
-    for (size_t i = first; i < first + count; ++i) {
-        const move_worth &w = worths[i];
-        text += (i > first ? ", " : "") + signed_number(w.worth) + " (" + record_pit_letter(w.best_pit) +
-                " " + signed_number(w.best) + ")";
-        const char *mark = mistake_mark(w);
-        if (*mark)
-            text += std::string(" ") + mark;
-    }
-    return text + "}";
-}
-
-// ---- reading
-
-struct tag_pair {
-    std::string name, value;
-};
-
-// `[Name "value"]` from `line` to `end` (its line feed) with a value free of
-// quotes and backslashes: where its name and value lie in it.
-bool scan_tag(const char *line, const char *end, const char *&name, size_t &name_size,
-              const char *&value, size_t &value_size)
-{
-    const size_t size = (size_t)(end - line);
-    if (size < 5 || line[0] != '[' || end[-1] != ']')
-        return false;
-    // After the blank: the opening quote, the value, the closing quote and
-    // the bracket, so at least three bytes (a quote right after the blank is
-    // no closing one).
-    const char *blank = (const char *)memchr(line, ' ', size);
-    if (!blank || end - blank < 4 || blank[1] != '"' || end[-2] != '"')
-        return false;
-    name = line + 1;
-    name_size = (size_t)(blank - name);
-    value = blank + 2;
-    value_size = (size_t)(end - 2 - value);
-    for (size_t i = 0; i < value_size; ++i)
-        if (value[i] == '"' || value[i] == '\\')
-            return false;
-    return true;
-}
-
-bool parse_tag(const std::string &line, tag_pair &pair)
-{
-    const char *name, *value;
-    size_t name_size, value_size;
-    if (!scan_tag(line.data(), line.data() + line.size(), name, name_size, value, value_size))
-        return false;
-    pair.name.assign(name, name_size);
-    pair.value.assign(value, value_size);
-    return true;
-}
+const char UNKNOWN[] = "?";
 
 // A number of at most six digits, with a sign when `sign` is set.
 bool parse_int(const char *&at, int &value, bool sign)
@@ -170,31 +53,6 @@ bool parse_whole(const std::string &text, int &value)
     return parse_int(at, value, false) && *at == '\0';
 }
 
-bool parse_fen(const std::string &text, position &p)
-{
-    int32_t pits[12];
-    int32_t store[2];
-    const char *at = text.c_str();
-    for (int i = 0; i < 14; ++i) {
-        int count;
-        if (!parse_int(at, count, false) || count > 96)
-            return false;
-        if (i < 6)
-            pits[pit_in_column(SOUTH, i)] = count;
-        else if (i < 12)
-            pits[pit_in_column(NORTH, i - 6)] = count;
-        else
-            store[i - 12] = count;
-        const char separator = i == 13 ? ' ' : (i == 5 || i >= 11) ? '/' : ',';
-        if (*at++ != separator)
-            return false;
-    }
-    if ((*at != 'S' && *at != 'N') || at[1] != '\0')
-        return false;
-    p = position_at(pits, store[SOUTH], store[NORTH], *at == 'S' ? SOUTH : NORTH);
-    return true;
-}
-
 // A player's name: human, or the computer's level.
 bool parse_player(const std::string &name, bool &human, int &level)
 {
@@ -220,73 +78,122 @@ bool digits_like(const std::string &text, const char *pattern)
     return true;
 }
 
-// One comment's judgements, "+1 (B +3) ?, -2 (c -2)", one per move of its turn.
-bool parse_worths(const std::string &text, std::vector<move_worth> &worths)
+std::string signed_number(int n)
+{
+    char text[16];
+    snprintf(text, sizeof text, "%+d", n);
+    return text;
+}
+
+// The start a game of the notation has when it names none.
+bool usual_notation_start(const position &p)
+{
+    const position fresh = start_position(4);
+    for (int pit = 0; pit < 12; ++pit)
+        if (p.pits[pit] != fresh.pits[pit])
+            return false;
+    return p.store[SOUTH] == 0 && p.store[NORTH] == 0 && p.player == fresh.player;
+}
+
+// A move's judgement, "{-1 (B +3) ?}": its worth, the best move and its worth, the mark.
+std::string worth_comment(const move_worth &w)
+{
+    const char *mark = mistake_mark(w);
+    return "{" + signed_number(w.worth) + " (" + pit_letter(w.best_pit) + " " +
+           signed_number(w.best) + ")" + (*mark ? " " : "") + mark + "}";
+}
+
+// A comment's text as worth_comment writes it; the mark is checked with the
+// whole text later.
+bool parse_worth(const std::string &text, move_worth &w)
 {
     const char *at = text.c_str();
-    for (bool first = true; *at; first = false) {
-        if (!first && (*at++ != ',' || *at++ != ' '))
-            return false;
-        move_worth w;
-        if (!parse_int(at, w.worth, true) || *at++ != ' ' || *at++ != '(')
-            return false;
-        w.best_pit = letter_pit(*at++);
-        if (w.best_pit < 0 || *at++ != ' ' || !parse_int(at, w.best, true) || *at++ != ')')
-            return false;
-        // The mark follows from the worths; the text is checked whole later.
-        while (*at == ' ' || *at == '?')
-            ++at;
-        worths.push_back(w);
-    }
-    return true;
+    if (!parse_int(at, w.worth, true) || *at++ != ' ' || *at++ != '(')
+        return false;
+    w.best_pit = letter_pit(*at++);
+    if (w.best_pit < 0 || *at++ != ' ' || !parse_int(at, w.best, true) || *at++ != ')')
+        return false;
+    while (*at == ' ' || *at == '?')
+        ++at;
+    return *at == '\0';
 }
 
-bool parse_moves(const std::string &text, game_line &line, std::vector<move_worth> &worths,
-                 std::string &result)
+// One of our records in the notation: refused unless it is, byte for byte,
+// what game_record_text makes of the game it holds.
+int read_notation_record(const char *text, size_t size, game_record &record)
 {
-    size_t at = 0;
-    size_t moves_in_last_turn = 0;
-    while (at < text.size()) {
-        if (text[at] == ' ' || text[at] == '\n') {
-            ++at;
-            continue;
-        }
-        if (text[at] == '{') {
-            const size_t close = text.find('}', at);
-            if (close == std::string::npos)
-                return false;
-            const size_t before = worths.size();
-            if (!parse_worths(text.substr(at + 1, close - at - 1), worths) ||
-                worths.size() - before != moves_in_last_turn)
-                return false;
-            at = close + 1;
-            continue;
-        }
-        const size_t end = text.find_first_of(" \n", at);
-        const std::string token = text.substr(at, end == std::string::npos ? end : end - at);
-        at = end == std::string::npos ? text.size() : end;
-        if (!result.empty())
-            return false; // nothing after the result
-        if (token == "1-0" || token == "0-1" || token == "1/2-1/2" || token == "*") {
-            result = token;
-            continue;
-        }
-        if (token[0] >= '0' && token[0] <= '9')
-            continue; // a turn's number; the text is checked whole later
-        moves_in_last_turn = token.size();
-        for (size_t i = 0; i < token.size(); ++i) {
-            const int pit = letter_pit(token[i]);
-            if (pit < 0 || (int)line.moves.size() >= SAVE_MAX_MOVES || !line_play(line, pit, NULL))
-                return false;
-        }
+    notation_game notation;
+    if (!read_notation(text, size, SAVE_MAX_MOVES, notation) || notation.too_long)
+        return 0;
+    const std::string *event = notation_tag_value(notation, "Event"),
+                      *variant = notation_tag_value(notation, "Variant"),
+                      *south = notation_tag_value(notation, "South"),
+                      *north = notation_tag_value(notation, "North"),
+                      *stones = notation_tag_value(notation, "Stones"),
+                      *fen = notation_tag_value(notation, "FEN"),
+                      *date = notation_tag_value(notation, "Date"),
+                      *time = notation_tag_value(notation, "Time"),
+                      *termination = notation_tag_value(notation, "Termination");
+    if (!event || *event != EVENT || !variant || !south || !north || !stones || !date)
+        return 0;
+    int rules = -1;
+    for (int i = 0; i < RULE_SET_COUNT; ++i)
+        if (*variant == RULE_SETS[i].notation_variant)
+            rules = i;
+    game_record read;
+    read.elsewhere.read = 0;
+    int stone_count;
+    if (rules < 0 || !seat_record_players(*south, *north, read.game) ||
+        !parse_whole(*stones, stone_count) || stone_count > STONES_HIGHEST)
+        return 0;
+    if (*date != UNKNOWN) {
+        if (!digits_like(*date, "dddd.dd.dd"))
+            return 0;
+        read.date = *date;
     }
-    return true;
+    if (time) {
+        if (!digits_like(*time, "dd:dd:dd"))
+            return 0;
+        read.time = *time;
+    }
+    position start = start_position(4);
+    if (fen && !read_notation_fen(*fen, start))
+        return 0;
+    game_line &line = read.game.line;
+    start_line_at(line, rules, stone_count, start);
+    if (!line_is_legal(line))
+        return 0;
+    for (size_t i = 0; i < notation.moves.size(); ++i)
+        if (!line_play(line, notation.moves[i].pit, NULL))
+            return 0;
+    if (termination && *termination == "resignation" && !line_resign(line, NULL))
+        return 0;
+    line_finish(line, NULL);
+    if (line.now.game_over != GAME_OVER)
+        return 0;
+    // A study is a comment after every move, and nothing else.
+    const std::vector<notation_comment> &comments = notation.comments;
+    if (!comments.empty() && comments.size() != notation.moves.size())
+        return 0;
+    for (size_t i = 0; i < comments.size(); ++i) {
+        move_worth w;
+        if (comments[i].after != i + 1 || !parse_worth(comments[i].text, w))
+            return 0;
+        read.worths.push_back(w);
+    }
+    if (!worths_make_sense(line, read.worths) || game_record_text(read) != std::string(text, size))
+        return 0;
+    record = read;
+    return 1;
 }
 
-// Newest first: the higher number before.
+// Newest first: the higher number before; the files from elsewhere after
+// ours, by name.
 bool newer_record(const record_entry &a, const record_entry &b)
 {
-    return a.number > b.number;
+    if (a.number != b.number)
+        return a.number > b.number;
+    return a.name < b.name;
 }
 
 } // namespace
@@ -305,9 +212,65 @@ std::string record_player_name(int level)
     return level == LEVEL_MASTER ? std::string("Master") : "Level " + number_text(level);
 }
 
-char record_pit_letter(int pit)
+std::string record_side_name(const game_record &record, int side)
 {
-    return pit < 6 ? (char)('A' + pit) : (char)('a' + column_of_pit(pit));
+    if (record.elsewhere.read)
+        return record.elsewhere.players[side == NORTH];
+    return record_player_name(record.game, side);
+}
+
+int seat_record_players(const std::string &south, const std::string &north, saved_game &game)
+{
+    bool south_human, north_human;
+    int south_level, north_level;
+    if (!parse_player(south, south_human, south_level) ||
+        !parse_player(north, north_human, north_level) ||
+        (!south_human && !north_human && south_level != north_level))
+        return 0;
+    game.mode = south_human && north_human   ? MODE_HUMAN_HUMAN
+                : south_human || north_human ? MODE_HUMAN_CPU
+                                             : MODE_CPU_CPU;
+    game.cpu_side = south_human ? NORTH : SOUTH;
+    game.level = south_human ? north_level : south_level;
+    return 1;
+}
+
+const char *termination_tag(int end_reason)
+{
+    switch (end_reason) {
+    case END_NO_MOVE:
+        return "no legal move";
+    case END_RESIGNED:
+        return "resignation";
+    case END_REPETITION:
+        return "repetition";
+    case END_MAJORITY:
+        return "majority";
+    case END_ROW_EMPTY:
+        return "empty row";
+    default:
+        return NULL;
+    }
+}
+
+int worths_make_sense(const game_line &line, const std::vector<move_worth> &worths)
+{
+    const rule_set &rules = rules_for(line.rules);
+    position p = line.start;
+    for (size_t i = 0; i < worths.size(); ++i) {
+        if (i >= line.moves.size() || line.moves[i] == MOVE_RESIGN)
+            return 0;
+        const move_worth &w = worths[i];
+        const int mover = p.player;
+        const int lead = p.store[mover] - p.store[other_side(mover)];
+        const int left = stones_in_row(p, SOUTH) + stones_in_row(p, NORTH);
+        if (w.worth < lead - left || w.worth > lead + left || w.best < lead - left ||
+            w.best > lead + left || w.best_pit < 0 || w.best_pit > 11 ||
+            side_of_pit(w.best_pit) != mover || !pit_is_legal(p, rules, w.best_pit) ||
+            !play_pit(p, rules, line.moves[i], NULL))
+            return 0;
+    }
+    return 1;
 }
 
 const char *mistake_mark(const move_worth &worth)
@@ -322,52 +285,52 @@ std::string game_record_text(const game_record &record)
     const saved_game &game = record.game;
     const game_line &line = game.line;
     const position &end = line.now;
-    std::string text = tag("Event", EVENT);
-    if (!record.date.empty())
-        text += tag("Date", record.date);
-    if (!record.time.empty())
-        text += tag("Time", record.time);
-    text += tag("South", record_player_name(game, SOUTH));
-    text += tag("North", record_player_name(game, NORTH));
-    text += tag("Rules", rules_for(line.rules).name);
-    text += tag("Stones", number_text(line.stones));
-    if (!usual_start(line))
-        text += tag("FEN", fen_text(line.start));
     const bool counted = end.game_over == GAME_OVER;
-    const std::string result = !counted                             ? "*"
-                               : end.store[SOUTH] > end.store[NORTH] ? "1-0"
-                               : end.store[SOUTH] < end.store[NORTH] ? "0-1"
-                                                                     : "1/2-1/2";
-    text += tag("Result", result);
-    if (counted && termination_name(end.end_reason))
-        text += tag("Termination", termination_name(end.end_reason));
+    const std::string result =
+        counted ? number_text(end.store[SOUTH]) + "-" + number_text(end.store[NORTH]) : "*";
+    std::string text = notation_tag_line("Variant", rules_for(line.rules).notation_variant);
+    text += notation_tag_line("Event", EVENT);
+    text += notation_tag_line("Site", UNKNOWN);
+    text += notation_tag_line("Date", record.date.empty() ? UNKNOWN : record.date);
+    text += notation_tag_line("Round", UNKNOWN);
+    text += notation_tag_line("South", record_player_name(game, SOUTH));
+    text += notation_tag_line("North", record_player_name(game, NORTH));
+    text += notation_tag_line("Result", result);
+    // Ours, after the roster in alphabetical order.
+    if (!usual_notation_start(line.start))
+        text += notation_tag_line("FEN", notation_fen(line.start));
+    text += notation_tag_line("Rules", rules_for(line.rules).name);
+    text += notation_tag_line("Stones", number_text(line.stones));
+    if (counted && termination_tag(end.end_reason))
+        text += notation_tag_line("Termination", termination_tag(end.end_reason));
+    if (!record.time.empty())
+        text += notation_tag_line("Time", record.time);
     text += "\n";
     const std::vector<turn_note> turns = line_turns(line);
+    const std::vector<int> numbers = turn_numbers(turns);
     size_t pit_moves = 0;
     for (size_t i = 0; i < turns.size(); ++i)
         pit_moves += turns[i].moves.size();
-    const bool studied = record.worths.size() == pit_moves;
+    const bool studied = record.worths.size() == pit_moves && pit_moves > 0;
+    notation_lines moves = {"", 0};
     size_t move_index = 0;
-    int number = 0;
     for (size_t i = 0; i < turns.size(); ++i) {
         const turn_note &turn = turns[i];
         if (turn.resigned)
             break; // the Termination tag tells it
-        if (turn.side == SOUTH || i == 0) {
-            if (i > 0)
-                text += "\n";
-            text += number_text(++number) + (turn.side == SOUTH ? "." : "...");
+        // Each pair on a line of its own: SOUTH's turn and NORTH's answer.
+        if (i == 0 || turn.side == SOUTH)
+            add_notation_token(moves, number_text(numbers[i]) + (turn.side == SOUTH ? "." : "..."),
+                               true);
+        for (size_t m = 0; m < turn.moves.size(); ++m) {
+            add_notation_token(moves, move_name(turn.moves[m]), false);
+            if (studied)
+                add_notation_token(moves, worth_comment(record.worths[move_index]), false);
+            ++move_index;
         }
-        text += " ";
-        for (size_t m = 0; m < turn.moves.size(); ++m)
-            text += record_pit_letter(turn.moves[m].pit);
-        if (studied)
-            text += worth_comment(record.worths, move_index, turn.moves.size());
-        move_index += turn.moves.size();
     }
-    if (number > 0)
-        text += "\n";
-    return text + result + "\n";
+    add_notation_token(moves, result, true);
+    return text + moves.text + "\n";
 }
 
 void clock_tags(time_t when, std::string &date, std::string &time)
@@ -389,87 +352,8 @@ int read_record_text(const char *text, size_t size, game_record &record)
 {
     if (size > RECORD_MAX_BYTES || (size > 0 && memchr(text, '\0', size)))
         return 0;
-    const std::string whole(text, size);
-    const size_t tags_end = whole.find("\n\n");
-    if (tags_end == std::string::npos)
-        return 0;
-    game_record read;
-    std::string south, north, rules_name, stones, fen, result_tag, termination;
-    size_t at = 0;
-    while (at <= tags_end) {
-        const size_t feed = whole.find('\n', at);
-        tag_pair pair;
-        if (!parse_tag(whole.substr(at, feed - at), pair))
-            return 0;
-        at = feed + 1;
-        std::string *value = pair.name == "Date"          ? &read.date
-                             : pair.name == "Time"        ? &read.time
-                             : pair.name == "South"       ? &south
-                             : pair.name == "North"       ? &north
-                             : pair.name == "Rules"       ? &rules_name
-                             : pair.name == "Stones"      ? &stones
-                             : pair.name == "FEN"         ? &fen
-                             : pair.name == "Result"      ? &result_tag
-                             : pair.name == "Termination" ? &termination
-                                                          : NULL;
-        if (pair.name == "Event")
-            continue; // its text is checked with the rest
-        if (!value || !value->empty() || pair.value.empty())
-            return 0;
-        *value = pair.value;
-    }
-    if ((!read.date.empty() && !digits_like(read.date, "dddd.dd.dd")) ||
-        (!read.time.empty() && !digits_like(read.time, "dd:dd:dd")))
-        return 0;
-    bool south_human, north_human;
-    int south_level, north_level, stone_count, rules = -1;
-    if (!parse_player(south, south_human, south_level) ||
-        !parse_player(north, north_human, north_level) || !parse_whole(stones, stone_count) ||
-        stone_count > STONES_HIGHEST)
-        return 0;
-    for (int i = 0; i < RULE_SET_COUNT; ++i)
-        if (rules_name == RULE_SETS[i].name)
-            rules = i;
-    if (rules < 0 || stone_count < rules_for(rules).fewest_stones)
-        return 0;
-    saved_game &game = read.game;
-    game.mode = south_human && north_human   ? MODE_HUMAN_HUMAN
-                : south_human || north_human ? MODE_HUMAN_CPU
-                                             : MODE_CPU_CPU;
-    game.cpu_side = south_human ? NORTH : SOUTH;
-    game.level = south_human ? north_level : south_level;
-    if (fen.empty()) {
-        start_line(game.line, rules, stone_count);
-    } else {
-        position start;
-        if (!parse_fen(fen, start))
-            return 0;
-        start_line_at(game.line, rules, stone_count, start);
-        if (!line_is_legal(game.line))
-            return 0;
-    }
-    std::string result;
-    if (!parse_moves(whole.substr(tags_end + 2), game.line, read.worths, result))
-        return 0;
-    if (termination == "resignation" && !line_resign(game.line, NULL))
-        return 0;
-    line_finish(game.line, NULL);
-    // Refused unless it is, byte for byte, what the writer makes of it, or
-    // made before a majority and an emptied row had their Termination tag.
-    if (game.line.now.game_over != GAME_OVER)
-        return 0;
-    std::string written = game_record_text(read);
-    const int end_reason = game.line.now.end_reason;
-    if (termination.empty() && (end_reason == END_MAJORITY || end_reason == END_ROW_EMPTY)) {
-        const std::string untold = tag("Termination", termination_name(end_reason));
-        const size_t told = written.find(untold);
-        if (told != std::string::npos)
-            written.erase(told, untold.size());
-    }
-    if (written != whole)
-        return 0;
-    record = read;
-    return 1;
+    return read_notation_record(text, size, record) ||
+           read_earlier_record_text(text, size, record);
 }
 
 bool is_old_record(const char *text, size_t size)
@@ -622,6 +506,14 @@ int take_number(std::string temp, int &number)
     return 0;
 }
 
+// A name a game of another program may have: any ".ogn" or ".txt".
+bool is_notation_file_name(const std::string &name)
+{
+    const size_t size = name.size();
+    return size > 4 && (strcasecmp(name.c_str() + size - 4, ".txt") == 0 ||
+                        strcasecmp(name.c_str() + size - 4, ".ogn") == 0);
+}
+
 } // namespace
 
 int record_number_of(const std::string &name)
@@ -757,7 +649,8 @@ std::vector<record_entry> list_records()
     const std::vector<std::string> names = folder_names(RECORDS_FOLDER);
     for (size_t i = 0; i < names.size(); ++i) {
         const int number = record_number_of(names[i]);
-        if (!number)
+        // Beside ours, the games a player put there: .ogn or .txt, any name.
+        if (!number && !is_notation_file_name(names[i]))
             continue;
         const record_entry entry = {number, names[i]};
         entries.push_back(entry);
@@ -771,6 +664,8 @@ bool read_record_file(const std::string &path, std::string &text)
     return read_regular_file(path.c_str(), RECORD_MAX_BYTES, text);
 }
 
+// ---- the list's summaries
+
 namespace {
 
 bool is_text(const char *text, size_t size, const char *wanted)
@@ -778,68 +673,220 @@ bool is_text(const char *text, size_t size, const char *wanted)
     return strlen(wanted) == size && memcmp(text, wanted, size) == 0;
 }
 
+// `[Name "value"]` from `line` to `end` (its line feed) with a value free of
+// quotes and backslashes, as ours are written: where its name and value lie.
+bool scan_tag(const char *line, const char *end, notation_tag_place &tag)
+{
+    const size_t size = (size_t)(end - line);
+    if (size < 5 || line[0] != '[' || end[-1] != ']')
+        return false;
+    const char *blank = (const char *)memchr(line, ' ', size);
+    // The value's quotes two apart, at least: `[Name "]` opens one and closes none.
+    if (!blank || blank + 3 >= end || blank[1] != '"' || end[-2] != '"')
+        return false;
+    tag.name = line + 1;
+    tag.name_size = (size_t)(blank - tag.name);
+    tag.value = blank + 2;
+    tag.value_size = (size_t)(end - 2 - tag.value);
+    for (size_t i = 0; i < tag.value_size; ++i)
+        if (tag.value[i] == '"' || tag.value[i] == '\\')
+            return false;
+    return true;
+}
+
+bool tag_is(const notation_tag_place &tag, const char *name)
+{
+    return is_text(tag.name, tag.name_size, name);
+}
+
+bool value_is(const notation_tag_place &tag, const char *value)
+{
+    return is_text(tag.value, tag.value_size, value);
+}
+
+// At most `most` digits, the whole of the text.
+bool whole_number(const char *text, size_t size, size_t most, int &value)
+{
+    value = 0;
+    if (size == 0 || size > most)
+        return false;
+    for (size_t i = 0; i < size; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        value = value * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+// "Human", "Master", "Level N": 0 for the human, else the level; -1 for none.
+int player_level(const notation_tag_place &tag)
+{
+    if (value_is(tag, "Human"))
+        return 0;
+    if (value_is(tag, "Master"))
+        return LEVEL_MASTER;
+    int level;
+    if (tag.value_size < 7 || memcmp(tag.value, "Level ", 6) != 0 ||
+        !whole_number(tag.value + 6, tag.value_size - 6, 2, level) || level < LEVEL_LOWEST ||
+        level > LEVEL_HIGHEST)
+        return -1;
+    return level;
+}
+
+// The FEN the writer would give a new game's start of `stones` a pit (it
+// writes one for every start but 4 a pit): made once for each setting.
+const std::string &new_game_fen(int stones)
+{
+    static std::string made[STONES_HIGHEST + 1];
+    if (made[stones].empty())
+        made[stones] = notation_fen(start_position(stones));
+    return made[stones];
+}
+
+// The summary of one of ours, from its tags as the writer puts them, each
+// line scanned in place (the list reads thousands of these), up to the blank
+// line after them. 0 when they are not all of that form or do not make
+// themselves ours by their Event; 1 with `summary` filled otherwise, a
+// record or not.
+int summary_of_ours(const char *text, size_t size, record_summary &summary)
+{
+    const char *end = text + size;
+    // The first tag of each name, as the readers take it; a value null for none.
+    const int WANTED = 8;
+    const char *names[WANTED] = {"Event", "Variant", "South", "North",
+                                 "Rules", "Stones",  "FEN",   "Result"};
+    notation_tag_place found[WANTED];
+    for (int i = 0; i < WANTED; ++i)
+        found[i].value = NULL;
+    for (const char *at = text;;) {
+        const char *feed = (const char *)memchr(at, '\n', (size_t)(end - at));
+        if (!feed)
+            return 0;
+        if (feed == at)
+            break; // the blank line after the tags
+        notation_tag_place tag;
+        if (!scan_tag(at, feed, tag))
+            return 0;
+        at = feed + 1;
+        for (int i = 0; i < WANTED; ++i)
+            if (tag_is(tag, names[i])) {
+                if (!found[i].value)
+                    found[i] = tag;
+                break;
+            }
+    }
+    const notation_tag_place &event = found[0], &variant = found[1], &south = found[2],
+                             &north = found[3], &rules_tag = found[4], &stones_tag = found[5],
+                             &fen = found[6], &result = found[7];
+    if (!event.value || !value_is(event, EVENT))
+        return 0;
+    summary.kind = SUMMARY_NOT_A_RECORD;
+    int rules = -1, stones;
+    for (int i = 0; i < RULE_SET_COUNT && rules_tag.value; ++i)
+        if (value_is(rules_tag, RULE_SETS[i].name))
+            rules = i;
+    const int south_level = south.value ? player_level(south) : -1,
+              north_level = north.value ? player_level(north) : -1;
+    if (rules < 0 || south_level < 0 || north_level < 0 || !stones_tag.value ||
+        !whole_number(stones_tag.value, stones_tag.value_size, 1, stones) ||
+        stones < rules_for(rules).fewest_stones || stones > STONES_HIGHEST || !result.value)
+        return 1;
+    int winner, south_stones = 0, north_stones = 0;
+    bool set_up = fen.value != NULL;
+    if (variant.value) {
+        // In the notation: the stones each side holds, a FEN for any start but 4 a pit.
+        const char *dash = (const char *)memchr(result.value, '-', result.value_size);
+        const int most = 12 * STONES_HIGHEST;
+        if (!value_is(variant, RULE_SETS[rules].notation_variant) || !dash ||
+            !whole_number(result.value, (size_t)(dash - result.value), 2, south_stones) ||
+            !whole_number(dash + 1, result.value_size - (size_t)(dash + 1 - result.value), 2,
+                          north_stones) ||
+            south_stones + north_stones > most)
+            return 1;
+        winner = south_stones > north_stones ? SOUTH : south_stones < north_stones ? NORTH : -1;
+        set_up = set_up && !is_text(fen.value, fen.value_size, new_game_fen(stones).c_str());
+    } else {
+        // The earlier tag pairs: the winner only, a FEN for a set-up board.
+        winner = value_is(result, "1-0")       ? SOUTH
+                 : value_is(result, "0-1")     ? NORTH
+                 : value_is(result, "1/2-1/2") ? -1
+                                               : -2;
+        if (winner == -2)
+            return 1;
+    }
+    summary.kind = SUMMARY_RECORD;
+    summary.south_level = (int8_t)south_level;
+    summary.north_level = (int8_t)north_level;
+    summary.rules = (int8_t)rules;
+    summary.stones = (int8_t)stones;
+    summary.winner = (int8_t)winner;
+    summary.set_up = set_up;
+    summary.scored = variant.value != NULL;
+    summary.south_stones = (int8_t)south_stones;
+    summary.north_stones = (int8_t)north_stones;
+    return 1;
+}
+
+// A name as the list shows it: "?" for none, a long one cut.
+std::string listed_name(const notation_tag_place *tag)
+{
+    const int MOST_COLUMNS = 20;
+    const std::string name = tag ? notation_tag_text(*tag) : "";
+    return name.empty() ? "?" : fit_text(name, MOST_COLUMNS);
+}
+
+// The summary of a game of another program, from its tags as leniently as
+// the notation allows, as read_record_from_elsewhere reads them; no move is
+// replayed.
+void summary_from_elsewhere(const char *text, size_t size, record_summary &summary)
+{
+    summary.kind = SUMMARY_NOT_A_RECORD;
+    if (memchr(text, '\0', size))
+        return;
+    const char *at = notation_text_start(text, size), *end = text + size;
+    // The first tag of each name, as the reader takes it.
+    const int WANTED = 6;
+    const char *names[WANTED] = {"Event", "Variant", "FEN", "South", "North", "Result"};
+    notation_tag_place tag, event, variant, fen, south, north, result;
+    notation_tag_place *found[WANTED] = {&event, &variant, &fen, &south, &north, &result};
+    bool tagged = false, has[WANTED] = {false, false, false, false, false, false};
+    while (next_notation_tag(at, end, tag)) {
+        tagged = true;
+        for (int i = 0; i < WANTED; ++i)
+            if (!has[i] && tag_is(tag, names[i])) {
+                *found[i] = tag;
+                has[i] = true;
+            }
+    }
+    // Ours, but not as the game writes them, is no record.
+    if (!tagged || (has[0] && notation_tag_text(event) == EVENT))
+        return;
+    int rules = has[1] ? rules_of_variant(notation_tag_text(variant)) : -1;
+    if (rules < 0)
+        rules = RULES_OWARE; // the notation's own game
+    position start = start_position(4);
+    if (has[2] && !read_notation_fen(notation_tag_text(fen), start))
+        return;
+    const int stones = stones_of_start(start, rules);
+    if (!stones)
+        return;
+    const std::string told = has[5] ? notation_tag_text(result) : "";
+    summary.kind = SUMMARY_FROM_ELSEWHERE;
+    summary.rules = (int8_t)rules;
+    summary.stones = (int8_t)stones;
+    summary.told = listed_name(has[3] ? &south : NULL) + " v " +
+                   listed_name(has[4] ? &north : NULL) + ", " +
+                   fit_text(told_result(told.empty() ? "?" : told), 24);
+}
+
 } // namespace
 
 record_summary read_record_summary(const char *text, size_t size)
 {
-    record_summary summary = {SUMMARY_NOT_A_RECORD, 0, 0, 0, 0, -1, 0};
-    if (is_old_record(text, size)) {
+    record_summary summary = {SUMMARY_NOT_A_RECORD, 0, 0, 0, 0, -1, 0, 0, 0, 0, ""};
+    if (is_old_record(text, size))
         summary.kind = SUMMARY_OLD_RECORD;
-        return summary;
-    }
-    // The tags to the blank line after them, each line scanned in place: the
-    // list reads thousands of these.
-    const char *end = text + size;
-    std::string south, north;
-    int rules = -1, stone_count = -1, winner = -2;
-    bool event = false, set_up = false;
-    for (const char *at = text;;) {
-        const char *feed = (const char *)memchr(at, '\n', (size_t)(end - at));
-        if (!feed)
-            return summary;
-        if (feed == at)
-            break; // the blank line after the tags
-        const char *name, *value;
-        size_t name_size, value_size;
-        if (!scan_tag(at, feed, name, name_size, value, value_size))
-            return summary;
-        at = feed + 1;
-        if (is_text(name, name_size, "Event")) {
-            event = is_text(value, value_size, EVENT);
-        } else if (is_text(name, name_size, "South")) {
-            south.assign(value, value_size);
-        } else if (is_text(name, name_size, "North")) {
-            north.assign(value, value_size);
-        } else if (is_text(name, name_size, "Rules")) {
-            for (int i = 0; i < RULE_SET_COUNT; ++i)
-                if (is_text(value, value_size, RULE_SETS[i].name))
-                    rules = i;
-        } else if (is_text(name, name_size, "Stones")) {
-            const std::string stones(value, value_size);
-            if (!parse_whole(stones, stone_count))
-                stone_count = -1;
-        } else if (is_text(name, name_size, "FEN")) {
-            set_up = true;
-        } else if (is_text(name, name_size, "Result")) {
-            winner = is_text(value, value_size, "1-0")       ? SOUTH
-                     : is_text(value, value_size, "0-1")     ? NORTH
-                     : is_text(value, value_size, "1/2-1/2") ? -1
-                                                             : -2;
-        }
-    }
-    bool south_human, north_human;
-    int south_level, north_level;
-    if (!event || !parse_player(south, south_human, south_level) ||
-        !parse_player(north, north_human, north_level) || rules < 0 ||
-        stone_count < rules_for(rules).fewest_stones || stone_count > STONES_HIGHEST ||
-        winner == -2)
-        return summary;
-    summary.kind = SUMMARY_RECORD;
-    summary.south_level = (int8_t)(south_human ? 0 : south_level);
-    summary.north_level = (int8_t)(north_human ? 0 : north_level);
-    summary.rules = (int8_t)rules;
-    summary.stones = (int8_t)stone_count;
-    summary.winner = (int8_t)winner;
-    summary.set_up = set_up;
+    else if (!summary_of_ours(text, size, summary))
+        summary_from_elsewhere(text, size, summary);
     return summary;
 }

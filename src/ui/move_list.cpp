@@ -27,7 +27,8 @@ void move_list_viewer(const game_line &line)
         text.insert(text.end(), rows.begin(), rows.end());
     }
     std::vector<const char *> lines;
-    lines.push_back("Moves (pits 1-6 from the left, 4x5: pit 4 took 5)");
+    lines.push_back("Moves: pits A-F South's from the left, a-f North's");
+    lines.push_back("from the right; D+5: D captured 5");
     const std::string rules = std::string("Rules: ") + rules_for(line.rules).name + ", " +
                               number_text(line.stones) + " stones";
     lines.push_back(rules.c_str());

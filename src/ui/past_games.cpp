@@ -1,5 +1,6 @@
 #include "ui/past_games.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -28,42 +29,47 @@ void (*study_past_game)(game_record &, long, void (*)(int, int)) = NULL;
 namespace {
 
 // Under the board: the moves around the one shown, and the legend below them.
+const int ROWS_X = 10;
 const int MOVE_LIST_Y = 166;
 const int MOVE_AND_LEGEND_ROWS = 7;
 // In place of the keys' line, when a study could not be written into its record.
 const char STUDY_NOT_KEPT[] = "Study not saved to the card: kept until exit";
 
-std::string players_text(const saved_game &game)
+std::string players_text(const game_record &record)
 {
-    return record_player_name(game, SOUTH) + " v " + record_player_name(game, NORTH);
+    return record_side_name(record, SOUTH) + " v " + record_side_name(record, NORTH);
 }
 
 std::string final_result(const game_line &line)
 {
+    if (line.now.game_over != GAME_OVER)
+        return "unfinished";
     return result_text(line.now.store[SOUTH], line.now.store[NORTH]);
 }
 
-// "14. North c -2 (d +1) ?": a move of the line, its worth and the best.
-std::string move_row(const past_game_view &view, int index)
+// "7. North c -2 (best d +1) ?": a move of the line, numbered as the records
+// number it, its worth and the best.
+std::string move_row(const past_game_view &view, int index, int number, const move_note &note)
 {
     const game_line &line = view.record.game.line;
     const int move = line.moves[index];
     char text[80];
     if (move == MOVE_RESIGN) {
-        snprintf(text, sizeof text, "%3d. resigns", index + 1);
+        snprintf(text, sizeof text, "%3d. resigns", number);
         return text;
     }
     const char *side = move < 6 ? "South" : "North";
+    const std::string name = move_name(note);
     if ((size_t)index < view.record.worths.size()) {
         const move_worth &w = view.record.worths[index];
         // Worths written as by the row and the hint: a draw is "=".
         char worth[16], best[16];
         worth_text(w.worth, 1, worth, sizeof worth);
         worth_text(w.best, 1, best, sizeof best);
-        snprintf(text, sizeof text, "%3d. %s %c %s (best %c %s) %s", index + 1, side,
-                 record_pit_letter(move), worth, record_pit_letter(w.best_pit), best, mistake_mark(w));
+        snprintf(text, sizeof text, "%3d. %s %s %s (best %c %s) %s", number, side, name.c_str(),
+                 worth, pit_letter(w.best_pit), best, mistake_mark(w));
     } else {
-        snprintf(text, sizeof text, "%3d. %s %c", index + 1, side, record_pit_letter(move));
+        snprintf(text, sizeof text, "%3d. %s %s", number, side, name.c_str());
     }
     return text;
 }
@@ -79,44 +85,105 @@ const legend_entry VIEWER_LEGEND[] = {
 };
 const int VIEWER_LEGEND_SIZE = (int)(sizeof VIEWER_LEGEND / sizeof VIEWER_LEGEND[0]);
 
-void draw_past_game(const past_game_view &view, int number, const char *notice)
+// A row under the board: a move, a comment of the file or one of its notes.
+struct view_row {
+    std::string text;
+    uint32_t colour;
+    int move; // the move it is, or -1
+};
+
+// `text` wrapped into rows of the viewer's width, each after `indent` blanks.
+void add_wrapped(std::vector<view_row> &rows, const std::string &text, int indent, uint32_t colour)
+{
+    const std::string margin((size_t)indent, ' ');
+    const std::vector<std::string> lines = wrap_text(text, columns_from(ROWS_X) - indent, 0);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const view_row row = {margin + lines[i], colour, -1};
+        rows.push_back(row);
+    }
+}
+
+// Every row: a file's notes, its comment on the start, then each move with
+// the comment that follows it.
+std::vector<view_row> view_rows(const past_game_view &view)
+{
+    const uint32_t note = map_rgb(255, 160, 64), comment = map_rgb(128, 255, 128);
+    const game_record &record = view.record;
+    const std::vector<notation_comment> &comments = record.elsewhere.comments;
+    std::vector<view_row> rows;
+    for (size_t i = 0; i < record.elsewhere.notes.size(); ++i)
+        add_wrapped(rows, record.elsewhere.notes[i], 0, note);
+    size_t next_comment = 0;
+    while (next_comment < comments.size() && comments[next_comment].after == 0)
+        add_wrapped(rows, comments[next_comment++].text, 2, comment);
+    const std::vector<turn_note> turns = line_turns(record.game.line);
+    const std::vector<int> numbers = turn_numbers(turns);
+    int index = 0;
+    for (size_t t = 0; t < turns.size(); ++t) {
+        const size_t moves = turns[t].resigned ? 1 : turns[t].moves.size();
+        for (size_t m = 0; m < moves; ++m, ++index) {
+            const move_note none = {0, 0, 0, 0};
+            const view_row row = {
+                move_row(view, index, numbers[t], turns[t].resigned ? none : turns[t].moves[m]),
+                0, index};
+            rows.push_back(row);
+            while (next_comment < comments.size() &&
+                   comments[next_comment].after == (size_t)index + 1)
+                add_wrapped(rows, comments[next_comment++].text, 6, comment);
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+void draw_past_game(const past_game_view &view, const std::string &title, const char *notice)
 {
     draw_board();
     const game_line &line = view.record.game.line;
     const int length = (int)line.moves.size();
     const uint32_t yellow = map_rgb(255, 255, 0), white = map_rgb(255, 255, 255);
     char text[80];
-    snprintf(text, sizeof text, "Past game %d: %s", number, players_text(view.record.game).c_str());
-    draw_row(10, 6, text, yellow);
+    // The title and the players may be any length in a file from elsewhere: each row is fitted.
+    draw_row(ROWS_X, 6, title + ": " + players_text(view.record), yellow);
     snprintf(text, sizeof text, "%s %d, %s", rules_for(line.rules).name, line.stones,
              final_result(line).c_str());
-    draw_row(10, 18, text, yellow);
-    snprintf(text, sizeof text, "Move %d of %d   North %02d South %02d", view.shown, length,
+    draw_row(ROWS_X, 18, text, yellow);
+    // A count of the moves shown; a move's number is the records' (its pair's).
+    snprintf(text, sizeof text, "After %d of %d moves  North %02d South %02d", view.shown, length,
              game_state.store[NORTH], game_state.store[SOUTH]);
-    draw_row(10, 30, text, white);
-    // Under the board the moves, then the legend, down to the screen's foot.
+    draw_row(ROWS_X, 30, text, white);
+    // Under the board the rows, then the legend, down to the screen's foot.
     const std::vector<std::string> legend =
-        legend_lines(VIEWER_LEGEND, VIEWER_LEGEND_SIZE, columns_from(10));
-    const int move_rows = MOVE_AND_LEGEND_ROWS - (int)legend.size();
+        legend_lines(VIEWER_LEGEND, VIEWER_LEGEND_SIZE, columns_from(ROWS_X));
+    const int shown_rows = MOVE_AND_LEGEND_ROWS - (int)legend.size();
     // The move just shown sits on the third row, with those around it.
-    int first = view.shown - 3;
-    if (first > length - move_rows)
-        first = length - move_rows;
-    if (first < 0)
+    const std::vector<view_row> rows = view_rows(view);
+    int shown_row = -1;
+    for (size_t i = 0; i < rows.size() && shown_row < 0; ++i)
+        if (rows[i].move == view.shown - 1)
+            shown_row = (int)i;
+    int first = shown_row - 2;
+    if (first > (int)rows.size() - shown_rows)
+        first = (int)rows.size() - shown_rows;
+    if (first < 0 || view.shown == 0)
         first = 0;
-    for (int row = 0; row < move_rows && first + row < length; ++row) {
-        const int index = first + row;
-        draw_row(10, MOVE_LIST_Y + 10 * row, move_row(view, index),
-                 list_line_colour(index == view.shown - 1));
+    for (int row = 0; row < shown_rows && first + row < (int)rows.size(); ++row) {
+        const view_row &r = rows[(size_t)(first + row)];
+        const uint32_t colour =
+            r.move >= 0 ? list_line_colour(r.move == view.shown - 1) : r.colour;
+        draw_row(ROWS_X, MOVE_LIST_Y + 10 * row, r.text, colour);
     }
     // A study the card would not keep says so once, in place of the legend's last line.
     for (size_t row = 0; row < legend.size(); ++row) {
         const bool told = notice && row + 1 == legend.size();
-        draw_row(10, MOVE_LIST_Y + 10 * (move_rows + (int)row), told ? notice : legend[row],
+        draw_row(ROWS_X, MOVE_LIST_Y + 10 * (shown_rows + (int)row), told ? notice : legend[row],
                  told ? map_rgb(255, 64, 64) : yellow);
     }
     flip_screen();
 }
+
+namespace {
 
 void show_study_progress(int done, int total)
 {
@@ -127,37 +194,64 @@ void show_study_progress(int done, int total)
     flip_screen();
 }
 
-// A study the card would not let the game keep in its record (a read-only
-// file): kept here for the rest of the session, with the moves it judged.
-struct unkept_study {
-    std::vector<int8_t> moves;
+// A study the game may not keep in its file, kept here for the rest of the
+// session with the game it judged: a record the card would not let it
+// rewrite (a read-only file), and the last file from elsewhere studied
+// (such a file is never written).
+struct session_study {
+    game_line line;
     std::vector<move_worth> worths;
 };
-std::map<std::string, unkept_study> unkept_studies; // by the record's path
+std::map<std::string, session_study> session_studies; // by the file's path
+std::string last_from_elsewhere;                      // the path of the one kept
+
+bool same_game(const game_line &a, const game_line &b)
+{
+    bool same = a.rules == b.rules && a.moves == b.moves && a.start.player == b.start.player &&
+                a.start.store[SOUTH] == b.start.store[SOUTH] &&
+                a.start.store[NORTH] == b.start.store[NORTH];
+    for (int pit = 0; pit < 12; ++pit)
+        same = same && a.start.pits[pit] == b.start.pits[pit];
+    return same;
+}
+
+void keep_for_the_session(const game_record &record, const std::string &path)
+{
+    const session_study study = {record.game.line, record.worths};
+    session_studies[path] = study;
+}
 
 // Once per record: the master's judgement, kept in the file for the next
-// time, or for the rest of the session when the card refuses the file. True
-// when it refused just now, for the player to be told.
+// time, or for the rest of the session when the card refuses the file or
+// the file is another program's. True when the card refused just now, for
+// the player to be told.
 bool study_once(game_record &record, const std::string &path)
 {
     if (!study_past_game || !record.worths.empty() || record.game.line.moves.empty())
         return false;
-    const std::map<std::string, unkept_study>::const_iterator kept = unkept_studies.find(path);
-    if (kept != unkept_studies.end() && kept->second.moves == record.game.line.moves) {
+    const std::map<std::string, session_study>::const_iterator kept = session_studies.find(path);
+    if (kept != session_studies.end() && same_game(kept->second.line, record.game.line)) {
         record.worths = kept->second.worths;
         return false;
     }
     study_past_game(record, game_in_play().master_budget, show_study_progress);
+    if (record.elsewhere.read) {
+        if (last_from_elsewhere != path)
+            session_studies.erase(last_from_elsewhere);
+        last_from_elsewhere = path;
+        keep_for_the_session(record, path);
+        return false;
+    }
     const std::string text = game_record_text(record);
     if (write_file_safely(path.c_str(), text.data(), text.size()))
         return false;
-    const unkept_study study = {record.game.line.moves, record.worths};
-    unkept_studies[path] = study;
+    keep_for_the_session(record, path);
     return true;
 }
 
 // Steps through the record until the player leaves or plays on.
-bool view_record(game_record &record, const std::string &path, int number, game_line &chosen)
+bool view_record(game_record &record, const std::string &path, const std::string &title,
+                 game_line &chosen)
 {
     const char *notice = study_once(record, path) ? STUDY_NOT_KEPT : NULL;
     live_game &playing = game_in_play();
@@ -174,7 +268,7 @@ bool view_record(game_record &record, const std::string &path, int number, game_
     drain_input();
     for (;;) {
         if (asked == VIEW_MOVED)
-            draw_past_game(view, number, notice);
+            draw_past_game(view, title, notice);
         wait_menu_sample(&sample, &prev_buttons, &prev_us);
         notice = NULL; // said once, until the first press
         // A tap steps too: on the left half of the screen back, on the right half on.
@@ -249,7 +343,7 @@ list_layout lay_out_list(const list_screen &list)
 // An entry's rows: its line wrapped to the list's width.
 std::vector<std::string> entry_rows(const list_entry &entry)
 {
-    return wrap_text(past_game_line(entry.file.number, entry.summary), columns_from(LIST_X),
+    return wrap_text(past_game_line(entry.file, entry.summary), columns_from(LIST_X),
                      CONTINUED_INDENT + 4);
 }
 
@@ -324,9 +418,13 @@ bool open_entry(const list_entry &entry, game_line &chosen)
     std::string text;
     if (!read_record_file(path, text))
         return false;
+    // Ours by their number, a file from elsewhere by its name.
+    const std::string title =
+        entry.file.number > 0 ? "Past game " + number_text(entry.file.number) : entry.file.name;
     game_record record;
-    if (read_record_text(text.data(), text.size(), record))
-        return view_record(record, path, entry.file.number, chosen);
+    if (read_record_text(text.data(), text.size(), record) ||
+        read_record_from_elsewhere(text.data(), text.size(), record))
+        return view_record(record, path, title, chosen);
     if (!is_old_record(text.data(), text.size()))
         return false;
     std::vector<std::string> rows;
@@ -352,28 +450,41 @@ bool open_entry(const list_entry &entry, game_line &chosen)
 
 } // namespace
 
-std::string past_game_line(int number, const record_summary &summary)
+std::string past_game_line(const record_entry &entry, const record_summary &summary)
 {
-    char line[128];
+    char number[16];
+    snprintf(number, sizeof number, "%3d", entry.number);
+    // A file under a name of its own goes by that name.
+    const std::string name = entry.number > 0 ? number : entry.name + ":";
+    const char *rules = rules_for(summary.rules).name;
+    std::string told;
     if (summary.kind == SUMMARY_RECORD) {
-        const char *result = summary.winner == SOUTH   ? "South wins"
-                             : summary.winner == NORTH ? "North wins"
-                                                       : "Draw";
-        snprintf(line, sizeof line, "%3d %s v %s, %s, %s %d", number,
-                 record_player_name(summary.south_level).c_str(),
-                 record_player_name(summary.north_level).c_str(),
-                 result, rules_for(summary.rules).name, summary.stones);
-    } else if (summary.kind == SUMMARY_OLD_RECORD) {
-        snprintf(line, sizeof line, "%3d old record, text only", number);
+        // The score when the tags hold it, else the winner.
+        const std::string result =
+            summary.scored            ? result_text(summary.south_stones, summary.north_stones)
+            : summary.winner == SOUTH ? "South wins"
+            : summary.winner == NORTH ? "North wins"
+                                      : "Draw";
+        told = record_player_name(summary.south_level) + " v " +
+               record_player_name(summary.north_level) + ", " + result;
+    } else if (summary.kind == SUMMARY_FROM_ELSEWHERE) {
+        told = summary.told;
     } else {
-        snprintf(line, sizeof line, "%3d not a record", number);
+        return name + (summary.kind == SUMMARY_OLD_RECORD ? " old record, text only"
+                                                          : " not a record");
     }
-    return line;
+    return name + " " + told + ", " + rules + " " + number_text(summary.stones);
+}
+
+std::string past_game_line(const record_entry &entry, const std::string &text)
+{
+    return past_game_line(entry, read_record_summary(text.data(), text.size()));
 }
 
 std::string past_game_line(int number, const std::string &text)
 {
-    return past_game_line(number, read_record_summary(text.data(), text.size()));
+    const record_entry entry = {number, ""};
+    return past_game_line(entry, text);
 }
 
 void tally_record(levels_tally &tally, const record_summary &summary)
@@ -420,12 +531,15 @@ past_games_list read_past_games()
     list.entries.reserve(files.size());
     // Of each file only its tags, once: the moves wait until it is opened.
     char head[RECORD_HEAD_BYTES];
-    char path[64] = "./records/";
+    char path[PATH_MAX] = "./records/";
     const size_t folder = strlen(path);
     for (size_t i = 0; i < files.size(); ++i) {
-        const std::string &name = files[i].name; // at most 15 characters
-        memcpy(path + folder, name.c_str(), name.size() + 1);
-        const long size = read_file_start(path, head, sizeof head);
+        const std::string &name = files[i].name;
+        long size = -1;
+        if (folder + name.size() < sizeof path) {
+            memcpy(path + folder, name.c_str(), name.size() + 1);
+            size = read_file_start(path, head, sizeof head);
+        }
         const past_game_entry entry = {files[i], read_record_summary(head, size > 0 ? (size_t)size : 0)};
         tally_record(list.tally, entry.summary);
         list.entries.push_back(entry);

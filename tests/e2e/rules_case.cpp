@@ -88,45 +88,48 @@ model_position position_of(std::vector<int> south, std::vector<int> north_from_l
     return m;
 }
 
-const std::string MOVES_HEAD = "Moves (pits 1-6 from the left, 4x5: pit 4 took 5)";
+// The move list's heading: how pits and captures are named.
+const std::string MOVES_HEAD = "Moves: pits A-F South's from the left, a-f North's";
+const std::string MOVES_HEAD_2 = "from the right; D+5: D captured 5";
 
 const game_case CASES[] = {
     // Oware from 22 - 18: SOUTH's rightmost pit (F, pit 5) gives NORTH's only
-    // stone (f, pit 6) a second one, which would take all NORTH has: a grand
-    // slam, so nothing is taken and both stay. NORTH must play f (e and d get
-    // one each); E's four stones reach F, f, e and d, making 1, 2, 2: d and e
-    // are taken, 4 stones, 26 of the 48 banked, a majority. The 4 stones left
-    // on the board are nobody's: 26 - 18.
+    // stone (a, pit 6, the pit after F) a second one, which would take all
+    // NORTH has: a grand slam, so nothing is taken and both stay. NORTH must
+    // play a (b and c get one each); E's four stones reach F, a, b and c,
+    // making 1, 2, 2: c and b are taken, 4 stones, 26 of the 48 banked, a
+    // majority. The 4 stones left on the board are nobody's: 26 - 18.
     {"oware", 0, 1, 2, 11, {{MENU_LEVEL, -1}, {MENU_VARIANT, +1}},
      position_of({2, 0, 0, 0, 4, 1}, {0, 0, 0, 0, 0, 1}, 22, 18), {5, 6, 4}, 0, GRAND_SLAM,
      "Grand slam takes nothing", 2, 26, 18,
-     {MOVES_HEAD, "Rules: Oware, 4 stones", "", "Set up board, South to move:",
+     {MOVES_HEAD, MOVES_HEAD_2, "Rules: Oware, 4 stones", "", "Set up board, South to move:",
       "  North  0  0  0  0  0  1  store 18", "  South  2  0  0  0  4  1  store 22", "",
-      "1. South 6 (grand slam, nothing taken)", "2. North 6"},
-     {"3. South 5x4", "South wins 26 - 18", "Ended by a majority"},
-     "[Event \"Mancala game\"]\n[South \"Human\"]\n[North \"Master\"]\n[Rules \"Oware\"]\n"
-     "[Stones \"4\"]\n[FEN \"2,0,0,0,4,1/0,0,0,0,0,1/22/18 S\"]\n[Result \"1-0\"]\n"
-     "[Termination \"majority\"]\n\n1. F f\n2. E\n1-0\n",
+      "1. South F (grand slam, nothing taken)", "1. North a"},
+     {"2. South E+4", "South wins 26 - 18", "Ended by a majority"},
+     "[Variant \"Oware Abapa\"]\n[Event \"Mancala game\"]\n[Site \"?\"]\n[Round \"?\"]\n"
+     "[South \"Human\"]\n[North \"Master\"]\n[Result \"26-18\"]\n"
+     "[FEN \"2-0-0-0-4-1-1-0-0-0-0-0-22-18-S\"]\n[Rules \"Oware\"]\n[Stones \"4\"]\n"
+     "[Termination \"majority\"]\n\n1. F a\n2. E+4\n26-18\n",
      4},
     // Kalah with the empty capture from 24 - 18, against level 10: C (pit 2)
-    // ends in SOUTH's empty D across from NORTH's empty d and is banked alone.
-    // NORTH must play f (pit 6, 3 stones: e, d, c), whose last stone ends in
-    // its empty c across from the C just emptied, banked alone too. F sows one
-    // stone into SOUTH's store and one into f: SOUTH's row is empty with NORTH
+    // ends in SOUTH's empty D across from NORTH's empty c and is banked alone.
+    // NORTH must play a (pit 6, 3 stones: b, c, d), whose last stone ends in
+    // its empty d across from the C just emptied, banked alone too. F sows one
+    // stone into SOUTH's store and one into a: SOUTH's row is empty with NORTH
     // to move, the game is over and NORTH takes the 3 in its row: 26 - 22.
     {"kalah", 1, 2, 4, 10,
      {{MENU_GAME_RULES, +1}, {MENU_LEVEL, -1}, {MENU_LEVEL, -1}, {MENU_VARIANT, +1},
       {MENU_VARIANT, +1}},
      position_of({0, 0, 1, 0, 0, 2}, {0, 0, 0, 0, 0, 3}, 24, 18), {2, 6, 5}, 0, EMPTY_CAPTURE,
      "South captures 1", 2, 26, 22,
-     {MOVES_HEAD, "Rules: Kalah, empty capture, 4 stones", "", "Set up board, South to move:",
-      "  North  0  0  0  0  0  3  store 18", "  South  0  0  1  0  0  2  store 24", "",
-      "1. South 3x1", "2. North 6x1"},
-     {"3. South 6", "South wins 26 - 22", "South has no stones"},
-     "[Event \"Mancala game\"]\n[South \"Human\"]\n[North \"Level 10\"]\n"
-     "[Rules \"Kalah, empty capture\"]\n[Stones \"4\"]\n"
-     "[FEN \"0,0,1,0,0,2/0,0,0,0,0,3/24/18 S\"]\n[Result \"1-0\"]\n"
-     "[Termination \"empty row\"]\n\n1. C f\n2. F\n1-0\n",
+     {MOVES_HEAD, MOVES_HEAD_2, "Rules: Kalah, empty capture, 4 stones", "",
+      "Set up board, South to move:", "  North  0  0  0  0  0  3  store 18",
+      "  South  0  0  1  0  0  2  store 24", "", "1. South C+1", "1. North a+1"},
+     {"2. South F", "South wins 26 - 22", "South has no stones"},
+     "[Variant \"Kalah Empty Capture\"]\n[Event \"Mancala game\"]\n[Site \"?\"]\n"
+     "[Round \"?\"]\n[South \"Human\"]\n[North \"Level 10\"]\n[Result \"26-22\"]\n"
+     "[FEN \"0-0-1-0-0-2-3-0-0-0-0-0-24-18-S\"]\n[Rules \"Kalah, empty capture\"]\n"
+     "[Stones \"4\"]\n[Termination \"empty row\"]\n\n1. C+1 a+1\n2. F\n26-22\n",
      5},
 };
 

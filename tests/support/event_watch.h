@@ -69,7 +69,9 @@ public:
             return "";
         std::string text = side_word(side) + " played ";
         for (size_t i = 0; i < moves.size(); ++i)
-            text += (i ? ", " : "") + std::to_string(moves[i].pit < 6 ? moves[i].pit + 1 : 12 - moves[i].pit);
+            // Letters in sowing order: A to F SOUTH's pits 0 to 5, a to f NORTH's 6 to 11.
+            text += (i ? ", " : "") +
+                    std::string(1, (char)(moves[i].pit < 6 ? 'A' + moves[i].pit : 'a' + (moves[i].pit - 6)));
         return text;
     }
 
