@@ -7,6 +7,7 @@
 #include "rules/game_state.h"
 #include "rules/move_notes.h"
 #include "rules/number_text.h"
+#include "ui/record_fields.h"
 
 namespace {
 
@@ -54,13 +55,6 @@ std::string fen_text(const position &p)
 std::string tag(const char *name, const std::string &value)
 {
     return std::string("[") + name + " \"" + value + "\"]\n";
-}
-
-std::string signed_number(int n)
-{
-    char text[16];
-    snprintf(text, sizeof text, "%+d", n);
-    return text;
 }
 
 std::string worth_comment(const std::vector<move_worth> &worths, size_t first, size_t count)
@@ -147,33 +141,6 @@ bool parse_tag(const std::string &line, tag_pair &pair)
     pair.name = line.substr(1, blank - 1);
     pair.value = line.substr(blank + 2, line.size() - blank - 4);
     return pair.value.find_first_of("\"\\") == std::string::npos;
-}
-
-// A number of at most six digits, with a sign when `sign` is set.
-bool parse_int(const char *&at, int &value, bool sign)
-{
-    int negative = 0;
-    if (sign) {
-        if (*at != '+' && *at != '-')
-            return false;
-        negative = *at++ == '-';
-    }
-    int digits = 0;
-    value = 0;
-    while (*at >= '0' && *at <= '9') {
-        if (++digits > 6)
-            return false;
-        value = value * 10 + (*at++ - '0');
-    }
-    if (negative)
-        value = -value;
-    return digits > 0;
-}
-
-bool parse_whole(const std::string &text, int &value)
-{
-    const char *at = text.c_str();
-    return parse_int(at, value, false) && *at == '\0';
 }
 
 bool parse_fen(const std::string &text, position &p)

@@ -18,6 +18,7 @@
 #include "rules/game_state.h"
 #include "rules/move_notes.h"
 #include "rules/number_text.h"
+#include "ui/record_fields.h"
 
 namespace {
 
@@ -25,33 +26,6 @@ const int MAX_RECORDS = 1000000;
 const char EVENT[] = "Mancala game";
 const char OLD_RECORD_START[] = "Mancala game record\n";
 const char UNKNOWN[] = "?";
-
-// A number of at most six digits, with a sign when `sign` is set.
-bool parse_int(const char *&at, int &value, bool sign)
-{
-    int negative = 0;
-    if (sign) {
-        if (*at != '+' && *at != '-')
-            return false;
-        negative = *at++ == '-';
-    }
-    int digits = 0;
-    value = 0;
-    while (*at >= '0' && *at <= '9') {
-        if (++digits > 6)
-            return false;
-        value = value * 10 + (*at++ - '0');
-    }
-    if (negative)
-        value = -value;
-    return digits > 0;
-}
-
-bool parse_whole(const std::string &text, int &value)
-{
-    const char *at = text.c_str();
-    return parse_int(at, value, false) && *at == '\0';
-}
 
 // A player's name: human, or the computer's level.
 bool parse_player(const std::string &name, bool &human, int &level)
@@ -76,13 +50,6 @@ bool digits_like(const std::string &text, const char *pattern)
         if (pattern[i] == 'd' ? !(text[i] >= '0' && text[i] <= '9') : text[i] != pattern[i])
             return false;
     return true;
-}
-
-std::string signed_number(int n)
-{
-    char text[16];
-    snprintf(text, sizeof text, "%+d", n);
-    return text;
 }
 
 // The start a game of the notation has when it names none.

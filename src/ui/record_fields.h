@@ -1,0 +1,13 @@
+// The numbers of a record's text, as both kinds of our records write and read
+// them: the notation and the earlier tag pairs.
+#pragma once
+
+#include <string>
+
+// A number of at most six digits, with a sign when `sign` is set; `at` moves
+// past it.
+bool parse_int(const char *&at, int &value, bool sign);
+// The whole text is such a number, without a sign.
+bool parse_whole(const std::string &text, int &value);
+// A worth as the study writes it, always with its sign: "+3", "-1", "+0".
+std::string signed_number(int n);
