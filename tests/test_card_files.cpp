@@ -72,15 +72,6 @@ std::string check_in_a_guarded_child(bool (*check)())
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "held" : "did not hold";
 }
 
-std::vector<std::string> names_in(const std::string &folder)
-{
-    std::vector<std::string> names;
-    for (const auto &entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // A finished Awari game from `stones`, its pits picked by `seed`.
 saved_game finished_game(int stones, unsigned seed)
 {

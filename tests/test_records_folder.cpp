@@ -35,15 +35,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> names_in(const std::string &folder)
-{
-    std::vector<std::string> names;
-    for (const auto &entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // A finished game of Awari from 4 stones by random legal moves, counted.
 saved_game finished_game(unsigned seed, int mode = MODE_HUMAN_CPU)
 {

@@ -168,16 +168,6 @@ bool parse_fen(const std::string &text, position &p)
     return true;
 }
 
-bool digits_like(const std::string &text, const char *pattern)
-{
-    if (text.size() != strlen(pattern))
-        return false;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (pattern[i] == 'd' ? !(text[i] >= '0' && text[i] <= '9') : text[i] != pattern[i])
-            return false;
-    return true;
-}
-
 // One comment's judgements, "+1 (B +3) ?, -2 (c -2)", one per move of its turn.
 bool parse_worths(const std::string &text, std::vector<move_worth> &worths)
 {

@@ -42,16 +42,6 @@ bool parse_player(const std::string &name, bool &human, int &level)
            level >= LEVEL_LOWEST && level <= LEVEL_HIGHEST;
 }
 
-bool digits_like(const std::string &text, const char *pattern)
-{
-    if (text.size() != strlen(pattern))
-        return false;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (pattern[i] == 'd' ? !(text[i] >= '0' && text[i] <= '9') : text[i] != pattern[i])
-            return false;
-    return true;
-}
-
 // The start a game of the notation has when it names none.
 bool usual_notation_start(const position &p)
 {

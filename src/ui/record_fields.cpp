@@ -1,6 +1,7 @@
 #include "ui/record_fields.h"
 
 #include <stdio.h>
+#include <string.h>
 
 bool parse_int(const char *&at, int &value, bool sign)
 {
@@ -33,4 +34,14 @@ std::string signed_number(int n)
     char text[16];
     snprintf(text, sizeof text, "%+d", n);
     return text;
+}
+
+bool digits_like(const std::string &text, const char *pattern)
+{
+    if (text.size() != strlen(pattern))
+        return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (pattern[i] == 'd' ? !(text[i] >= '0' && text[i] <= '9') : text[i] != pattern[i])
+            return false;
+    return true;
 }

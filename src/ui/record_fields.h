@@ -11,3 +11,6 @@ bool parse_int(const char *&at, int &value, bool sign);
 bool parse_whole(const std::string &text, int &value);
 // A worth as the study writes it, always with its sign: "+3", "-1", "+0".
 std::string signed_number(int n);
+// The text has the pattern's length and follows it, each 'd' a digit and
+// every other character itself ("dddd.dd.dd" for a date).
+bool digits_like(const std::string &text, const char *pattern);

@@ -1,7 +1,9 @@
 // Whole files as bytes, for tests and test tools alike (no test framework).
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,4 +42,14 @@ inline std::vector<std::string> damaged_copies(const std::string &good)
     bad[2][good.size() / 2] ^= 0x10;
     bad[3][0] ^= 0x20;
     return bad;
+}
+
+// The names in a folder, sorted.
+inline std::vector<std::string> names_in(const std::string &folder)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
